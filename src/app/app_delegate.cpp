@@ -1,0 +1,81 @@
+#include "app/app_delegate.h"
+
+#include "app/app_icon.h"
+#include "core/build_info.h"
+#include "diagnostics/app_log.h"
+#include "diagnostics/system_info.h"
+#include "platform/platform.h"
+#include "settings/app_settings.h"
+#include "settings/hotkey_manager.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace glimso {
+
+QPointer<AppDelegate> AppDelegate::shared_;
+
+QString launchLine()
+{
+    return QStringLiteral("launch Glimso %1 (%2) %3 %4 %5 %6")
+        .arg(QLatin1String(build::version), QLatin1String(build::buildNumber),
+             SystemInfo::operatingSystemName(), SystemInfo::kernelRelease(),
+             SystemInfo::hardwareModel(), SystemInfo::architecture());
+}
+
+AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* parent)
+    : QObject(parent), platform_(platform), settings_(settings),
+      hotKeys_(std::make_unique<HotKeyManager>(*platform.hotKeys))
+{
+    shared_ = this;
+    connect(hotKeys_.get(), &HotKeyManager::capturePressed, this,
+            [this] { startCapture(false, false); });
+    connect(hotKeys_.get(), &HotKeyManager::recapturePressed, this, [this] { recaptureLast(); });
+}
+
+AppDelegate::~AppDelegate() = default;
+
+AppDelegate* AppDelegate::shared() { return shared_.data(); }
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    AppLog::info(QStringLiteral("app"), launchLine());
+    buildStatusItem();
+    registerHotKeys();
+}
+
+void AppDelegate::buildStatusItem()
+{
+    menu_ = std::make_unique<QMenu>();
+    QAction* quit = menu_->addAction(tr("Quit Glimso"));
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    statusItem_ = new QSystemTrayIcon(appIcon(), this);
+    statusItem_->setToolTip(QStringLiteral("Glimso"));
+    statusItem_->setContextMenu(menu_.get());
+    statusItem_->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        AppLog::info(QStringLiteral("app"), QStringLiteral("no system tray on this desktop"));
+}
+
+void AppDelegate::registerHotKeys()
+{
+    hotKeys_->registerHotKey(settings_.hotKey(), HotKeySlot::capture);
+    hotKeys_->registerHotKey(settings_.recaptureHotKey(), HotKeySlot::recapture);
+}
+
+void AppDelegate::startCapture(bool textMode, bool scrollMode)
+{
+    // The capture session joins here; until then a request is only recorded.
+    AppLog::info(QStringLiteral("capture"),
+                 QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
+}
+
+void AppDelegate::recaptureLast()
+{
+    AppLog::info(QStringLiteral("capture"), QStringLiteral("recapture requested"));
+}
+
+} // namespace glimso

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace glimso {
+
+class AppSettings;
+class HotKeyManager;
+struct Platform;
+
+// The application controller: the tray item and its menu, the global shortcuts, and
+// the commands every entry point ends in.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    AppDelegate(Platform& platform, AppSettings& settings, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The running controller, or null.
+    static AppDelegate* shared();
+
+    // The launch sequence: launch line, tray item and menu, shortcuts.
+    void applicationDidFinishLaunching();
+
+    void startCapture(bool textMode, bool scrollMode);
+    void recaptureLast();
+
+    HotKeyManager& hotKeys() { return *hotKeys_; }
+    QSystemTrayIcon* statusItem() const { return statusItem_; }
+
+private:
+    void buildStatusItem();
+    void registerHotKeys();
+
+    Platform& platform_;
+    AppSettings& settings_;
+    std::unique_ptr<HotKeyManager> hotKeys_;
+    QSystemTrayIcon* statusItem_ = nullptr;
+    std::unique_ptr<QMenu> menu_;
+    static QPointer<AppDelegate> shared_;
+};
+
+// The line written to the app log at every launch.
+QString launchLine();
+
+} // namespace glimso

@@ -1,0 +1,69 @@
+#include "app/application.h"
+
+#include "app/app_delegate.h"
+#include "app/command_line.h"
+#include "platform/platform.h"
+#include "settings/app_settings.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTextStream>
+#include <QTranslator>
+
+namespace glimso {
+
+namespace {
+
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Glimso"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Glimso"));
+}
+
+// The first "AppleLanguages" entry picks the translation; none means the system's.
+void installTranslations(QCoreApplication& app, const AppSettings& settings)
+{
+    const QStringList languages =
+        settings.d().stringArrayValue(SettingsKeys::language).value_or(QStringList{});
+    const QLocale locale = languages.isEmpty() ? QLocale::system()
+                                               : QLocale(QString(languages.first()).replace(u'-', u'_'));
+    if (!languages.isEmpty()) QLocale::setDefault(locale);
+    for (const auto& [name, folder] :
+         {std::pair{QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
+          std::pair{QStringLiteral("glimso"), QStringLiteral(":/i18n")}}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(locale, name, QStringLiteral("_"), folder))
+            app.installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace
+
+int runApplication(int argc, char** argv)
+{
+    if (argc > 1) {
+        // Commands never need a display.
+        QCoreApplication app(argc, argv);
+        setIdentity();
+        QTextStream out(stdout), err(stderr);
+        const auto code = CommandLine::run(app.arguments().mid(1), out, err,
+                                           []() -> AppSettings& { return AppSettings::shared(); });
+        return code.value_or(CommandLine::exitOk);
+    }
+
+    QApplication app(argc, argv);
+    setIdentity();
+    app.setQuitOnLastWindowClosed(false);
+    AppSettings& settings = AppSettings::shared();
+    installTranslations(app, settings);
+
+    const auto platform = Platform::create();
+    AppDelegate delegate(*platform, settings);
+    delegate.applicationDidFinishLaunching();
+    return app.exec();
+}
+
+} // namespace glimso

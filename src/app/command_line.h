@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+#include <optional>
+
+namespace glimso {
+
+class AppSettings;
+
+// The command line: `glimso --help` lists it. Runs the command given by the arguments
+// (without the program name) and returns its exit code, or nothing when there is no
+// command and Glimso should start in the tray.
+namespace CommandLine {
+
+inline constexpr int exitOk = 0;
+inline constexpr int exitFailure = 1;
+inline constexpr int exitUsage = 2;
+
+QString helpText();
+
+std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                       const std::function<AppSettings&()>& settings);
+
+} // namespace CommandLine
+} // namespace glimso

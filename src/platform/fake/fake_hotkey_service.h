@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/hotkey_service.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
+namespace glimso {
+
+// A scriptable stand-in for the system's shortcut registry. Safe to press from any thread.
+class FakeHotKeyService : public HotKeyService {
+public:
+    struct Combo {
+        uint32_t keyCode = 0;
+        uint32_t modifiers = 0;
+        friend auto operator<=>(const Combo&, const Combo&) = default;
+    };
+
+    // Another application holds the combination: registering it is refused.
+    void holdByOtherApplication(uint32_t keyCode, uint32_t modifiers);
+    void releaseByOtherApplication(uint32_t keyCode, uint32_t modifiers);
+
+    bool handlerInstalled() const;
+    int handlerInstallCount() const;
+    std::map<uint32_t, Combo> registered() const; // id -> combination
+
+    // Fires the handler for the id registered under the combination, if any.
+    bool press(uint32_t keyCode, uint32_t modifiers);
+    // Delivers an id straight to the handler, as the system would; false without handler.
+    bool pressId(uint32_t id);
+
+    void setPressHandler(std::function<void(uint32_t id)> handler) override;
+    std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers,
+                                            uint32_t id) override;
+    void unregisterHotKey(Reference reference) override;
+
+private:
+    struct Registration {
+        Combo combo;
+        uint32_t id = 0;
+    };
+
+    mutable std::mutex m_mutex;
+    std::function<void(uint32_t)> m_handler;
+    int m_handlerInstalls = 0;
+    std::set<Combo> m_heldElsewhere;
+    std::map<Reference, Registration> m_registrations;
+    Reference m_nextReference = 1;
+};
+
+} // namespace glimso

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace glimso {
+
+// System-wide shortcut registration, as the hot-key manager needs it.
+class HotKeyService {
+public:
+    using Reference = uint64_t;
+    virtual ~HotKeyService() = default;
+
+    // Installs the one press callback; it may be called on any thread with the id the
+    // pressed shortcut was registered under.
+    virtual void setPressHandler(std::function<void(uint32_t id)> handler) = 0;
+
+    // Registers a shortcut (stored key code and modifier bits) under an id. Returns a
+    // reference, or nothing when the system refuses it (another application holds it).
+    virtual std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers,
+                                                    uint32_t id) = 0;
+    virtual void unregisterHotKey(Reference reference) = 0;
+};
+
+} // namespace glimso

@@ -1,0 +1,326 @@
+#include "settings/app_settings.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <limits>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace glimso {
+
+namespace {
+
+const QString kDefaultTemplate = QStringLiteral("Glimso {date} at {time}");
+
+QString accountHomeDirectory()
+{
+    const passwd* pw = getpwuid(getuid());
+    return (pw && pw->pw_dir && *pw->pw_dir) ? QString::fromLocal8Bit(pw->pw_dir) : QString();
+}
+
+} // namespace
+
+AppLanguage languageFromList(const QStringList& languages)
+{
+    if (languages.isEmpty()) return AppLanguage::system;
+    const QString first = languages.first().toLower();
+    auto is = [&](const char* code) {
+        const QString c = QLatin1String(code);
+        return first == c || first.startsWith(c + u'-') || first.startsWith(c + u'_');
+    };
+    if (is("tr")) return AppLanguage::turkish;
+    if (is("en")) return AppLanguage::english;
+    return AppLanguage::system;
+}
+
+QString AppSettings::downloadsFolderPath()
+{
+    // Qt answers from xdg-user-dirs (which honours a localised name) and otherwise falls
+    // back to $HOME/Downloads; prefer the account's own home over a redirected $HOME.
+    const QString xdg = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString home = accountHomeDirectory();
+    if (!xdg.isEmpty() && xdg != QDir::homePath() + QStringLiteral("/Downloads")) return xdg;
+    if (!home.isEmpty()) return home + QStringLiteral("/Downloads");
+    return xdg;
+}
+
+AppSettings& AppSettings::shared()
+{
+    static AppSettings* instance =
+        new AppSettings(std::make_unique<UserDefaults>(UserDefaults::standardFilePath()));
+    return *instance;
+}
+
+AppSettings::AppSettings(std::unique_ptr<UserDefaults> defaults, QObject* parent)
+    : QObject(parent), d_(std::move(defaults))
+{
+    d_->registerDefaults({
+        {"copyToClipboard", true},
+        {"saveToFile", true},
+        {"playSound", true},
+        {"nextFileID", qint64(1)},
+        {"fileIDDigits", qint64(1)},
+        {"maxWidth", qint64(0)},
+        {"lossyQuality", 0.9},
+        {"spotlightAmount", 0.5},
+    });
+    const UserDefaults& d = *d_;
+    saveFolderPath_ = d.stringValue("saveFolder").value_or(downloadsFolderPath());
+    fileNameTemplate_ = d.stringValue("fileNameTemplate").value_or(kDefaultTemplate);
+    format_ = enumFromRawOrFirst<ImageFormat>(d.stringValue("format"));
+    outputScale_ = enumFromRawOrFirst<OutputScale>(d.stringValue("outputScale"));
+    deviceFrame_ = enumFromRawOrFirst<DeviceFrameKind>(d.stringValue("deviceFrame"));
+    spotlight_ = enumFromRawOrFirst<SpotlightMode>(d.stringValue("spotlight"));
+    autoHighlight_ = enumFromRawOrFirst<AutoHighlightMode>(d.stringValue("autoHighlight"));
+    copyToClipboard_ = d.boolValue("copyToClipboard").value_or(true);
+    saveToFile_ = d.boolValue("saveToFile").value_or(true);
+    playSound_ = d.boolValue("playSound").value_or(true);
+    nextID_ = d.integerValue("nextFileID").value_or(1);
+    idDigits_ = d.integerValue("fileIDDigits").value_or(1);
+    maxWidth_ = d.integerValue("maxWidth").value_or(0);
+    lossyQuality_ = d.doubleValue("lossyQuality").value_or(0.9);
+    spotlightAmount_ = d.doubleValue("spotlightAmount").value_or(0.5);
+    sizeLock_ = enumFromRawOrFirst<SizeLock>(d.stringValue("sizeLock"));
+    keepHistory_ = d.boolValue("keepHistory").value_or(false);
+    autoRedact_ = d.boolValue("autoRedact").value_or(false);
+    openEditor_ = d.boolValue("openEditor").value_or(false);
+    snapToEdges_ = d.boolValue("snapToEdges").value_or(false);
+    showPreview_ = d.boolValue("showPreview").value_or(false);
+    styleEnabled_ = d.boolValue("styleEnabled").value_or(false);
+    style_ = StylePreset::standard();
+    if (auto data = load("style"))
+        if (auto preset = StylePresetJson::decode(*data)) style_ = *preset;
+    if (auto data = load("stylePresets"))
+        if (auto list = StylePresetJson::decodeList(*data)) stylePresets_ = *list;
+    language_ = launchLanguage_ = storedLanguage();
+    hotKey_ = storedHotKey("hotKeyCode", "hotKeyModifiers", "hotKeyLabel",
+                           HotKeyCombo::defaultCapture());
+    recaptureHotKey_ = storedHotKey("recaptureKeyCode", "recaptureModifiers", "recaptureLabel",
+                                    HotKeyCombo::defaultRecapture());
+}
+
+AppSettings::~AppSettings() = default;
+
+AppLanguage AppSettings::storedLanguage() const
+{
+    return languageFromList(d_->stringArrayValue(SettingsKeys::language).value_or(QStringList{}));
+}
+
+HotKeyCombo AppSettings::storedHotKey(const char* codeKey, const char* modifiersKey,
+                                      const char* labelKey, const HotKeyCombo& fallback) const
+{
+    const auto label = d_->stringValue(labelKey);
+    if (!label) return fallback;
+    // An absent number reads as 0; one that is unreadable or does not fit 32 bits
+    // means the stored shortcut is not one we can register: use the default.
+    auto number = [&](const char* key) -> std::optional<uint32_t> {
+        if (!d_->contains(key)) return 0u;
+        const auto n = d_->integerValue(key);
+        if (!n || *n < 0 || *n > qint64(std::numeric_limits<uint32_t>::max())) return std::nullopt;
+        return uint32_t(*n);
+    };
+    const auto code = number(codeKey);
+    const auto modifiers = number(modifiersKey);
+    if (!code || !modifiers) return fallback;
+    return HotKeyCombo{*code, *modifiers, *label};
+}
+
+template <typename T> void AppSettings::assign(T& field, const T& value, const char* property)
+{
+    field = value;
+    emit changed(QLatin1String(property));
+
+}
+
+void AppSettings::setSaveFolderPath(const QString& v)
+{
+    assign(saveFolderPath_, v, "saveFolderPath");
+    d_->setString("saveFolder", v);
+}
+void AppSettings::setFileNameTemplate(const QString& v)
+{
+    assign(fileNameTemplate_, v, "fileNameTemplate");
+    d_->setString("fileNameTemplate", v);
+}
+void AppSettings::setFormat(ImageFormat v)
+{
+    assign(format_, v, "format");
+    d_->setString("format", rawValue(v));
+}
+void AppSettings::setCopyToClipboard(bool v)
+{
+    assign(copyToClipboard_, v, "copyToClipboard");
+    d_->setBool("copyToClipboard", v);
+}
+void AppSettings::setSaveToFile(bool v)
+{
+    assign(saveToFile_, v, "saveToFile");
+    d_->setBool("saveToFile", v);
+}
+void AppSettings::setPlaySound(bool v)
+{
+    assign(playSound_, v, "playSound");
+    d_->setBool("playSound", v);
+}
+void AppSettings::setNextID(qint64 v)
+{
+    assign(nextID_, v, "nextID");
+    d_->setInteger("nextFileID", v);
+}
+void AppSettings::setIdDigits(qint64 v)
+{
+    assign(idDigits_, v, "idDigits");
+    d_->setInteger("fileIDDigits", v);
+}
+void AppSettings::writeHotKey(const HotKeyCombo& v, const char* codeKey, const char* modifiersKey,
+                              const char* labelKey)
+{
+    d_->setInteger(codeKey, v.keyCode);
+    d_->setInteger(modifiersKey, v.carbonModifiers);
+    d_->setString(labelKey, v.keyLabel);
+}
+void AppSettings::setHotKey(const HotKeyCombo& v)
+{
+    assign(hotKey_, v, "hotKey");
+    writeHotKey(v, "hotKeyCode", "hotKeyModifiers", "hotKeyLabel");
+}
+void AppSettings::setRecaptureHotKey(const HotKeyCombo& v)
+{
+    assign(recaptureHotKey_, v, "recaptureHotKey");
+    writeHotKey(v, "recaptureKeyCode", "recaptureModifiers", "recaptureLabel");
+}
+void AppSettings::setStyleEnabled(bool v)
+{
+    assign(styleEnabled_, v, "styleEnabled");
+    d_->setBool("styleEnabled", v);
+}
+void AppSettings::setStyle(const StylePreset& v)
+{
+    assign(style_, v, "style");
+    store("style", StylePresetJson::encode(v));
+}
+void AppSettings::setStylePresets(const QList<StylePreset>& v)
+{
+    assign(stylePresets_, v, "stylePresets");
+    store("stylePresets", StylePresetJson::encodeList(v));
+}
+void AppSettings::setOutputScale(OutputScale v)
+{
+    assign(outputScale_, v, "outputScale");
+    d_->setString("outputScale", rawValue(v));
+}
+void AppSettings::setMaxWidth(qint64 v)
+{
+    assign(maxWidth_, v, "maxWidth");
+    d_->setInteger("maxWidth", v);
+}
+void AppSettings::setLossyQuality(double v)
+{
+    assign(lossyQuality_, v, "lossyQuality");
+    d_->setDouble("lossyQuality", v);
+}
+void AppSettings::setSizeLock(SizeLock v)
+{
+    assign(sizeLock_, v, "sizeLock");
+    d_->setString("sizeLock", rawValue(v));
+}
+void AppSettings::setSpotlight(SpotlightMode v)
+{
+    assign(spotlight_, v, "spotlight");
+    d_->setString("spotlight", rawValue(v));
+}
+void AppSettings::setSpotlightAmount(double v)
+{
+    assign(spotlightAmount_, v, "spotlightAmount");
+    d_->setDouble("spotlightAmount", v);
+}
+void AppSettings::setKeepHistory(bool v)
+{
+    assign(keepHistory_, v, "keepHistory");
+    d_->setBool("keepHistory", v);
+}
+void AppSettings::setShowPreview(bool v)
+{
+    assign(showPreview_, v, "showPreview");
+    d_->setBool("showPreview", v);
+}
+void AppSettings::setSnapToEdges(bool v)
+{
+    assign(snapToEdges_, v, "snapToEdges");
+    d_->setBool("snapToEdges", v);
+}
+void AppSettings::setOpenEditor(bool v)
+{
+    assign(openEditor_, v, "openEditor");
+    d_->setBool("openEditor", v);
+}
+void AppSettings::setAutoHighlight(AutoHighlightMode v)
+{
+    assign(autoHighlight_, v, "autoHighlight");
+    d_->setString("autoHighlight", rawValue(v));
+}
+void AppSettings::setAutoRedact(bool v)
+{
+    assign(autoRedact_, v, "autoRedact");
+    d_->setBool("autoRedact", v);
+}
+void AppSettings::setDeviceFrame(DeviceFrameKind v)
+{
+    assign(deviceFrame_, v, "deviceFrame");
+    d_->setString("deviceFrame", rawValue(v));
+}
+void AppSettings::setLanguage(AppLanguage v)
+{
+    assign(language_, v, "language");
+    switch (v) {
+    case AppLanguage::english: d_->setStringArray(SettingsKeys::language, {"en"}); break;
+    case AppLanguage::turkish: d_->setStringArray(SettingsKeys::language, {"tr"}); break;
+    case AppLanguage::system: d_->remove(SettingsKeys::language); break;
+    }
+}
+
+void AppSettings::resetAll()
+{
+    setSaveFolderPath(downloadsFolderPath());
+    setFileNameTemplate(kDefaultTemplate);
+    setFormat(ImageFormat::png);
+    setCopyToClipboard(true);
+    setSaveToFile(true);
+    setPlaySound(true);
+    setNextID(1);
+    setIdDigits(1);
+    setHotKey(HotKeyCombo::defaultCapture());
+    setRecaptureHotKey(HotKeyCombo::defaultRecapture());
+    setStyleEnabled(false);
+    setStyle(StylePreset::standard());
+    setOutputScale(OutputScale::native);
+    setMaxWidth(0);
+    setLossyQuality(0.9);
+    setSizeLock(SizeLock::off);
+    setSpotlight(SpotlightMode::off);
+    setSpotlightAmount(0.5);
+    setKeepHistory(false);
+    setShowPreview(false);
+    setSnapToEdges(false);
+    setOpenEditor(false);
+    setAutoHighlight(AutoHighlightMode::off);
+    setAutoRedact(false);
+    setDeviceFrame(DeviceFrameKind::none);
+    setLanguage(AppLanguage::system);
+}
+
+void AppSettings::store(const QString& key, const std::optional<QByteArray>& json)
+{
+    if (json && !json->isEmpty())
+        d_->setData(key, *json);
+    else
+        d_->remove(key); // encoding failed
+}
+
+std::optional<QByteArray> AppSettings::load(const QString& key) const
+{
+    if (!d_->contains(key)) return std::nullopt;
+    return d_->dataValue(key);
+}
+
+} // namespace glimso

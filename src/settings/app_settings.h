@@ -1,0 +1,157 @@
+#pragma once
+
+#include "settings/hotkey_combo.h"
+#include "settings/setting_enums.h"
+#include "settings/style_preset.h"
+#include "settings/user_defaults.h"
+
+#include <QObject>
+#include <memory>
+
+namespace glimso {
+
+// The one store of user preferences. Every preference writes itself to the user
+// defaults at once and announces the change; readers ask it at the moment they need a
+// value and never cache it. Used on the main thread only.
+class AppSettings : public QObject {
+    Q_OBJECT
+public:
+    explicit AppSettings(std::unique_ptr<UserDefaults> defaults, QObject* parent = nullptr);
+    ~AppSettings() override;
+
+    // The process's store, over ~/.config/Glimso/Glimso.conf, made on first use.
+    static AppSettings& shared();
+
+    UserDefaults& d() { return *d_; }
+    const UserDefaults& d() const { return *d_; }
+
+    // The user's Downloads folder: the XDG download directory, else the account's home
+    // directory with "Downloads" appended.
+    static QString downloadsFolderPath();
+
+    QString saveFolderPath() const { return saveFolderPath_; }
+    QString fileNameTemplate() const { return fileNameTemplate_; }
+    ImageFormat format() const { return format_; }
+    bool copyToClipboard() const { return copyToClipboard_; }
+    bool saveToFile() const { return saveToFile_; }
+    bool playSound() const { return playSound_; }
+    qint64 nextID() const { return nextID_; }
+    qint64 idDigits() const { return idDigits_; }
+    HotKeyCombo hotKey() const { return hotKey_; }
+    HotKeyCombo recaptureHotKey() const { return recaptureHotKey_; }
+    bool styleEnabled() const { return styleEnabled_; }
+    StylePreset style() const { return style_; }
+    QList<StylePreset> stylePresets() const { return stylePresets_; }
+    OutputScale outputScale() const { return outputScale_; }
+    qint64 maxWidth() const { return maxWidth_; }
+    double lossyQuality() const { return lossyQuality_; }
+    SizeLock sizeLock() const { return sizeLock_; }
+    SpotlightMode spotlight() const { return spotlight_; }
+    double spotlightAmount() const { return spotlightAmount_; }
+    bool keepHistory() const { return keepHistory_; }
+    bool showPreview() const { return showPreview_; }
+    bool snapToEdges() const { return snapToEdges_; }
+    bool openEditor() const { return openEditor_; }
+    AutoHighlightMode autoHighlight() const { return autoHighlight_; }
+    bool autoRedact() const { return autoRedact_; }
+    DeviceFrameKind deviceFrame() const { return deviceFrame_; }
+    AppLanguage language() const { return language_; }
+    // The language in effect when the process started.
+    AppLanguage launchLanguage() const { return launchLanguage_; }
+
+    void setSaveFolderPath(const QString& v);
+    void setFileNameTemplate(const QString& v);
+    void setFormat(ImageFormat v);
+    void setCopyToClipboard(bool v);
+    void setSaveToFile(bool v);
+    void setPlaySound(bool v);
+    void setNextID(qint64 v);
+    void setIdDigits(qint64 v);
+    // Writing a shortcut does not register it; the caller registers afterwards.
+    void setHotKey(const HotKeyCombo& v);
+    void setRecaptureHotKey(const HotKeyCombo& v);
+    void setStyleEnabled(bool v);
+    void setStyle(const StylePreset& v);
+    void setStylePresets(const QList<StylePreset>& v);
+    void setOutputScale(OutputScale v);
+    void setMaxWidth(qint64 v);
+    void setLossyQuality(double v);
+    void setSizeLock(SizeLock v);
+    void setSpotlight(SpotlightMode v);
+    void setSpotlightAmount(double v);
+    void setKeepHistory(bool v);
+    void setShowPreview(bool v);
+    void setSnapToEdges(bool v);
+    void setOpenEditor(bool v);
+    void setAutoHighlight(AutoHighlightMode v);
+    void setAutoRedact(bool v);
+    void setDeviceFrame(DeviceFrameKind v);
+    void setLanguage(AppLanguage v);
+
+    // Restores every preference but the saved presets to its default.
+    void resetAll();
+
+    // JSON data under a key: written as bytes (an empty value removes the key), read
+    // back as bytes or nothing.
+    void store(const QString& key, const std::optional<QByteArray>& json);
+    std::optional<QByteArray> load(const QString& key) const;
+
+signals:
+    // A preference changed; `property` is its name (for example "format").
+    void changed(const QString& property);
+
+private:
+    AppLanguage storedLanguage() const;
+    HotKeyCombo storedHotKey(const char* codeKey, const char* modifiersKey, const char* labelKey,
+                             const HotKeyCombo& fallback) const;
+    void writeHotKey(const HotKeyCombo& v, const char* codeKey, const char* modifiersKey,
+                     const char* labelKey);
+    template <typename T> void assign(T& field, const T& value, const char* property);
+
+    std::unique_ptr<UserDefaults> d_;
+
+    QString saveFolderPath_;
+    QString fileNameTemplate_;
+    ImageFormat format_{};
+    bool copyToClipboard_ = true;
+    bool saveToFile_ = true;
+    bool playSound_ = true;
+    qint64 nextID_ = 1;
+    qint64 idDigits_ = 1;
+    HotKeyCombo hotKey_;
+    HotKeyCombo recaptureHotKey_;
+    bool styleEnabled_ = false;
+    StylePreset style_;
+    QList<StylePreset> stylePresets_;
+    OutputScale outputScale_{};
+    qint64 maxWidth_ = 0;
+    double lossyQuality_ = 0.9;
+    SizeLock sizeLock_{};
+    SpotlightMode spotlight_{};
+    double spotlightAmount_ = 0.5;
+    bool keepHistory_ = false;
+    bool showPreview_ = false;
+    bool snapToEdges_ = false;
+    bool openEditor_ = false;
+    AutoHighlightMode autoHighlight_{};
+    bool autoRedact_ = false;
+    DeviceFrameKind deviceFrame_{};
+    AppLanguage language_{};
+    AppLanguage launchLanguage_{};
+};
+
+// Keys of the same domain that belong to other parts of the program.
+namespace SettingsKeys {
+inline constexpr const char* lastRegion = "lastRegion";
+inline constexpr const char* onboardingCompleted = "onboardingCompleted";
+inline constexpr const char* crashCheckLastLaunch = "crashCheckLastLaunch";
+inline constexpr const char* crashReportHandled = "crashReportHandled";
+inline constexpr const char* supportCaptureCount = "supportCaptureCount";
+inline constexpr const char* supportPromptShown = "supportPromptShown";
+inline constexpr const char* language = "AppleLanguages";
+}
+
+// The language an "AppleLanguages" list selects: its first element, tr/en with any region.
+AppLanguage languageFromList(const QStringList& languages);
+
+} // namespace glimso

@@ -1,0 +1,134 @@
+#include "settings/style_preset.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace glimso {
+
+StylePreset StylePreset::makeNew()
+{
+    StylePreset p;
+    p.id = QUuid::createUuid();
+    return p;
+}
+
+const StylePreset& StylePreset::standard()
+{
+    static const StylePreset preset = [] {
+        StylePreset p = makeNew();
+        p.name = QStringLiteral("Default");
+        return p;
+    }();
+    return preset;
+}
+
+namespace {
+
+QJsonObject colorToJson(const RGBA& c)
+{
+    return {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
+}
+
+std::optional<double> number(const QJsonObject& o, const char* key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isDouble()) return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<RGBA> colorFromJson(const QJsonValue& value)
+{
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject o = value.toObject();
+    auto r = number(o, "r"), g = number(o, "g"), b = number(o, "b"), a = number(o, "a");
+    if (!r || !g || !b || !a) return std::nullopt;
+    return RGBA{*r, *g, *b, *a};
+}
+
+} // namespace
+
+namespace StylePresetJson {
+
+QJsonObject toJson(const StylePreset& p)
+{
+    return {
+        {"id", p.id.toString(QUuid::WithoutBraces).toUpper()},
+        {"name", p.name},
+        {"cornerRadius", p.cornerRadius},
+        {"shadow", p.shadow},
+        {"shadowRadius", p.shadowRadius},
+        {"shadowOpacity", p.shadowOpacity},
+        {"padding", p.padding},
+        {"background", rawValue(p.background)},
+        {"color1", colorToJson(p.color1)},
+        {"color2", colorToJson(p.color2)},
+    };
+}
+
+std::optional<StylePreset> fromJson(const QJsonObject& o)
+{
+    const QJsonValue id = o.value("id"), name = o.value("name"), shadow = o.value("shadow"),
+                     background = o.value("background");
+    if (!id.isString() || !name.isString() || !shadow.isBool() || !background.isString())
+        return std::nullopt;
+    // The UUID must be the 36-character hyphenated form; QUuid alone also takes braces.
+    const QString idText = id.toString();
+    const QUuid uuid = QUuid::fromString(idText);
+    if (idText.size() != 36 || uuid.isNull()) return std::nullopt;
+    auto corner = number(o, "cornerRadius"), radius = number(o, "shadowRadius"),
+         opacity = number(o, "shadowOpacity"), padding = number(o, "padding");
+    auto kind = enumFromRaw<BackgroundKind>(background.toString());
+    auto c1 = colorFromJson(o.value("color1")), c2 = colorFromJson(o.value("color2"));
+    if (!corner || !radius || !opacity || !padding || !kind || !c1 || !c2) return std::nullopt;
+
+    StylePreset p;
+    p.id = uuid;
+    p.name = name.toString();
+    p.cornerRadius = *corner;
+    p.shadow = shadow.toBool();
+    p.shadowRadius = *radius;
+    p.shadowOpacity = *opacity;
+    p.padding = *padding;
+    p.background = *kind;
+    p.color1 = *c1;
+    p.color2 = *c2;
+    return p;
+}
+
+QByteArray encode(const StylePreset& preset)
+{
+    return QJsonDocument(toJson(preset)).toJson(QJsonDocument::Compact);
+}
+
+std::optional<StylePreset> decode(const QByteArray& data)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+    return fromJson(doc.object());
+}
+
+QByteArray encodeList(const QList<StylePreset>& presets)
+{
+    QJsonArray array;
+    for (const StylePreset& p : presets) array.append(toJson(p));
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<StylePreset>> decodeList(const QByteArray& data)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
+    QList<StylePreset> out;
+    for (const QJsonValue& v : doc.array()) {
+        if (!v.isObject()) return std::nullopt;
+        auto p = fromJson(v.toObject());
+        if (!p) return std::nullopt;
+        out.append(*p);
+    }
+    return out;
+}
+
+} // namespace StylePresetJson
+} // namespace glimso

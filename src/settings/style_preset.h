@@ -1,0 +1,57 @@
+#pragma once
+
+#include "settings/setting_enums.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+namespace glimso {
+
+// One colour, non-premultiplied sRGB, components 0...1.
+struct RGBA {
+    double r = 0;
+    double g = 0;
+    double b = 0;
+    double a = 1;
+    friend bool operator==(const RGBA&, const RGBA&) = default;
+};
+
+// The look of a styled capture. Lengths are points; the renderer scales them to pixels.
+struct StylePreset {
+    QUuid id;
+    QString name = QStringLiteral("Custom");
+    double cornerRadius = 10;
+    bool shadow = true;
+    double shadowRadius = 20;
+    double shadowOpacity = 0.35;
+    double padding = 40;
+    BackgroundKind background = BackgroundKind::gradient;
+    RGBA color1{0.36, 0.55, 0.98, 1.0};
+    RGBA color2{0.62, 0.36, 0.94, 1.0};
+
+    // A new preset with the default look and a fresh random id.
+    static StylePreset makeNew();
+    // The built-in "Default" preset; its id is made once and kept for the process.
+    static const StylePreset& standard();
+
+    friend bool operator==(const StylePreset&, const StylePreset&) = default;
+};
+
+// JSON form: one object with exactly the ten keys; reading needs every key with the right
+// type (extra keys are ignored), else the whole record is unreadable.
+namespace StylePresetJson {
+QJsonObject toJson(const StylePreset& preset);
+std::optional<StylePreset> fromJson(const QJsonObject& object);
+
+QByteArray encode(const StylePreset& preset);
+std::optional<StylePreset> decode(const QByteArray& data);
+QByteArray encodeList(const QList<StylePreset>& presets);
+// The whole list, or nothing when the data or any element is unreadable.
+std::optional<QList<StylePreset>> decodeList(const QByteArray& data);
+}
+
+} // namespace glimso

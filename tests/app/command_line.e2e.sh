@@ -1,0 +1,45 @@
+# The glimso binary's command line, as a script would use it.
+source "$GLIMSO_TESTS/harness/common.sh"
+g() { "$GLIMSO_BIN" "$@"; }
+conf=$XDG_CONFIG_HOME/Glimso/Glimso.conf
+
+expect_eq "--version" "$(g --version | cut -d' ' -f1)" "Glimso"
+check "--help lists the settings commands" sh -c "'$GLIMSO_BIN' --help | grep -q 'settings set KEY VALUE'"
+
+# Dry-run URL commands print the parsed command; anything else is refused with 2.
+while read -r url expected; do
+  expect_eq "open --dry-run $url" "$(g open --dry-run "$url")" "$expected"
+done <<'URLS'
+glimso://capture?delay=3 capture delay=3
+GLIMSO://Capture capture delay=0
+glimso:scrolling scroll
+glimso://capture-last recapture
+URLS
+set +e
+out=$(g open --dry-run 'glimso://shot' 2>&1); rc=$?
+set -e
+expect_eq "an unknown command exits 2" "$rc" "2"
+check "an unknown command says so" grep -q "not a Glimso command" <<<"$out"
+
+# Settings: typed writes land in the INI file; refused values change nothing.
+g settings set format jpeg
+g settings set nextFileID 42
+expect_eq "format after set" "$(g settings get format)" "jpeg"
+check "the INI file holds the raw value" grep -qx 'format=jpeg' "$conf"
+before=$(cat "$conf")
+for bad in "format gif" "nextFileID 4.5" "copyToClipboard maybe" "hotKeyCode -1" "noSuchKey 1"; do
+  set +e; g settings set $bad 2>/dev/null; rc=$?; set -e
+  expect_eq "settings set $bad is refused" "$rc" "2"
+done
+expect_eq "refused values leave the file alone" "$(cat "$conf")" "$before"
+
+# A corrupt file is moved aside, never overwritten, and reads as defaults.
+printf 'format=heic\n[General\nnextFileID=7\n' >"$conf"
+expect_eq "a corrupt file reads as defaults" "$(g settings get format)" "png"
+check "the corrupt file is kept beside" sh -c "ls '$XDG_CONFIG_HOME/Glimso/' | grep -q 'Glimso.conf.corrupt-'"
+
+g settings set stylePresets '[]'
+g settings reset
+expect_eq "reset restores the default format" "$(g settings get nextFileID)" "1"
+check "settings list prints every key" sh -c "'$GLIMSO_BIN' settings list | grep -q '^lastRegion='"
+finish

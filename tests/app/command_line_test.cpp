@@ -1,0 +1,77 @@
+#include "app/command_line.h"
+#include "settings/settings_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimso;
+
+namespace {
+struct Outcome {
+    std::optional<int> code;
+    QString out, err;
+};
+Outcome run(AppSettings& settings, const QStringList& args)
+{
+    Outcome r;
+    QTextStream out(&r.out), err(&r.err);
+    r.code = CommandLine::run(args, out, err, [&]() -> AppSettings& { return settings; });
+    return r;
+}
+}
+
+TEST(CommandLine, NoArgumentsStartsTheTrayApp)
+{
+    TempSettings temp;
+    EXPECT_FALSE(run(*temp.open(), {}).code);
+}
+
+TEST(CommandLine, SetAcceptsOnlyValuesOfTheKeysType)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    const struct { QString key, value; bool accepted; } cases[] = {
+        {"format", "jpeg", true},          {"format", "gif", false},
+        {"copyToClipboard", "false", true}, {"copyToClipboard", "no", false},
+        {"nextFileID", "-7", true},        {"nextFileID", "4.5", false},
+        {"lossyQuality", "0.5", true},     {"lossyQuality", "inf", false},
+        {"hotKeyModifiers", "4294967295", true}, {"hotKeyModifiers", "4294967296", false},
+        {"AppleLanguages", "[\"en\"]", true},    {"AppleLanguages", "en", false},
+        {"style", "{}", false},            {"lastRegion", "{\"rect\":[[0,0],[5,5]]}", true},
+        {"noSuchKey", "1", false},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(*s, {"settings", "set", c.key, c.value});
+        EXPECT_EQ(r.code, c.accepted ? 0 : 2) << c.key.toStdString() << "=" << c.value.toStdString();
+        if (c.accepted) EXPECT_EQ(run(*s, {"settings", "get", c.key}).out.trimmed(), c.value);
+    }
+    EXPECT_EQ(s->format(), ImageFormat::jpeg);
+    EXPECT_EQ(s->hotKey(), (HotKeyCombo{35, 4294967295u, "P"}));
+    EXPECT_EQ(s->language(), AppLanguage::system); // the running store does not reload
+}
+
+TEST(CommandLine, ListPrintsEveryKeyInStoredForm)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    const QString out = run(*s, {"settings", "list"}).out;
+    for (const char* line : {"format=png\n", "copyToClipboard=true\n", "lossyQuality=0.9\n",
+                             "hotKeyModifiers=6144\n", "stylePresets=[]\n", "AppleLanguages=[]\n",
+                             "lastRegion=\n"})
+        EXPECT_TRUE(out.contains(QLatin1String(line))) << line;
+    EXPECT_TRUE(out.contains("style={\"background\":\"gradient\""));
+}
+
+TEST(CommandLine, UsageErrorsExitWithTwo)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    for (const QStringList& args : {QStringList{"bogus"}, QStringList{"settings"},
+                                    QStringList{"settings", "get"}, QStringList{"open"},
+                                    QStringList{"open", "--dry-run", "https://example.org"}}) {
+        const Outcome r = run(*s, args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+    EXPECT_EQ(run(*s, {"open", "--dry-run", "glimso://capture?delay=5"}).out, "capture delay=5\n");
+    EXPECT_EQ(run(*s, {"--help"}).out, CommandLine::helpText());
+}

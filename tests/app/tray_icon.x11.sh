@@ -1,0 +1,27 @@
+# Glimso starts in the system tray, and its menu's "Quit Glimso" ends it.
+source "$GLIMSO_TESTS/harness/common.sh"
+
+"$GLIMSO_BIN" &
+pid=$!
+
+# The tray icon is a window of class glimso embedded in trayer's panel.
+icon_in_tray() { xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/{p=1} p && /\("glimso" "Glimso"\)/{found=1} END{exit !found}'; }
+check "the tray icon is embedded in the system tray" wait_until 10 icon_in_tray
+
+icon=$(xdotool search --classname '^glimso$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+check "the tray icon has a tray-sized square" test "$WIDTH" -eq "$HEIGHT" -a "$WIDTH" -ge 16
+
+# Right-click opens the menu; its only entry quits.
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+menu_shown() { [ "$(xdotool search --onlyvisible --classname '^glimso$' | wc -l)" -ge 2 ]; }
+check "a right-click opens the tray menu" wait_until 5 menu_shown
+menu=$(xdotool search --onlyvisible --classname '^glimso$' | grep -v "^$icon$" | tail -n1)
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+xdotool mousemove $((X + 20)) $((Y + 12)) sleep 0.3 click 1
+check "Quit Glimso ends the process" wait_until 5 sh -c "! kill -0 $pid"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+
+check "the launch line is in the log" grep -q '\[app\] launch Glimso ' "$XDG_DATA_HOME/Glimso/Logs/glimso.log"
+finish

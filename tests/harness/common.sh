@@ -1,0 +1,30 @@
+# Shared helpers for the x11 and e2e test scripts (sourced, not run).
+# Every test gets its own settings, data and runtime folders, so nothing touches the
+# user's real files.
+set -euo pipefail
+
+: "${GLIMSO_BIN:?GLIMSO_BIN must point at the glimso binary}"
+test_home=$(mktemp -d "${TMPDIR:-/tmp}/glimso-test.XXXXXX")
+export XDG_CONFIG_HOME=$test_home/config XDG_DATA_HOME=$test_home/data XDG_CACHE_HOME=$test_home/cache
+trap 'rm -rf "$test_home"' EXIT
+
+failures=0
+passes=0
+check() { # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what" >&2; failures=$((failures + 1)); fi
+}
+expect_eq() { # expect_eq DESCRIPTION ACTUAL EXPECTED
+  if [ "$2" = "$3" ]; then passes=$((passes + 1))
+  else echo "FAIL: $1: got [$2], expected [$3]" >&2; failures=$((failures + 1)); fi
+}
+# Waits up to $1 seconds for a command to succeed.
+wait_until() {
+  local seconds=$1; shift
+  for _ in $(seq $((seconds * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  return 1
+}
+finish() {
+  echo "$passes passed, $failures failed"
+  [ "$failures" -eq 0 ]
+}

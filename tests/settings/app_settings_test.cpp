@@ -1,0 +1,225 @@
+#include "settings_test_support.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace glimso;
+
+TEST(AppSettings, AFreshDomainReadsTheDefaults)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    EXPECT_EQ(s->saveFolderPath(), AppSettings::downloadsFolderPath());
+    EXPECT_TRUE(s->saveFolderPath().endsWith("/Downloads"));
+    EXPECT_EQ(s->fileNameTemplate(), "Glimso {date} at {time}");
+    EXPECT_EQ(s->format(), ImageFormat::png);
+    EXPECT_TRUE(s->copyToClipboard());
+    EXPECT_TRUE(s->saveToFile());
+    EXPECT_TRUE(s->playSound());
+    EXPECT_EQ(s->nextID(), 1);
+    EXPECT_EQ(s->idDigits(), 1);
+    EXPECT_EQ(s->hotKey(), (HotKeyCombo{35, 6144, "P"}));
+    EXPECT_EQ(s->recaptureHotKey(), (HotKeyCombo{35, 6400, "P"}));
+    EXPECT_FALSE(s->styleEnabled());
+    EXPECT_EQ(s->style(), StylePreset::standard());
+    EXPECT_TRUE(s->stylePresets().isEmpty());
+    EXPECT_EQ(s->outputScale(), OutputScale::native);
+    EXPECT_EQ(s->maxWidth(), 0);
+    EXPECT_EQ(s->lossyQuality(), 0.9);
+    EXPECT_EQ(s->sizeLock(), SizeLock::off);
+    EXPECT_EQ(s->spotlight(), SpotlightMode::off);
+    EXPECT_EQ(s->spotlightAmount(), 0.5);
+    EXPECT_FALSE(s->keepHistory() || s->showPreview() || s->snapToEdges() || s->openEditor()
+                 || s->autoRedact());
+    EXPECT_EQ(s->autoHighlight(), AutoHighlightMode::off);
+    EXPECT_EQ(s->deviceFrame(), DeviceFrameKind::none);
+    EXPECT_EQ(s->language(), AppLanguage::system);
+    // Reading writes nothing.
+    EXPECT_FALSE(QFile::exists(temp.file));
+}
+
+TEST(AppSettings, EveryPreferencePersistsAndAnnouncesItsChange)
+{
+    TempSettings temp;
+    StylePreset custom = StylePreset::makeNew();
+    custom.name = "Mine";
+    custom.background = BackgroundKind::solid;
+    {
+        const auto s = temp.open();
+        QSignalSpy spy(s.get(), &AppSettings::changed);
+        s->setSaveFolderPath("/tmp/shots, with comma");
+        s->setFileNameTemplate("Shot {date}");
+        s->setFormat(ImageFormat::heic);
+        s->setCopyToClipboard(false);
+        s->setNextID(42);
+        s->setIdDigits(-3);
+        s->setHotKey({96, 768, "F5"});
+        s->setStyle(custom);
+        s->setStylePresets({custom, StylePreset::standard()});
+        s->setMaxWidth(1280);
+        s->setLossyQuality(0.55);
+        s->setSizeLock(SizeLock::r16x9);
+        s->setSpotlight(SpotlightMode::blur);
+        s->setKeepHistory(true);
+        s->setAutoHighlight(AutoHighlightMode::arrow);
+        s->setDeviceFrame(DeviceFrameKind::laptop);
+        s->setLanguage(AppLanguage::turkish);
+        EXPECT_EQ(spy.count(), 17);
+        EXPECT_EQ(spy.first().first().toString(), "saveFolderPath");
+    }
+    const auto s = temp.open();
+    EXPECT_EQ(s->saveFolderPath(), "/tmp/shots, with comma");
+    EXPECT_EQ(s->fileNameTemplate(), "Shot {date}");
+    EXPECT_EQ(s->format(), ImageFormat::heic);
+    EXPECT_FALSE(s->copyToClipboard());
+    EXPECT_EQ(s->nextID(), 42);
+    EXPECT_EQ(s->idDigits(), -3); // the store never clamps
+    EXPECT_EQ(s->hotKey(), (HotKeyCombo{96, 768, "F5"}));
+    EXPECT_EQ(s->style(), custom);
+    EXPECT_EQ(s->stylePresets(), (QList<StylePreset>{custom, StylePreset::standard()}));
+    EXPECT_EQ(s->maxWidth(), 1280);
+    EXPECT_EQ(s->lossyQuality(), 0.55);
+    EXPECT_EQ(s->sizeLock(), SizeLock::r16x9);
+    EXPECT_EQ(s->spotlight(), SpotlightMode::blur);
+    EXPECT_TRUE(s->keepHistory());
+    EXPECT_EQ(s->autoHighlight(), AutoHighlightMode::arrow);
+    EXPECT_EQ(s->deviceFrame(), DeviceFrameKind::laptop);
+    EXPECT_EQ(s->language(), AppLanguage::turkish);
+    EXPECT_EQ(s->launchLanguage(), AppLanguage::turkish);
+    // Stored forms: raw enum strings and the language list.
+    EXPECT_TRUE(temp.text().contains("format=heic"));
+    EXPECT_TRUE(temp.text().contains("AppleLanguages=tr"));
+}
+
+TEST(AppSettings, LanguageWritesItsListAndSystemRemovesIt)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    s->setLanguage(AppLanguage::english);
+    EXPECT_EQ(s->d().stringArrayValue("AppleLanguages"), QStringList{"en"});
+    EXPECT_EQ(s->launchLanguage(), AppLanguage::system); // changes only at the next launch
+    s->setLanguage(AppLanguage::system);
+    EXPECT_FALSE(s->d().contains("AppleLanguages"));
+}
+
+TEST(AppSettings, LanguageFromTheFirstListElement)
+{
+    const struct { QStringList list; AppLanguage language; } cases[] = {
+        {{"tr-TR", "en"}, AppLanguage::turkish}, {{"TR_tr"}, AppLanguage::turkish},
+        {{"tr"}, AppLanguage::turkish},          {{"en_GB"}, AppLanguage::english},
+        {{"de", "tr"}, AppLanguage::system},     {{"trk"}, AppLanguage::system},
+        {{}, AppLanguage::system},
+    };
+    for (const auto& c : cases) EXPECT_EQ(languageFromList(c.list), c.language) << c.list.join(",").toStdString();
+}
+
+// Hand-edited, damaged or foreign values read as absent (their defaults), never crash.
+TEST(AppSettings, UnreadableValuesReadAsTheirDefaults)
+{
+    TempSettings temp("[General]\n"
+                      "format=gif\n"
+                      "copyToClipboard=maybe\n"
+                      "keepHistory=1\n"
+                      "showPreview=TRUE\n"
+                      "nextFileID=abc\n"
+                      "fileIDDigits=3\n"
+                      "maxWidth=1.5\n"
+                      "lossyQuality=nan\n"
+                      "spotlightAmount=0.25\n"
+                      "sizeLock=\n"
+                      "fileNameTemplate=a, b\n"
+                      "style=@ByteArray({\"name\":\"broken\"})\n"
+                      "stylePresets=not json\n"
+                      "AppleLanguages=tr-TR, en\n");
+    const auto s = temp.open();
+    EXPECT_EQ(s->format(), ImageFormat::png);
+    EXPECT_TRUE(s->copyToClipboard());
+    EXPECT_TRUE(s->keepHistory());
+    EXPECT_TRUE(s->showPreview());
+    EXPECT_EQ(s->nextID(), 1);
+    EXPECT_EQ(s->idDigits(), 3);
+    EXPECT_EQ(s->maxWidth(), 0);
+    EXPECT_EQ(s->lossyQuality(), 0.9);
+    EXPECT_EQ(s->spotlightAmount(), 0.25);
+    EXPECT_EQ(s->sizeLock(), SizeLock::off);
+    EXPECT_EQ(s->fileNameTemplate(), "a, b");
+    EXPECT_EQ(s->style(), StylePreset::standard());
+    EXPECT_TRUE(s->stylePresets().isEmpty());
+    EXPECT_EQ(s->language(), AppLanguage::turkish);
+    // Bad data stays until the property is written.
+    EXPECT_TRUE(temp.text().contains("broken"));
+}
+
+TEST(AppSettings, StoredShortcuts)
+{
+    const struct { const char* ini; HotKeyCombo capture; } cases[] = {
+        {"hotKeyCode=96\nhotKeyModifiers=768\nhotKeyLabel=F5\n", {96, 768, "F5"}},
+        // Code and modifiers without a label: the default.
+        {"hotKeyCode=96\nhotKeyModifiers=768\n", HotKeyCombo::defaultCapture()},
+        // Values that do not fit 32 bits, or do not parse: the default.
+        {"hotKeyCode=4294967296\nhotKeyModifiers=768\nhotKeyLabel=F5\n", HotKeyCombo::defaultCapture()},
+        {"hotKeyCode=-1\nhotKeyModifiers=768\nhotKeyLabel=F5\n", HotKeyCombo::defaultCapture()},
+        {"hotKeyCode=x\nhotKeyModifiers=768\nhotKeyLabel=F5\n", HotKeyCombo::defaultCapture()},
+        {"hotKeyCode=4294967295\nhotKeyModifiers=0\nhotKeyLabel=Q\n", {4294967295u, 0, "Q"}},
+        // A label with absent numbers reads them as 0, as an absent integer always does.
+        {"hotKeyLabel=A\n", {0, 0, "A"}},
+    };
+    for (const auto& c : cases) {
+        TempSettings temp(QByteArray("[General]\n") + c.ini);
+        const auto s = temp.open();
+        EXPECT_EQ(s->hotKey(), c.capture) << c.ini;
+        EXPECT_EQ(s->recaptureHotKey(), HotKeyCombo::defaultRecapture()) << c.ini;
+    }
+}
+
+TEST(AppSettings, ResetAllRestoresDefaultsButKeepsPresetsAndOtherKeys)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    const QList<StylePreset> presets{StylePreset::makeNew()};
+    s->setStylePresets(presets);
+    s->setFormat(ImageFormat::jpeg);
+    s->setNextID(99);
+    s->setHotKey({0, 256, "A"});
+    StylePreset changed = StylePreset::standard();
+    changed.padding = 0;
+    s->setStyle(changed);
+    s->setLanguage(AppLanguage::english);
+    s->store("lastRegion", QByteArray(R"({"rect":[[0,0],[1,1]]})"));
+    s->d().setBool("onboardingCompleted", true);
+
+    s->resetAll();
+    EXPECT_EQ(s->format(), ImageFormat::png);
+    EXPECT_EQ(s->nextID(), 1);
+    EXPECT_EQ(s->hotKey(), HotKeyCombo::defaultCapture());
+    EXPECT_EQ(s->style(), StylePreset::standard());
+    EXPECT_EQ(s->language(), AppLanguage::system);
+    EXPECT_FALSE(s->d().contains("AppleLanguages"));
+    EXPECT_EQ(s->stylePresets(), presets);
+    EXPECT_TRUE(s->d().contains("lastRegion"));
+    EXPECT_EQ(s->d().boolValue("onboardingCompleted"), true);
+}
+
+TEST(AppSettings, ACorruptFileIsMovedAsideAndNotOverwritten)
+{
+    const QByteArray damaged = "format=heic\n[General\nnextFileID=7\n";
+    TempSettings temp(damaged);
+    const auto s = temp.open();
+    EXPECT_EQ(s->format(), ImageFormat::png);
+    EXPECT_EQ(s->nextID(), 1);
+    const QString aside = s->d().movedAsideTo();
+    ASSERT_FALSE(aside.isEmpty());
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    s->setNextID(5);
+    EXPECT_TRUE(temp.open()->nextID() == 5);
+}
+
+TEST(AppSettings, AnUnwritableFolderDoesNotCrash)
+{
+    AppSettings s(std::make_unique<UserDefaults>("/proc/no-such-folder/Glimso.conf"));
+    s.setFormat(ImageFormat::jpeg);
+    EXPECT_EQ(s.format(), ImageFormat::jpeg);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "settings/app_settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+// A settings domain in a throw-away folder, optionally starting from hand-written INI text.
+struct TempSettings {
+    QTemporaryDir dir;
+    QString file = dir.filePath("Glimso.conf");
+
+    explicit TempSettings(const QByteArray& iniText = {})
+    {
+        if (!iniText.isEmpty()) {
+            QFile f(file);
+            f.open(QIODevice::WriteOnly);
+            f.write(iniText);
+        }
+    }
+    std::unique_ptr<glimso::AppSettings> open() const
+    {
+        return std::make_unique<glimso::AppSettings>(std::make_unique<glimso::UserDefaults>(file));
+    }
+    QByteArray text() const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
