@@ -1,69 +1,16 @@
 #include "diagnostics/redactor.h"
 
-#include <QTextBoundaryFinder>
-#include <QtGlobal>
+#include "diagnostics/redaction_rules.h"
 
+#include <QTextBoundaryFinder>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 #include <memory>
-#include <vector>
 
 namespace glimso::Redactor {
 
 namespace {
-
-// The patterns are ICU's (look-behind, \p{L}, case folding), so ICU runs them too.
-struct RuleSource {
-    const char16_t* pattern;
-    uint32_t flags;
-    const char16_t* replacement;
-};
-
-constexpr RuleSource ruleSources[] = {
-    // key=value where the key names something personal; the key keeps its own case
-    {uR"re(\b(title|name|file|filename|path|url|window|folder)=(?:"[^"]*"|“[^”]*”|'[^']*'|\S+))re",
-     UREGEX_CASE_INSENSITIVE, u"$1=<redacted>"},
-    // anything in typographic or straight double quotes, or typographic single quotes
-    {uR"re(“[^”]*”|"[^"]*"|‘[^’]*’)re", 0, u"“<redacted>”"},
-    {uR"re(file://\S+)re", UREGEX_CASE_INSENSITIVE, u"<path>"},
-    // an absolute or home-relative path at the start or after a separator
-    {uR"re((?:^|(?<=[\s=:(\[<,]))(?:~/|/)[^\s"'()\[\],;<>]+)re", 0, u"<path>"},
-    {uR"re([A-Z0-9._%+\-]+@[A-Z0-9.\-]+\.[A-Z]{2,})re", UREGEX_CASE_INSENSITIVE, u"<email>"},
-    {uR"re([\p{L}\p{N}_\-]+\.(?:png|jpe?g|heic|gif|webp|tiff?|bmp|pdf|pptx?|key|docx?|xlsx?|numbers|pages|txt|md|rtf|csv|json|zip|dmg|mov|mp4|m4v|sketch|fig|psd|ips|log)\b)re",
-     UREGEX_CASE_INSENSITIVE, u"<file>"},
-};
-
-struct Rule {
-    std::unique_ptr<icu::RegexPattern> pattern;
-    icu::UnicodeString replacement;
-};
-
-std::unique_ptr<icu::RegexPattern> compile(const icu::UnicodeString& pattern, uint32_t flags)
-{
-    UParseError parseError{};
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexPattern> compiled(
-        icu::RegexPattern::compile(pattern, flags, parseError, status));
-    return U_SUCCESS(status) ? std::move(compiled) : nullptr;
-}
-
-// Compiled once, even when the first calls race; read-only afterwards, and ICU patterns
-// may hand out matchers on several threads at once.
-const std::vector<Rule>& rules()
-{
-    static const std::vector<Rule> compiled = [] {
-        std::vector<Rule> list;
-        for (const RuleSource& source : ruleSources) {
-            auto pattern = compile(icu::UnicodeString(source.pattern), source.flags);
-            if (!pattern)
-                qFatal("Redactor: a built-in pattern does not compile");
-            list.push_back({std::move(pattern), icu::UnicodeString(source.replacement)});
-        }
-        return list;
-    }();
-    return compiled;
-}
 
 // Read-only view of a QString's UTF-16; both sides count offsets in UTF-16 units.
 icu::UnicodeString aliasOf(const QString& text)
@@ -77,14 +24,35 @@ QString toQString(const icu::UnicodeString& text)
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
-icu::UnicodeString replaceAll(const icu::RegexPattern& pattern, const icu::UnicodeString& text,
-                              const icu::UnicodeString& replacement)
+// The user name is a literal compared ignoring case, the way ICU folds case. Its
+// compiled form is kept per thread, since it is the same name on every call.
+icu::UnicodeString replaceUserName(const icu::UnicodeString& text, const QString& userName)
 {
+    struct Cache {
+        QString name;
+        std::unique_ptr<icu::RegexPattern> pattern;
+        std::unique_ptr<icu::RegexMatcher> matcher;
+    };
+    thread_local Cache cache;
+    if (!cache.matcher || cache.name != userName) {
+        UParseError parseError{};
+        UErrorCode status = U_ZERO_ERROR;
+        cache.matcher.reset();
+        const icu::UnicodeString name(reinterpret_cast<const char16_t*>(userName.utf16()),
+                                      int32_t(userName.size()));
+        cache.pattern.reset(icu::RegexPattern::compile(
+            name, UREGEX_LITERAL | UREGEX_CASE_INSENSITIVE, parseError, status));
+        if (U_SUCCESS(status) && cache.pattern)
+            cache.matcher.reset(cache.pattern->matcher(status));
+        if (U_FAILURE(status) || !cache.matcher) {
+            cache.matcher.reset();
+            return text;
+        }
+        cache.name = userName;
+    }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
-    if (U_FAILURE(status) || !matcher)
-        return text;
-    icu::UnicodeString result = matcher->replaceAll(replacement, status);
+    cache.matcher->reset(text);
+    icu::UnicodeString result = cache.matcher->replaceAll(icu::UnicodeString(u"<user>"), status);
     return U_SUCCESS(status) ? result : text;
 }
 
@@ -148,14 +116,9 @@ QString redact(const QString& text, const QString& userName, const QString& home
     oneLine.replace(u'\n', u' ').replace(u'\r', u' ');
     oneLine = replaceHome(oneLine, home);
 
-    icu::UnicodeString current = aliasOf(oneLine);
-    for (const Rule& rule : rules())
-        current = replaceAll(*rule.pattern, current, rule.replacement);
-
-    if (userName.size() > 2) {
-        if (auto pattern = compile(aliasOf(userName), UREGEX_LITERAL | UREGEX_CASE_INSENSITIVE))
-            current = replaceAll(*pattern, current, icu::UnicodeString(u"<user>"));
-    }
+    icu::UnicodeString current = RedactionRules::applyAll(aliasOf(oneLine));
+    if (userName.size() > 2)
+        current = replaceUserName(current, userName);
     return truncated(toQString(current));
 }
 

@@ -125,158 +125,98 @@ HotKeyCombo AppSettings::storedHotKey(const char* codeKey, const char* modifiers
     return HotKeyCombo{*code, *modifiers, *label};
 }
 
-template <typename T> void AppSettings::assign(T& field, const T& value, const char* property)
+// Each writer updates the property, writes its stored form at once, then announces it.
+void AppSettings::writeBool(bool& field, bool v, const char* property, const char* key)
 {
-    field = value;
+    field = v;
+    d_->setBool(key, v);
     emit changed(QLatin1String(property));
-
 }
-
-void AppSettings::setSaveFolderPath(const QString& v)
+void AppSettings::writeInteger(qint64& field, qint64 v, const char* property, const char* key)
 {
-    assign(saveFolderPath_, v, "saveFolderPath");
-    d_->setString("saveFolder", v);
+    field = v;
+    d_->setInteger(key, v);
+    emit changed(QLatin1String(property));
 }
-void AppSettings::setFileNameTemplate(const QString& v)
+void AppSettings::writeDouble(double& field, double v, const char* property, const char* key)
 {
-    assign(fileNameTemplate_, v, "fileNameTemplate");
-    d_->setString("fileNameTemplate", v);
+    field = v;
+    d_->setDouble(key, v);
+    emit changed(QLatin1String(property));
 }
-void AppSettings::setFormat(ImageFormat v)
+void AppSettings::writeString(QString& field, const QString& v, const char* property, const char* key)
 {
-    assign(format_, v, "format");
-    d_->setString("format", rawValue(v));
+    field = v;
+    d_->setString(key, v);
+    emit changed(QLatin1String(property));
 }
-void AppSettings::setCopyToClipboard(bool v)
+template <typename E> void AppSettings::writeEnum(E& field, E v, const char* property)
 {
-    assign(copyToClipboard_, v, "copyToClipboard");
-    d_->setBool("copyToClipboard", v);
+    field = v;
+    d_->setString(QLatin1String(property), rawValue(v)); // enum keys equal their property names
+    emit changed(QLatin1String(property));
 }
-void AppSettings::setSaveToFile(bool v)
+void AppSettings::writeHotKey(HotKeyCombo& field, const HotKeyCombo& v, const char* property,
+                              const char* codeKey, const char* modifiersKey, const char* labelKey)
 {
-    assign(saveToFile_, v, "saveToFile");
-    d_->setBool("saveToFile", v);
-}
-void AppSettings::setPlaySound(bool v)
-{
-    assign(playSound_, v, "playSound");
-    d_->setBool("playSound", v);
-}
-void AppSettings::setNextID(qint64 v)
-{
-    assign(nextID_, v, "nextID");
-    d_->setInteger("nextFileID", v);
-}
-void AppSettings::setIdDigits(qint64 v)
-{
-    assign(idDigits_, v, "idDigits");
-    d_->setInteger("fileIDDigits", v);
-}
-void AppSettings::writeHotKey(const HotKeyCombo& v, const char* codeKey, const char* modifiersKey,
-                              const char* labelKey)
-{
+    field = v;
     d_->setInteger(codeKey, v.keyCode);
     d_->setInteger(modifiersKey, v.carbonModifiers);
     d_->setString(labelKey, v.keyLabel);
+    emit changed(QLatin1String(property));
 }
+
+void AppSettings::setSaveFolderPath(const QString& v) { writeString(saveFolderPath_, v, "saveFolderPath", "saveFolder"); }
+void AppSettings::setFileNameTemplate(const QString& v) { writeString(fileNameTemplate_, v, "fileNameTemplate", "fileNameTemplate"); }
+void AppSettings::setFormat(ImageFormat v) { writeEnum(format_, v, "format"); }
+void AppSettings::setCopyToClipboard(bool v) { writeBool(copyToClipboard_, v, "copyToClipboard", "copyToClipboard"); }
+void AppSettings::setSaveToFile(bool v) { writeBool(saveToFile_, v, "saveToFile", "saveToFile"); }
+void AppSettings::setPlaySound(bool v) { writeBool(playSound_, v, "playSound", "playSound"); }
+void AppSettings::setNextID(qint64 v) { writeInteger(nextID_, v, "nextID", "nextFileID"); }
+void AppSettings::setIdDigits(qint64 v) { writeInteger(idDigits_, v, "idDigits", "fileIDDigits"); }
 void AppSettings::setHotKey(const HotKeyCombo& v)
 {
-    assign(hotKey_, v, "hotKey");
-    writeHotKey(v, "hotKeyCode", "hotKeyModifiers", "hotKeyLabel");
+    writeHotKey(hotKey_, v, "hotKey", "hotKeyCode", "hotKeyModifiers", "hotKeyLabel");
 }
 void AppSettings::setRecaptureHotKey(const HotKeyCombo& v)
 {
-    assign(recaptureHotKey_, v, "recaptureHotKey");
-    writeHotKey(v, "recaptureKeyCode", "recaptureModifiers", "recaptureLabel");
+    writeHotKey(recaptureHotKey_, v, "recaptureHotKey", "recaptureKeyCode", "recaptureModifiers", "recaptureLabel");
 }
-void AppSettings::setStyleEnabled(bool v)
-{
-    assign(styleEnabled_, v, "styleEnabled");
-    d_->setBool("styleEnabled", v);
-}
+void AppSettings::setStyleEnabled(bool v) { writeBool(styleEnabled_, v, "styleEnabled", "styleEnabled"); }
 void AppSettings::setStyle(const StylePreset& v)
 {
-    assign(style_, v, "style");
+    style_ = v;
     store("style", StylePresetJson::encode(v));
+    emit changed(QStringLiteral("style"));
 }
 void AppSettings::setStylePresets(const QList<StylePreset>& v)
 {
-    assign(stylePresets_, v, "stylePresets");
+    stylePresets_ = v;
     store("stylePresets", StylePresetJson::encodeList(v));
+    emit changed(QStringLiteral("stylePresets"));
 }
-void AppSettings::setOutputScale(OutputScale v)
-{
-    assign(outputScale_, v, "outputScale");
-    d_->setString("outputScale", rawValue(v));
-}
-void AppSettings::setMaxWidth(qint64 v)
-{
-    assign(maxWidth_, v, "maxWidth");
-    d_->setInteger("maxWidth", v);
-}
-void AppSettings::setLossyQuality(double v)
-{
-    assign(lossyQuality_, v, "lossyQuality");
-    d_->setDouble("lossyQuality", v);
-}
-void AppSettings::setSizeLock(SizeLock v)
-{
-    assign(sizeLock_, v, "sizeLock");
-    d_->setString("sizeLock", rawValue(v));
-}
-void AppSettings::setSpotlight(SpotlightMode v)
-{
-    assign(spotlight_, v, "spotlight");
-    d_->setString("spotlight", rawValue(v));
-}
-void AppSettings::setSpotlightAmount(double v)
-{
-    assign(spotlightAmount_, v, "spotlightAmount");
-    d_->setDouble("spotlightAmount", v);
-}
-void AppSettings::setKeepHistory(bool v)
-{
-    assign(keepHistory_, v, "keepHistory");
-    d_->setBool("keepHistory", v);
-}
-void AppSettings::setShowPreview(bool v)
-{
-    assign(showPreview_, v, "showPreview");
-    d_->setBool("showPreview", v);
-}
-void AppSettings::setSnapToEdges(bool v)
-{
-    assign(snapToEdges_, v, "snapToEdges");
-    d_->setBool("snapToEdges", v);
-}
-void AppSettings::setOpenEditor(bool v)
-{
-    assign(openEditor_, v, "openEditor");
-    d_->setBool("openEditor", v);
-}
-void AppSettings::setAutoHighlight(AutoHighlightMode v)
-{
-    assign(autoHighlight_, v, "autoHighlight");
-    d_->setString("autoHighlight", rawValue(v));
-}
-void AppSettings::setAutoRedact(bool v)
-{
-    assign(autoRedact_, v, "autoRedact");
-    d_->setBool("autoRedact", v);
-}
-void AppSettings::setDeviceFrame(DeviceFrameKind v)
-{
-    assign(deviceFrame_, v, "deviceFrame");
-    d_->setString("deviceFrame", rawValue(v));
-}
+void AppSettings::setOutputScale(OutputScale v) { writeEnum(outputScale_, v, "outputScale"); }
+void AppSettings::setMaxWidth(qint64 v) { writeInteger(maxWidth_, v, "maxWidth", "maxWidth"); }
+void AppSettings::setLossyQuality(double v) { writeDouble(lossyQuality_, v, "lossyQuality", "lossyQuality"); }
+void AppSettings::setSizeLock(SizeLock v) { writeEnum(sizeLock_, v, "sizeLock"); }
+void AppSettings::setSpotlight(SpotlightMode v) { writeEnum(spotlight_, v, "spotlight"); }
+void AppSettings::setSpotlightAmount(double v) { writeDouble(spotlightAmount_, v, "spotlightAmount", "spotlightAmount"); }
+void AppSettings::setKeepHistory(bool v) { writeBool(keepHistory_, v, "keepHistory", "keepHistory"); }
+void AppSettings::setShowPreview(bool v) { writeBool(showPreview_, v, "showPreview", "showPreview"); }
+void AppSettings::setSnapToEdges(bool v) { writeBool(snapToEdges_, v, "snapToEdges", "snapToEdges"); }
+void AppSettings::setOpenEditor(bool v) { writeBool(openEditor_, v, "openEditor", "openEditor"); }
+void AppSettings::setAutoHighlight(AutoHighlightMode v) { writeEnum(autoHighlight_, v, "autoHighlight"); }
+void AppSettings::setAutoRedact(bool v) { writeBool(autoRedact_, v, "autoRedact", "autoRedact"); }
+void AppSettings::setDeviceFrame(DeviceFrameKind v) { writeEnum(deviceFrame_, v, "deviceFrame"); }
 void AppSettings::setLanguage(AppLanguage v)
 {
-    assign(language_, v, "language");
+    language_ = v;
     switch (v) {
     case AppLanguage::english: d_->setStringArray(SettingsKeys::language, {"en"}); break;
     case AppLanguage::turkish: d_->setStringArray(SettingsKeys::language, {"tr"}); break;
     case AppLanguage::system: d_->remove(SettingsKeys::language); break;
     }
+    emit changed(QStringLiteral("language"));
 }
 
 void AppSettings::resetAll()

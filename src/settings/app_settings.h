@@ -104,9 +104,13 @@ private:
     AppLanguage storedLanguage() const;
     HotKeyCombo storedHotKey(const char* codeKey, const char* modifiersKey, const char* labelKey,
                              const HotKeyCombo& fallback) const;
-    void writeHotKey(const HotKeyCombo& v, const char* codeKey, const char* modifiersKey,
-                     const char* labelKey);
-    template <typename T> void assign(T& field, const T& value, const char* property);
+    void writeBool(bool& field, bool v, const char* property, const char* key);
+    void writeInteger(qint64& field, qint64 v, const char* property, const char* key);
+    void writeDouble(double& field, double v, const char* property, const char* key);
+    void writeString(QString& field, const QString& v, const char* property, const char* key);
+    template <typename E> void writeEnum(E& field, E v, const char* property);
+    void writeHotKey(HotKeyCombo& field, const HotKeyCombo& v, const char* property,
+                     const char* codeKey, const char* modifiersKey, const char* labelKey);
 
     std::unique_ptr<UserDefaults> d_;
 
