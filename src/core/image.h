@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+
+namespace glimso {
+
+// Every image in Glimso is 8 bits per channel, RGBA with premultiplied alpha, sRGB. On
+// Qt that is ARGB32_Premultiplied: QPainter's fastest target, and byte for byte the
+// BGRX layout X11 hands us.
+inline constexpr QImage::Format kImageFormat = QImage::Format_ARGB32_Premultiplied;
+
+// The image in Glimso's format; the same shared image when it already is.
+QImage toImageFormat(const QImage& image);
+
+// A fully transparent image of the given size, or a null image when it cannot be made.
+QImage makeImage(int width, int height);
+
+} // namespace glimso
