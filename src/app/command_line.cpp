@@ -1,10 +1,15 @@
 #include "app/command_line.h"
 
+#include "app/process_command.h"
 #include "app/url_command.h"
+#include "capture/saver.h"
 #include "core/build_info.h"
+#include "core/image.h"
+#include "platform/desktop/qt_clipboard.h"
 #include "settings/app_settings.h"
 #include "settings/setting_entries.h"
 
+#include <QImageReader>
 #include <QUrl>
 
 namespace glimso::CommandLine {
@@ -25,12 +30,18 @@ QString helpText()
         "  settings set KEY VALUE  change one setting; the value must fit the key's type\n"
         "  settings reset          restore the default settings (saved style presets,\n"
         "                          Recent Captures and launch at login are kept)\n"
+        "  save IN [--app NAME]    save an image file as a capture would: into the save\n"
+        "                          folder, named by the file-name template ({app} is NAME),\n"
+        "                          in the chosen format; prints the written path. The tray\n"
+        "                          app owns the clipboard: copying from the command line\n"
+        "                          arrives with the application shell\n"
         "\n"
         "Options:\n"
         "  -h, --help              show this help\n"
         "  -v, --version           show the version\n"
         "\n"
-        "Exit status: 0 on success, 2 when the command or a value is refused.\n");
+        "Exit status: 0 on success, 1 when saving fails, 2 when the command or a value\n"
+        "is refused.\n");
 }
 
 namespace {
@@ -86,6 +97,36 @@ int settingsCommand(const QStringList& args, QTextStream& out, QTextStream& err,
     return usage(err, QStringLiteral("settings takes list, get KEY, set KEY VALUE or reset"));
 }
 
+int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
+                const std::function<AppSettings&()>& settings)
+{
+    const QString wrongUse = QStringLiteral("save takes an image file and an optional --app NAME");
+    QString input;
+    std::optional<QString> app;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--app" && i + 1 < args.size()) app = args[++i];
+        else if (input.isEmpty() && !args[i].startsWith(u"--")) input = args[i];
+        else return usage(err, wrongUse);
+    }
+    if (input.isEmpty()) return usage(err, wrongUse);
+
+    QImageReader reader(input);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        err << "glimso: not an image: " << input << " (" << reader.errorString() << ")\n";
+        return exitUsage;
+    }
+    QtClipboard clipboard; // does nothing without the tray app's QGuiApplication
+    const Saver::SaveResult result = Saver::save(toImageFormat(image), app, settings(), clipboard);
+    if (!result.ok()) {
+        err << "glimso: " << result.error().description() << "\n";
+        return exitFailure;
+    }
+    if (result.value()) out << *result.value() << "\n";
+    return exitOk;
+}
+
 } // namespace
 
 std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
@@ -104,6 +145,8 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
     }
     if (command == u"open") return openCommand(rest, out, err);
     if (command == u"settings") return settingsCommand(rest, out, err, settings);
+    if (command == u"save") return saveCommand(rest, out, err, settings);
+    if (command == u"process") return runProcessCommand(rest, out, err, settings());
     return usage(err, QStringLiteral("unknown command: ") + command);
 }
 

@@ -52,11 +52,11 @@ QString timestamp(const QDateTime& when)
     return QLocale::c().toString(when.toLocalTime(), u"yyyy-MM-dd HH:mm:ss.zzz");
 }
 
-Entry makeEntry(const QString& category, const QString& message, const QDateTime& when,
-                const QString& userName, const QString& home)
+Entry entry(const QString& category, const QString& redactedMessage, const QDateTime& when)
 {
-    const QString redacted = Redactor::redact(message, userName, home);
-    const QString tagged = u'[' + category + QStringLiteral("] ") + redacted;
+    QString tag = category;
+    tag.replace(u'\n', u' ').replace(u'\r', u' ');
+    const QString tagged = u'[' + tag + QStringLiteral("] ") + redactedMessage;
     return {tagged, timestamp(when) + u' ' + tagged};
 }
 
@@ -71,10 +71,15 @@ QString filePath()
 
 void info(const QString& category, const QString& message)
 {
-    const Entry entry = makeEntry(category, message, QDateTime::currentDateTime(),
-                                  CurrentUser::loginName(), CurrentUser::homePath());
-    mirrorToSystemLog(entry.systemMessage);
-    queue().async([path = filePath(), line = entry.fileLine] { LogFile::append(path, line); });
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QString redacted = Redactor::redact(message, CurrentUser::loginName(), CurrentUser::homePath());
+    // syslog(3) blocks while the system logger is behind, so it runs on the queue too;
+    // nothing unredacted leaves this thread.
+    queue().async([category, redacted = std::move(redacted), now] {
+        const Entry line = entry(category, redacted, QDateTime::fromMSecsSinceEpoch(now));
+        mirrorToSystemLog(line.systemMessage);
+        LogFile::append(filePath(), line.fileLine);
+    });
 }
 
 QStringList recentLines(int count)

@@ -11,7 +11,7 @@ namespace glimso {
 // chosen by the caller: "app", "capture", "detect", "menushape".
 namespace AppLog {
 
-// One message as it leaves the caller's thread.
+// One line in both of its forms.
 struct Entry {
     QString systemMessage; // "[category] message", for syslog
     QString fileLine;      // "timestamp [category] message", without the line feed
@@ -21,19 +21,19 @@ struct Entry {
 // whatever the user's locale.
 QString timestamp(const QDateTime& when);
 
-// Redacts `message` for this user and builds both forms of the line.
-Entry makeEntry(const QString& category, const QString& message, const QDateTime& when,
-                const QString& userName, const QString& home);
+// Both forms of an already redacted message. Line breaks in the category become spaces.
+Entry entry(const QString& category, const QString& redactedMessage, const QDateTime& when);
 
 // $XDG_DATA_HOME/Glimso/Logs/glimso.log; empty when there is no data folder to use.
 QString filePath();
 
-// Callable from any thread; returns at once. Redaction and formatting happen here, the
-// file append later on the log's own serial queue, in call order per thread.
+// Callable from any thread; returns at once. The message is redacted and the time taken
+// here; formatting, the syslog mirror and the file append follow on the log's own serial
+// queue, in call order per thread.
 void info(const QString& category, const QString& message);
 
 // The last `count` non-empty lines of the file, oldest first, after every append queued
-// before the call. Blocks the caller; never call it from a job on the log's queue.
+// before the call. Blocks the caller until the queue gets to it.
 QStringList recentLines(int count);
 
 } // namespace AppLog

@@ -14,15 +14,13 @@ namespace glimso::RedactionRules {
 
 namespace {
 
-// Where a match can start, relative to the one character every match contains.
+// Where a match can start, relative to the first occurrence in it of the one character
+// every match contains (its mark).
 enum class Search {
-    everywhere,    // anywhere; the character only tells whether to search at all
+    everywhere,    // anywhere; the mark only tells whether to search at all
     runBeforeMark, // at the start of the run (the pattern's leading `[...]+`) ending at it
-    keyBeforeMark, // at most `keyReach` characters before it
+    nearMark,      // on the mark or at most `reach` characters before it
 };
-
-// "filename", the longest key; case folding never makes a key longer in the text.
-constexpr int32_t keyReach = 8;
 
 struct RuleSource {
     const char16_t* pattern;
@@ -30,8 +28,11 @@ struct RuleSource {
     const char16_t* replacement;
     char16_t mark; // a character every match contains, or 0
     Search search;
-    const char16_t* run = nullptr;  // runBeforeMark: the pattern's leading run
-    const char16_t* asciiRun = u""; // ASCII characters of that run besides letters and digits
+    int32_t reach = 0;                // nearMark: how far before the mark a match may start
+    const char16_t* asciiFirst = u""; // nearMark: the ASCII characters a match can start with
+    const char16_t* run = nullptr;    // runBeforeMark: the pattern's leading run
+    const char16_t* asciiRun = u"";   // ASCII characters of that run besides letters and digits
+    bool letterAfterMark = false;     // a match always has a letter right after its mark
 };
 
 constexpr uint32_t ci = UREGEX_CASE_INSENSITIVE;
@@ -39,17 +40,18 @@ constexpr uint32_t ci = UREGEX_CASE_INSENSITIVE;
 const RuleSource sources[] = {
     // key=value where the key names something personal; the key keeps its own case
     {uR"re(\b(title|name|file|filename|path|url|window|folder)=(?:"[^"]*"|“[^”]*”|'[^']*'|\S+))re",
-     ci, u"$1=<redacted>", u'=', Search::keyBeforeMark},
+     // "filename" is the longest key; case folding never makes a key longer in the text
+     ci, u"$1=<redacted>", u'=', Search::nearMark, 8, u"tnfpuwTNFPUW"},
     // anything in typographic or straight double quotes, or typographic single quotes
     {uR"re(“[^”]*”|"[^"]*"|‘[^’]*’)re", 0, u"“<redacted>”", 0, Search::everywhere},
-    {uR"re(file://\S+)re", ci, u"<path>", u':', Search::everywhere},
+    {uR"re(file://\S+)re", ci, u"<path>", u':', Search::nearMark, 4, u"fF"}, // "file" before ':'
     // an absolute or home-relative path at the start or after a separator
     {uR"re((?:^|(?<=[\s=:(\[<,]))(?:~/|/)[^\s"'()\[\],;<>]+)re", 0, u"<path>", u'/',
-     Search::everywhere},
+     Search::nearMark, 1, u"~/"},
     {uR"re([A-Z0-9._%+\-]+@[A-Z0-9.\-]+\.[A-Z]{2,})re", ci, u"<email>", u'@',
-     Search::runBeforeMark, uR"re([A-Z0-9._%+\-]+)re", u"._%+-"},
+     Search::runBeforeMark, 0, u"", uR"re([A-Z0-9._%+\-]+)re", u"._%+-"},
     {uR"re([\p{L}\p{N}_\-]+\.(?:png|jpe?g|heic|gif|webp|tiff?|bmp|pdf|pptx?|key|docx?|xlsx?|numbers|pages|txt|md|rtf|csv|json|zip|dmg|mov|mp4|m4v|sketch|fig|psd|ips|log)\b)re",
-     ci, u"<file>", u'.', Search::runBeforeMark, uR"re([\p{L}\p{N}_\-]+)re", u"_-"},
+     ci, u"<file>", u'.', Search::runBeforeMark, 0, u"", uR"re([\p{L}\p{N}_\-]+)re", u"_-", true},
 };
 
 constexpr int ruleCount = int(std::size(sources));
@@ -59,6 +61,7 @@ struct Rule {
     std::unique_ptr<icu::RegexPattern> pattern;
     std::unique_ptr<icu::RegexPattern> run;
     icu::UnicodeString replacement;
+    bool literal; // the replacement refers to no group
 };
 
 std::unique_ptr<icu::RegexPattern> compile(const char16_t* pattern, uint32_t flags)
@@ -79,9 +82,11 @@ const std::vector<Rule>& rules()
     static const std::vector<Rule> compiled = [] {
         std::vector<Rule> list;
         for (const RuleSource& source : sources) {
+            const icu::UnicodeString replacement(source.replacement);
             list.push_back({&source, compile(source.pattern, source.flags),
                             source.run ? compile(source.run, source.flags) : nullptr,
-                            icu::UnicodeString(source.replacement)});
+                            replacement,
+                            replacement.indexOf(u'$') < 0 && replacement.indexOf(u'\\') < 0});
         }
         return list;
     }();
@@ -130,12 +135,30 @@ std::optional<Span> matchAt(icu::RegexMatcher& matcher, int32_t start)
     return Span{start, end};
 }
 
+bool isAsciiAlphanumeric(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Outside ASCII, case folding makes too many characters stand for a letter to tell.
+bool mayBeLetter(const icu::UnicodeString& text, int32_t at)
+{
+    if (at >= text.length())
+        return false;
+    const char16_t c = text.charAt(at);
+    return c >= 0x80 || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool mayStart(char16_t c, const char16_t* asciiFirst)
+{
+    return c >= 0x80 || std::u16string_view(asciiFirst).find(c) != std::u16string_view::npos;
+}
+
 bool endsRun(char16_t c, const char16_t* asciiRun)
 {
     if (c >= 0x80)
         return false; // outside ASCII the run pattern decides
-    const bool alnum = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    return !alnum && std::u16string_view(asciiRun).find(c) == std::u16string_view::npos;
+    return !isAsciiAlphanumeric(c) && std::u16string_view(asciiRun).find(c) == std::u16string_view::npos;
 }
 
 // Start of the run that ends right before the mark at `at`, not before `from`; -1 when
@@ -158,6 +181,14 @@ int32_t runStart(icu::RegexMatcher& run, const icu::UnicodeString& text, int32_t
     return U_SUCCESS(status) ? start : -1;
 }
 
+icu::UnicodeString replaceEverywhere(const Rule& rule, Matchers& m, const icu::UnicodeString& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    m.pattern->reset(text);
+    icu::UnicodeString result = m.pattern->replaceAll(rule.replacement, status);
+    return U_SUCCESS(status) ? result : text;
+}
+
 // Replace-all that only tries the positions where a match can start. Matches are found
 // left to right, each search continuing after the previous match, as ICU's own does;
 // every start that could begin an earlier match is tried first.
@@ -167,12 +198,14 @@ icu::UnicodeString replaceNearMarks(const Rule& rule, Matchers& m, const icu::Un
     icu::UnicodeString result;
     int32_t copied = 0;
     int32_t from = 0;  // no match may start before this
-    int32_t tried = 0; // key rules: every start below this has failed
+    int32_t tried = 0; // nearMark: every start below this has failed
     m.pattern->reset(text);
     if (m.run)
         m.run->reset(text);
     for (int32_t at = text.indexOf(source.mark); at >= 0;
          at = text.indexOf(source.mark, std::max(at + 1, from))) {
+        if (source.letterAfterMark && !mayBeLetter(text, at + 1))
+            continue;
         std::optional<Span> match;
         if (source.search == Search::runBeforeMark) {
             // Every start inside one run ends the same way, so its first one decides.
@@ -180,35 +213,33 @@ icu::UnicodeString replaceNearMarks(const Rule& rule, Matchers& m, const icu::Un
             if (start >= 0)
                 match = matchAt(*m.pattern, start);
         } else {
-            for (int32_t start = std::max({from, tried, at - keyReach}); !match && start < at; ++start)
-                match = matchAt(*m.pattern, start);
-            tried = std::max(tried, at);
+            for (int32_t start = std::max({from, tried, at - source.reach}); !match && start <= at; ++start) {
+                if (mayStart(text.charAt(start), source.asciiFirst))
+                    match = matchAt(*m.pattern, start);
+            }
+            tried = std::max(tried, at + 1);
         }
         if (!match)
             continue;
-        // ICU expands the replacement ($1) for the match the matcher holds; after an
-        // anchored match it also copies the whole text before it, which is dropped.
-        UErrorCode status = U_ZERO_ERROR;
-        icu::UnicodeString piece;
-        m.pattern->appendReplacement(piece, rule.replacement, status);
-        if (U_FAILURE(status))
-            return text;
         result.append(text, copied, match->start - copied);
-        result.append(piece, match->start, piece.length() - match->start);
+        if (rule.literal) {
+            result.append(rule.replacement);
+        } else {
+            // ICU expands $1 for the match the matcher holds; after an anchored match it
+            // also copies the whole text before it, which is dropped.
+            UErrorCode status = U_ZERO_ERROR;
+            icu::UnicodeString piece;
+            m.pattern->appendReplacement(piece, rule.replacement, status);
+            if (U_FAILURE(status))
+                return replaceEverywhere(rule, m, text);
+            result.append(piece, match->start, piece.length() - match->start);
+        }
         copied = from = match->end;
     }
     if (copied == 0)
         return text;
     result.append(text, copied, text.length() - copied);
     return result;
-}
-
-icu::UnicodeString replaceEverywhere(const Rule& rule, Matchers& m, const icu::UnicodeString& text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    m.pattern->reset(text);
-    icu::UnicodeString result = m.pattern->replaceAll(rule.replacement, status);
-    return U_SUCCESS(status) ? result : text;
 }
 
 icu::UnicodeString applyRule(int index, const icu::UnicodeString& text, bool fast)

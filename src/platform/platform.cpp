@@ -1,14 +1,44 @@
 #include "platform/platform.h"
 
+#include "platform/accessibility_top_level.h"
+#include "platform/atspi/atspi_accessibility_service.h"
+#include "platform/desktop/qt_clipboard.h"
+#include "platform/fake/fake_accessibility_service.h"
+#include "platform/fake/fake_capture_access.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_hotkey_service.h"
+#include "platform/fake/fake_input_service.h"
+#include "platform/fake/fake_screen_service.h"
+#include "platform/fake/fake_window_service.h"
+#include "platform/x11/x11_platform.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace glimso {
 
 std::unique_ptr<Platform> Platform::create()
 {
     auto platform = std::make_unique<Platform>();
+    const bool wantFake = qEnvironmentVariable("GLIMSO_PLATFORM") == QLatin1String("fake");
+    // Points are Qt's device-independent pixels; X11 has one scale for all its displays.
+    const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    const double scale = screen ? screen->devicePixelRatio() : 1.0;
+    if (!wantFake && installX11Services(*platform, scale)) {
+        platform->name = QStringLiteral("x11");
+        platform->clipboard = std::make_unique<QtClipboard>();
+        platform->accessibility = std::make_unique<AtspiAccessibilityService>(
+            topLevelLookup(*platform->windows), scale);
+        return platform;
+    }
     platform->name = QStringLiteral("fake");
     platform->hotKeys = std::make_unique<FakeHotKeyService>();
+    platform->clipboard = std::make_unique<FakeClipboard>();
+    platform->screens = std::make_unique<FakeScreenService>();
+    platform->windows = std::make_unique<FakeWindowService>();
+    platform->input = std::make_unique<FakeInputService>();
+    platform->captureAccess = std::make_unique<FakeCaptureAccess>();
+    platform->accessibility = std::make_unique<FakeAccessibilityService>();
     return platform;
 }
 

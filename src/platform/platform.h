@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/accessibility_service.h"
+#include "platform/capture_access.h"
+#include "platform/clipboard.h"
 #include "platform/hotkey_service.h"
+#include "platform/input_service.h"
+#include "platform/screen_service.h"
+#include "platform/window_service.h"
 
 #include <QString>
 #include <memory>
@@ -11,9 +17,15 @@ namespace glimso {
 struct Platform {
     QString name; // "x11" or "fake"
     std::unique_ptr<HotKeyService> hotKeys;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<ScreenService> screens;
+    std::unique_ptr<WindowService> windows;
+    std::unique_ptr<InputService> input;
+    std::unique_ptr<CaptureAccess> captureAccess;
+    std::unique_ptr<AccessibilityService> accessibility; // after `windows`, which it asks
 
-    // GLIMSO_PLATFORM=fake gives the scripted fake (tests); otherwise the desktop's own
-    // services. Until the X11 services exist, the fake stands in for them.
+    // GLIMSO_PLATFORM=fake gives the scripted fake (tests); otherwise the X11 services when
+    // $DISPLAY opens, and the fake when there is no X server either.
     static std::unique_ptr<Platform> create();
 };
 

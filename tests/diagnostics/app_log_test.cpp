@@ -16,20 +16,11 @@ const QDateTime march7(QDate(2025, 3, 7), QTime(14, 5, 9, 123));
 
 TEST(AppLog, LineIsTimestampCategoryAndMessage)
 {
-    const auto entry = AppLog::makeEntry("capture", "done 2880x1800 px, file png, clipboard true",
-                                         march7, "demo", "/home/demo");
-    EXPECT_EQ(entry.fileLine,
+    const auto line = AppLog::entry("capture", "done 2880x1800 px, file png, clipboard true", march7);
+    EXPECT_EQ(line.fileLine,
               "2025-03-07 14:05:09.123 [capture] done 2880x1800 px, file png, clipboard true");
-    EXPECT_EQ(entry.systemMessage, "[capture] done 2880x1800 px, file png, clipboard true");
-}
-
-TEST(AppLog, BothFormsAreRedacted)
-{
-    const auto entry = AppLog::makeEntry(
-        "capture", "saved /home/demo/Desktop/plan.png from “Secret plan”", march7, "demo",
-        "/home/demo");
-    EXPECT_EQ(entry.systemMessage, "[capture] saved <path> from “<redacted>”");
-    EXPECT_TRUE(entry.fileLine.endsWith(entry.systemMessage));
+    EXPECT_EQ(line.systemMessage, "[capture] done 2880x1800 px, file png, clipboard true");
+    EXPECT_EQ(AppLog::entry("a\nb", "m", march7).systemMessage, "[a b] m");
 }
 
 // Restores the default locale whatever the test does.

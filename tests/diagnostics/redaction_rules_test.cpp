@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QStringList>
 
 using namespace glimso;
 
@@ -35,12 +36,14 @@ TEST(RedactionRules, AgreeWithIcuOnTrickyTexts)
 
 TEST(RedactionRules, AgreeWithIcuOnRandomTexts)
 {
-    const QStringList pieces = {
+    QStringList pieces = {
         "a", "Z", "é", "K", "ſ", "ﬁ", "😀", "0", "9", "_", "-", ".", "@", "=", "/", "~", ":",
         " ", ",", ";", "(", ")", "[", "<", "\"", "'", "“", "”", "‘", "’", "%", "+", "²",
         "png", "PDF", "jpeg", "mp4", "com", "name", "title", "file", "filename", "url",
         "file://", "\u0301", "\u200d",
     };
+    // lone surrogate halves and NUL: broken text must not trip anything either
+    pieces << QString(QChar(0xD83D)) << QString(QChar(0xDE00)) << QString(QChar(0));
     QRandomGenerator random(20250307); // fixed, so a failure repeats
     for (int i = 0; i < 3000; ++i) {
         QString text;

@@ -59,6 +59,8 @@ const RedactCase redactCases[] = {
     {"NothingToRedact", "done 2880x1800 px, file png, clipboard true", "demo", "/home/demo",
      "done 2880x1800 px, file png, clipboard true"},
     {"Empty", "", "demo", "/home/demo", ""},
+    {"BrokenUtf16PassesThrough", QString(QChar(0xD800)) + "x\n" + QChar(0), "", "",
+     QString(QChar(0xD800)) + "x " + QChar(0)},
 };
 
 INSTANTIATE_TEST_SUITE_P(, RedactorCases, testing::ValuesIn(redactCases),

@@ -1,0 +1,103 @@
+#include "app/process_command.h"
+
+#include "app/command_line.h"
+#include "capture/image_encoders.h"
+#include "capture/pipeline.h"
+#include "capture/saver.h"
+#include "core/image.h"
+#include "settings/app_settings.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <cmath>
+
+namespace glimso {
+
+namespace {
+
+std::optional<Rect> parseRect(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4) return std::nullopt;
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v[i])) return std::nullopt;
+    }
+    return Rect(v[0], v[1], v[2], v[3]);
+}
+
+std::optional<ImageFormat> formatForPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"png") return ImageFormat::png;
+    if (suffix == u"jpg" || suffix == u"jpeg") return ImageFormat::jpeg;
+    if (suffix == u"heic") return ImageFormat::heic;
+    return std::nullopt;
+}
+
+int refuse(QTextStream& err, const QString& message)
+{
+    err << "glimso: " << message << "\n";
+    return CommandLine::exitUsage;
+}
+
+} // namespace
+
+int runProcessCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                      AppSettings& settings)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument("IN", "image to process");
+    parser.addOption({{"o", "output"}, "file to write", "OUT"});
+    parser.addOption({"scale", "pixels per point of the capture", "S", "1"});
+    parser.addOption({"capture-rect", "the captured region in points", "X,Y,W,H"});
+    parser.addOption({"focus", "the picked element in points", "X,Y,W,H"});
+    if (!parser.parse(QStringList{"glimso process"} + arguments)) return refuse(err, parser.errorText());
+    if (parser.positionalArguments().size() != 1 || !parser.isSet("output"))
+        return refuse(err, "process takes IN -o OUT");
+
+    const QString input = parser.positionalArguments().first();
+    const QString output = parser.value("output");
+    bool scaleOk = false;
+    const double scale = parser.value("scale").toDouble(&scaleOk);
+    if (!scaleOk || !std::isfinite(scale) || scale <= 0) return refuse(err, "--scale takes a positive number");
+    const auto format = formatForPath(output);
+    if (!format) return refuse(err, "the output must end in .png, .jpg, .jpeg or .heic: " + output);
+
+    QImageReader reader(input);
+    const QImage image = toImageFormat(reader.read());
+    if (image.isNull()) return refuse(err, "not an image: " + input);
+
+    CaptureContext context;
+    context.scale = scale;
+    context.captureRect = Rect(0, 0, image.width() / scale, image.height() / scale);
+    if (parser.isSet("capture-rect")) {
+        const auto rect = parseRect(parser.value("capture-rect"));
+        if (!rect || rect->isEmpty()) return refuse(err, "--capture-rect takes X,Y,W,H with a size");
+        context.captureRect = *rect;
+    }
+    if (parser.isSet("focus")) {
+        const auto focus = parseRect(parser.value("focus"));
+        if (!focus) return refuse(err, "--focus takes X,Y,W,H");
+        context.focus = *focus;
+    }
+
+    const QImage result = Pipeline::process(image, context, PipelineSettings::from(settings));
+    const bool lossy = *format != ImageFormat::png;
+    const auto bytes = ImageEncoders::encode(lossy ? Saver::opaque(result, Qt::white) : result,
+                                             *format, settings.lossyQuality());
+    QSaveFile file(output);
+    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()
+        || !file.commit()) {
+        err << "glimso: could not write " << output << "\n";
+        return CommandLine::exitFailure;
+    }
+    out << output << "\n";
+    return CommandLine::exitOk;
+}
+
+} // namespace glimso

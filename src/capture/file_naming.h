@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+namespace glimso {
+
+// The file-name template language: "{date}", "{time}", "{app}", "{size}", "{id}".
+// Pure functions over the values the settings hold, so any thread can name a file.
+namespace FileNaming {
+
+inline constexpr const char* kDefaultTemplate = "Glimso {date} at {time}";
+inline constexpr const char* kIdToken = "{id}";
+
+// The longest file name the file system takes, in UTF-8 bytes.
+inline constexpr int kNameMaxBytes = 255;
+// An app name is someone else's window title: it may fill at most this much of the name,
+// so the template's own parts (an identifier above all) always fit.
+inline constexpr int kAppNameMaxBytes = 128;
+
+// The settings a name is made from.
+struct Template {
+    QString text; // fileNameTemplate
+    qint64 nextID = 1; // used when no identifier is given
+    qint64 idDigits = 1; // zero-padding width of the identifier
+};
+
+// n in decimal, zero-padded to idDigits (a minus sign goes before the zeros); no padding
+// when idDigits is not larger than the number's length.
+QString formattedID(qint64 n, qint64 idDigits);
+
+// The template expanded for one file, without extension. Dates are formatted in the
+// current locale and the date's own time zone.
+QString fileName(const Template& t, const std::optional<QString>& app, QSize size,
+                 std::optional<qint64> id, const QDateTime& date);
+
+// The name as one safe path component with `tail` (a " (N)" suffix and the extension)
+// appended: no NUL, never empty, "." or "..", and at most kNameMaxBytes in UTF-8,
+// shortened at a character boundary before the tail.
+QString fittedName(const QString& name, const QString& tail);
+
+// `text` cut at a character boundary so its UTF-8 form takes at most maxBytes.
+QString truncatedToUtf8Bytes(const QString& text, int maxBytes);
+
+} // namespace FileNaming
+} // namespace glimso

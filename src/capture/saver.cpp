@@ -1,0 +1,144 @@
+#include "capture/saver.h"
+
+#include "capture/file_publisher.h"
+#include "capture/image_encoders.h"
+#include "platform/clipboard.h"
+#include "settings/app_settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QColorSpace>
+#include <QPainter>
+#include <limits>
+
+namespace glimso::Saver {
+
+namespace {
+
+// A folder holding this many files of one name is a fault, not a reason to spin.
+constexpr int kMaxCandidates = 10000;
+
+constexpr qint64 kMaxID = std::numeric_limits<qint64>::max();
+
+} // namespace
+
+SaveError SaveError::folder(const QString& folderPath)
+{
+    return {Kind::folder, abbreviatingHome(folderPath, QDir::homePath())};
+}
+
+SaveError SaveError::write()
+{
+    return {Kind::write, {}};
+}
+
+QString SaveError::description() const
+{
+    if (kind_ == Kind::folder)
+        return QCoreApplication::translate(
+                   "Saver", "Can't write to the save folder “%1”. Pick another one in Settings.")
+            .arg(path_);
+    return QCoreApplication::translate("Saver", "Could not write the image file.");
+}
+
+QString abbreviatingHome(const QString& path, const QString& home)
+{
+    if (home.isEmpty() || home == u"/") return path;
+    if (path == home) return QStringLiteral("~");
+    if (path.startsWith(home + u'/')) return u'~' + path.mid(home.size());
+    return path;
+}
+
+FileJob FileJob::fromSettings(const AppSettings& settings)
+{
+    FileJob job;
+    job.folder = settings.saveFolderPath();
+    job.naming = {settings.fileNameTemplate(), settings.nextID(), settings.idDigits()};
+    job.format = settings.format();
+    job.lossyQuality = settings.lossyQuality();
+    return job;
+}
+
+QImage opaque(const QImage& image, const QColor& background)
+{
+    if (!image.hasAlphaChannel()) return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    if (flat.isNull()) return image;
+    flat.setDevicePixelRatio(image.devicePixelRatio());
+    flat.setColorSpace(image.colorSpace());
+    flat.fill(background);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
+}
+
+Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>& app,
+                              const FileJob& job)
+{
+    if (!QDir().mkpath(job.folder) || !QFileInfo(job.folder).isDir())
+        return SaveError::folder(job.folder);
+
+    // Encoded before any file exists, so a failed encode leaves nothing behind.
+    const QImage pixels = job.format == ImageFormat::png ? image : opaque(image, Qt::white);
+    const auto bytes = ImageEncoders::encode(pixels, job.format, job.lossyQuality);
+    if (!bytes) return SaveError::write();
+
+    const FilePublisher::Staged staged = FilePublisher::stage(job.folder, *bytes);
+    if (staged.outcome == FilePublisher::Outcome::cannotCreate)
+        return SaveError::folder(job.folder);
+    if (staged.outcome != FilePublisher::Outcome::done) return SaveError::write();
+
+    const QDir folder(job.folder);
+    const QString extension = u'.' + ImageEncoders::extension(job.format);
+    const bool numbered = job.naming.text.contains(QLatin1String(FileNaming::kIdToken));
+    qint64 id = job.naming.nextID;
+    // Without an identifier the name is made once and only the counter changes.
+    const QString plain =
+        numbered ? QString()
+                 : FileNaming::fileName(job.naming, app, image.size(), std::nullopt, job.now());
+    const auto candidateName = [&](int candidate) {
+        if (numbered) {
+            const QString name = FileNaming::fileName(job.naming, app, image.size(), id, job.now());
+            return FileNaming::fittedName(name, extension);
+        }
+        const QString counter = candidate == 1 ? QString() : QStringLiteral(" (%1)").arg(candidate);
+        return FileNaming::fittedName(plain, counter + extension);
+    };
+    for (int candidate = 1; candidate <= kMaxCandidates; ++candidate) {
+        const QString name = candidateName(candidate);
+        const QString path = folder.filePath(name);
+        switch (FilePublisher::publish(staged.path, path)) {
+        case FilePublisher::Outcome::done:
+            return WrittenFile{path, numbered ? std::optional(id) : std::nullopt};
+        case FilePublisher::Outcome::exists: break;
+        case FilePublisher::Outcome::cannotCreate:
+        case FilePublisher::Outcome::failed:
+            FilePublisher::discard(staged.path);
+            return SaveError::write();
+        }
+        if (numbered) {
+            if (id == kMaxID) break;
+            ++id;
+        }
+    }
+    FilePublisher::discard(staged.path);
+    return SaveError::write();
+}
+
+SaveResult save(const QImage& image, const std::optional<QString>& app, AppSettings& settings,
+                Clipboard& clipboard)
+{
+    std::optional<QString> path;
+    if (settings.saveToFile()) {
+        const Result<WrittenFile> written = writeFile(image, app, FileJob::fromSettings(settings));
+        if (!written.ok()) return written.error();
+        if (const auto used = written.value().usedID)
+            settings.setNextID(*used == kMaxID ? *used : *used + 1);
+        path = written.value().path;
+    }
+    if (settings.copyToClipboard()) clipboard.setImage(image);
+    return path;
+}
+
+} // namespace glimso::Saver

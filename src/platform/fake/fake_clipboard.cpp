@@ -1,0 +1,15 @@
+#include "platform/fake/fake_clipboard.h"
+
+namespace glimso {
+
+void FakeClipboard::setImage(const QImage& image)
+{
+    m_writes.append({image, {}});
+}
+
+void FakeClipboard::setText(const QString& text)
+{
+    m_writes.append({{}, text});
+}
+
+} // namespace glimso

@@ -1,0 +1,18 @@
+#include "platform/fake/fake_input_service.h"
+
+namespace glimso {
+
+void FakeInputService::warpPointer(Point to)
+{
+    m_warps.push_back(to);
+    m_pointer = to;
+}
+
+void FakeInputService::scrollWheel(Point at, int clicks)
+{
+    m_pointer = at;
+    m_scrolls.push_back({at, clicks});
+    if (m_effect) m_effect(m_scrolls.back());
+}
+
+} // namespace glimso

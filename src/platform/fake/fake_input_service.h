@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/input_service.h"
+
+#include <functional>
+#include <vector>
+
+namespace glimso {
+
+// A pointer and a wheel that only record. What a scroll does to the content on the fake
+// screen is up to the test's callback (typically it moves a page that a display's content
+// callback draws).
+class FakeInputService : public InputService {
+public:
+    struct Scroll {
+        Point at;
+        int clicks = 0;
+        friend bool operator==(const Scroll&, const Scroll&) = default;
+    };
+
+    void setPointer(std::optional<Point> position) { m_pointer = position; }
+    void onScroll(std::function<void(const Scroll&)> effect) { m_effect = std::move(effect); }
+
+    const std::vector<Point>& warps() const { return m_warps; }
+    const std::vector<Scroll>& scrolls() const { return m_scrolls; }
+
+    std::optional<Point> pointerPosition() override { return m_pointer; }
+    void warpPointer(Point to) override;
+    // Like the real wheel, the pointer moves to `at` first.
+    void scrollWheel(Point at, int clicks) override;
+
+private:
+    std::optional<Point> m_pointer = Point{0, 0};
+    std::vector<Point> m_warps;
+    std::vector<Scroll> m_scrolls;
+    std::function<void(const Scroll&)> m_effect;
+};
+
+} // namespace glimso

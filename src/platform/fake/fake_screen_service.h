@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/screen_service.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace glimso {
+
+// Scripted displays and windows. Displays show a fixed image or whatever a callback draws
+// at the moment of the capture (a page that scrolls, say); windows captured alone show
+// their own image. Every capture is recorded.
+class FakeScreenService : public ScreenService {
+public:
+    struct Capture {
+        enum class Kind { region, window, application } kind;
+        Rect region;            // region and application captures
+        WindowIds leaveOut;     // region captures
+        uint32_t windowId = 0;  // window captures
+        int32_t pid = 0;        // application captures
+    };
+
+    // Adds a display; its content is `image` (scaled to the display's pixel size when it is
+    // not already of that size).
+    void addDisplay(const DisplayInfo& display, const QImage& image);
+    // The display's content comes from `draw` at every capture from now on.
+    void setDisplayContent(uint32_t displayId, std::function<QImage()> draw);
+    void removeDisplay(uint32_t displayId);
+
+    // A window for captureWindow() and captureApplicationRegion(): windows added later lie
+    // in front of earlier ones. The image covers `rect`.
+    void addWindow(uint32_t id, int32_t pid, const Rect& rect, const QImage& image);
+    void removeWindow(uint32_t id);
+
+    // Every capture fails with `error` until cleared with nothing.
+    void setFailure(std::optional<QString> error);
+
+    std::vector<Capture> captures() const;
+
+    std::vector<DisplayInfo> displays() override;
+    ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) override;
+    ScreenImage captureWindow(uint32_t windowId) override;
+    ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
+
+private:
+    struct Display {
+        DisplayInfo info;
+        QImage image;
+        std::function<QImage()> draw;
+    };
+    struct Window {
+        uint32_t id;
+        int32_t pid;
+        Rect rect;
+        QImage image;
+    };
+
+    QImage displayImage(const Display& display) const;
+
+    mutable std::mutex m_mutex;
+    std::vector<Display> m_displays;
+    std::vector<Window> m_windows; // back to front
+    std::optional<QString> m_failure;
+    std::vector<Capture> m_captures;
+};
+
+} // namespace glimso

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace glimso {
+
+// The pointer and synthetic scrolling, for the scrolling capture. Main thread.
+class InputService {
+public:
+    virtual ~InputService() = default;
+
+    // Where the pointer is, in global points; nothing when it cannot be read.
+    virtual std::optional<Point> pointerPosition() = 0;
+    // Moves the pointer without a click.
+    virtual void warpPointer(Point to) = 0;
+
+    // Turns the wheel under `at` by `clicks` notches (the pointer moves there first):
+    // positive scrolls the content up to show what lies below, negative back. One notch
+    // moves the content by as much as the application chooses (no exact-pixel scrolling
+    // on X11); callers measure the real shift.
+    virtual void scrollWheel(Point at, int clicks) = 0;
+
+    // Roughly how far one notch moves content (GTK about 38, Qt and browsers 48 to 57).
+    static constexpr double typicalPointsPerClick = 50;
+
+    // The notches that make a scroll of about `distance` points, at least one. Rounded down
+    // so that a step rarely scrolls further than asked.
+    static int clicksFor(double distance)
+    {
+        return std::max(1, static_cast<int>(std::floor(distance / typicalPointsPerClick)));
+    }
+};
+
+} // namespace glimso

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/geometry.h"
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace glimso {
+
+// One display (monitor) of the desktop.
+struct DisplayInfo {
+    uint32_t id = 0; // stable while the display stays connected
+    Rect rect;       // bounds in global points
+    double scale = 1; // image pixels per point (the device pixel ratio)
+    QString name;    // the connector's name ("HDMI-1"), for logs; may be empty
+    bool primary = false;
+
+    friend bool operator==(const DisplayInfo&, const DisplayInfo&) = default;
+};
+
+// An image taken from the screen, or why there is none.
+struct ScreenImage {
+    QImage image; // in kImageFormat; null on failure
+    Rect rect;    // what the image shows, in global points
+    QString error; // set when the image is null, for the log and the "Capture failed" alert
+
+    bool ok() const { return !image.isNull(); }
+    static ScreenImage failure(QString why) { return {{}, Rect::null(), std::move(why)}; }
+};
+
+// Pixels of the screen. Never shows the pointer. Calls are synchronous and may come from
+// any thread; they are serialised inside.
+class ScreenService {
+public:
+    using WindowIds = std::set<uint32_t>;
+    virtual ~ScreenService() = default;
+
+    // The displays, the main display first.
+    virtual std::vector<DisplayInfo> displays() = 0;
+
+    // A region of the screen as it is now, at its display's scale, with the given windows
+    // of ours left out (they are hidden for the moment of the grab when they are visible).
+    // A display's own rectangle gives the whole display: truncate(points × scale) pixels.
+    virtual ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) = 0;
+
+    // One window alone, as it would look with nothing covering it, even where it is off
+    // screen; transparency of the window is kept. The image covers the window's rectangle
+    // as the window list gives it.
+    virtual ScreenImage captureWindow(uint32_t windowId) = 0;
+
+    // A region showing only the windows of one process, front ones over back ones, on a
+    // transparent background.
+    virtual ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) = 0;
+};
+
+} // namespace glimso

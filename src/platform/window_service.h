@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/window_info.h"
+
+#include <QString>
+#include <vector>
+
+namespace glimso {
+
+// What kind of window an entry is. Docks, panels, desktops, tooltips and notifications are
+// never listed.
+enum class WindowLayer {
+    normal, // ordinary windows and dialogs
+    menu,   // an open pop-up, drop-down or combo-box menu
+};
+
+// One entry of the window list.
+struct WindowEntry {
+    WindowInfo info;      // info.id is the window as the user sees it (its frame)
+    uint32_t client = 0;  // the application's own window inside the frame; == info.id
+                          // for windows without a frame
+    WindowLayer layer = WindowLayer::normal;
+    double alpha = 1;     // whole-window opacity, 0 to 1
+    QString title;        // empty when the window has none
+
+    friend bool operator==(const WindowEntry&, const WindowEntry&) = default;
+};
+
+// The desktop's windows. Synchronous; any thread.
+class WindowService {
+public:
+    virtual ~WindowService() = default;
+
+    // Every visible window, ordinary windows and open menus alike, front to back.
+    virtual std::vector<WindowEntry> onScreenWindows() = 0;
+};
+
+} // namespace glimso

@@ -1,0 +1,274 @@
+#include "capture/saver.h"
+#include "core/image.h"
+#include "platform/fake/fake_clipboard.h"
+#include "settings/settings_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace glimso;
+
+namespace {
+
+const QDateTime kMayDay(QDate(2024, 5, 1), QTime(9, 8, 7));
+
+// Opaque red on the left half, transparent on the right.
+QImage sample(int w = 40, int h = 30)
+{
+    QImage image = makeImage(w, h);
+    QPainter(&image).fillRect(0, 0, w / 2, h, QColor(220, 30, 40));
+    return image;
+}
+
+QStringList everything(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void touch(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+// A settings store whose save folder is an empty temporary folder.
+struct SaveFixture {
+    TempSettings temp;
+    std::unique_ptr<AppSettings> settings = temp.open();
+    QTemporaryDir folder;
+    FakeClipboard clipboard;
+
+    SaveFixture() { settings->setSaveFolderPath(folder.path()); }
+    Saver::SaveResult save(const std::optional<QString>& app = std::nullopt,
+                           const QImage& image = sample())
+    {
+        return Saver::save(image, app, *settings, clipboard);
+    }
+    QStringList files() const { return everything(folder.path()); }
+};
+
+// Sets $HOME for the life of the object.
+struct HomeOverride {
+    QByteArray previous = qgetenv("HOME");
+    explicit HomeOverride(const QString& home) { qputenv("HOME", QFile::encodeName(home)); }
+    ~HomeOverride() { qputenv("HOME", previous); }
+};
+
+} // namespace
+
+TEST(Saver, NumberedTemplatesSkipTakenIdentifiersAndAdvanceNextID)
+{
+    const struct {
+        QStringList existing;
+        QString written;
+        qint64 nextID;
+    } cases[] = {
+        {{}, "Safari 005.png", 6},
+        {{"Safari 005.png"}, "Safari 006.png", 7},
+        {{"Safari 005.png", "Safari 006.png"}, "Safari 007.png", 8},
+    };
+    for (const auto& c : cases) {
+        SaveFixture f;
+        f.settings->setFileNameTemplate("{app} {id}");
+        f.settings->setNextID(5);
+        f.settings->setIdDigits(3);
+        for (const QString& name : c.existing) touch(QDir(f.folder.path()).filePath(name));
+        const auto result = f.save(QStringLiteral("Safari"));
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(*result.value(), QDir(f.folder.path()).filePath(c.written));
+        EXPECT_EQ(f.settings->nextID(), c.nextID);
+        EXPECT_EQ(f.temp.open()->nextID(), c.nextID); // persisted at once
+    }
+}
+
+TEST(Saver, UnnumberedTemplatesCountInParenthesesAndKeepNextID)
+{
+    SaveFixture f;
+    Saver::FileJob job = Saver::FileJob::fromSettings(*f.settings);
+    job.naming.text = "Shot {date}";
+    job.now = [] { return kMayDay; };
+    // Something other than a file holding the name counts as taken too.
+    ASSERT_TRUE(QDir(f.folder.path()).mkdir("Shot 2024-05-01 (3).png"));
+    const QStringList expected = {"Shot 2024-05-01.png", "Shot 2024-05-01 (2).png",
+                                  "Shot 2024-05-01 (4).png"};
+    for (const QString& name : expected) {
+        const auto written = Saver::writeFile(sample(), std::nullopt, job);
+        ASSERT_TRUE(written.ok());
+        EXPECT_EQ(written.value().path, QDir(f.folder.path()).filePath(name));
+        EXPECT_FALSE(written.value().usedID);
+    }
+
+    f.settings->setFileNameTemplate("Shot");
+    f.settings->setNextID(42);
+    ASSERT_TRUE(f.save().ok());
+    ASSERT_TRUE(f.save().ok());
+    EXPECT_TRUE(f.files().contains("Shot (2).png"));
+    EXPECT_EQ(f.settings->nextID(), 42);
+}
+
+TEST(Saver, NamesComeFromTheTemplateAndTheFormat)
+{
+    const struct {
+        QString text;
+        std::optional<QString> app;
+        ImageFormat format;
+        QString file;
+    } cases[] = {
+        {"a/b:c", std::nullopt, ImageFormat::png, "a-b.c.png"},
+        {"{app}", "AC/DC Player", ImageFormat::jpeg, "AC-DC Player.jpg"},
+        {"{app}", std::nullopt, ImageFormat::heic, "Screen.heic"},
+        {"{app}", "", ImageFormat::png, "_.png"},
+        {".{size}", std::nullopt, ImageFormat::png, "_.40x30.png"},
+        {"   ", std::nullopt, ImageFormat::png, "Glimso 2024-05-01 at 09.08.07.png"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        Saver::FileJob job;
+        job.folder = folder.path();
+        job.naming.text = c.text;
+        job.format = c.format;
+        job.now = [] { return kMayDay; };
+        const auto written = Saver::writeFile(sample(), c.app, job);
+        ASSERT_TRUE(written.ok()) << c.text.toStdString();
+        EXPECT_EQ(everything(folder.path()), QStringList{c.file});
+    }
+}
+
+TEST(Saver, JpegIsWhiteWhereTransparentWhileTheClipboardKeepsTransparency)
+{
+    SaveFixture f;
+    f.settings->setFormat(ImageFormat::jpeg);
+    f.settings->setFileNameTemplate("Shot");
+    const QImage image = sample();
+    const auto result = f.save(std::nullopt, image);
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.value()->endsWith("/Shot.jpg"));
+    const QImage written(*result.value());
+    ASSERT_EQ(written.size(), image.size());
+    EXPECT_FALSE(written.hasAlphaChannel());
+    EXPECT_GE(qRed(written.pixel(35, 15)), 250);
+    EXPECT_GE(qBlue(written.pixel(35, 15)), 250);
+    EXPECT_NEAR(qRed(written.pixel(5, 15)), 220, 8);
+
+    ASSERT_EQ(f.clipboard.writes().size(), 1);
+    EXPECT_EQ(f.clipboard.current()->image, image);
+    EXPECT_EQ(qAlpha(f.clipboard.current()->image.pixel(35, 15)), 0);
+}
+
+TEST(Saver, SaveToFileAndCopyToClipboardSwitches)
+{
+    const struct {
+        bool toFile, toClipboard;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.toFile << c.toClipboard);
+        SaveFixture f;
+        f.settings->setSaveToFile(c.toFile);
+        f.settings->setCopyToClipboard(c.toClipboard);
+        const auto result = f.save();
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.value().has_value(), c.toFile);
+        EXPECT_EQ(f.files().size(), c.toFile ? 1 : 0);
+        EXPECT_EQ(f.clipboard.writes().size(), c.toClipboard ? 1 : 0);
+        if (c.toClipboard) EXPECT_EQ(f.clipboard.current()->text, QString());
+    }
+}
+
+TEST(Saver, AFolderThatCannotBeMadeIsAFolderErrorNamedFromHome)
+{
+    QTemporaryDir home;
+    const HomeOverride homeIsTemp(home.path());
+    touch(QDir(home.path()).filePath("Pictures"));
+    SaveFixture f;
+    f.settings->setSaveFolderPath(home.path() + "/Pictures/Shots");
+    const auto result = f.save();
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), Saver::SaveError::folder(home.path() + "/Pictures/Shots"));
+    EXPECT_EQ(result.error().path(), "~/Pictures/Shots");
+    EXPECT_EQ(
+        result.error().description(),
+        QString::fromUtf8(
+            "Can't write to the save folder “~/Pictures/Shots”. Pick another one in Settings."));
+    EXPECT_TRUE(f.clipboard.writes().isEmpty());
+    EXPECT_EQ(everything(home.path()), QStringList{"Pictures"});
+}
+
+TEST(Saver, ErrorTextsAndHomeAbbreviation)
+{
+    EXPECT_EQ(Saver::SaveError::write().description(), "Could not write the image file.");
+    const struct {
+        QString path, home, expected;
+    } cases[] = {
+        {"/home/ada/Pictures", "/home/ada", "~/Pictures"},
+        {"/home/ada", "/home/ada", "~"},
+        {"/home/adam/Pictures", "/home/ada", "/home/adam/Pictures"},
+        {"/srv/shots", "/home/ada", "/srv/shots"},
+        {"/srv/shots", "/", "/srv/shots"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Saver::abbreviatingHome(c.path, c.home), c.expected);
+}
+
+TEST(Saver, AFailedWriteLeavesNothingBehindAndTheClipboardAlone)
+{
+    // An image the encoder refuses (wider than JPEG allows), and a file system that
+    // refuses the bytes: the process's file-size limit stands in for a full disk.
+    QImage tooWide(70000, 2, kImageFormat);
+    tooWide.fill(Qt::red);
+    SaveFixture encodeFails;
+    encodeFails.settings->setFormat(ImageFormat::jpeg);
+    const auto refused = encodeFails.save(std::nullopt, tooWide);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), Saver::SaveError::write());
+    EXPECT_TRUE(encodeFails.files().isEmpty());
+    EXPECT_TRUE(encodeFails.clipboard.writes().isEmpty());
+
+    SaveFixture diskFull;
+    diskFull.settings->setNextID(3);
+    diskFull.settings->setFileNameTemplate("{id}");
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 16; // less than any PNG
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto full = diskFull.save(std::nullopt, sample(400, 300));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_FALSE(full.ok());
+    EXPECT_EQ(full.error(), Saver::SaveError::write());
+    EXPECT_TRUE(diskFull.files().isEmpty());
+    EXPECT_TRUE(diskFull.clipboard.writes().isEmpty());
+    EXPECT_EQ(diskFull.settings->nextID(), 3);
+}
+
+TEST(Saver, WrittenFilesDecodeToTheImage)
+{
+    QImage image = sample(41, 23);
+    QPainter(&image).fillRect(20, 0, 5, 23, QColor(0, 120, 255, 100)); // half-transparent band
+    for (const ImageFormat format : {ImageFormat::png, ImageFormat::jpeg, ImageFormat::heic}) {
+        SaveFixture f;
+        f.settings->setFormat(format);
+        const auto result = f.save(std::nullopt, image);
+        ASSERT_TRUE(result.ok());
+        QFile file(*result.value());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(12);
+        if (format == ImageFormat::png) {
+            const QImage decoded = QImage(*result.value()).convertToFormat(QImage::Format_RGBA8888);
+            const QImage expected = image.convertToFormat(QImage::Format_RGBA8888);
+            ASSERT_EQ(decoded.size(), expected.size());
+            EXPECT_EQ(QByteArrayView(decoded.constBits(), decoded.sizeInBytes()),
+                      QByteArrayView(expected.constBits(), expected.sizeInBytes()));
+        } else if (format == ImageFormat::jpeg) {
+            EXPECT_TRUE(head.startsWith("\xFF\xD8\xFF"));
+        } else {
+            EXPECT_EQ(head.mid(4, 8), "ftypheic");
+        }
+    }
+}

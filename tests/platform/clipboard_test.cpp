@@ -1,0 +1,46 @@
+#include "platform/desktop/qt_clipboard.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+using namespace glimso;
+
+TEST(Clipboard, QtClipboardHoldsOnlyTheImageOrTheText)
+{
+    QImage image(5, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0, 0, 255, 128));
+    QtClipboard clipboard;
+    clipboard.setText("before");
+    clipboard.setImage(image);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasImage());
+    EXPECT_FALSE(data->hasText());
+    EXPECT_FALSE(data->hasUrls());
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).convertToFormat(image.format()), image);
+
+    clipboard.setText("after");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "after");
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasImage());
+}
+
+TEST(Clipboard, TheFakePlatformRecordsWrites)
+{
+    const auto platform = Platform::create();
+    auto* fake = dynamic_cast<FakeClipboard*>(platform->clipboard.get());
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->current(), nullptr);
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    fake->setImage(image);
+    fake->setText("words");
+    ASSERT_EQ(fake->writes().size(), 2);
+    EXPECT_EQ(fake->writes()[0].image, image);
+    EXPECT_EQ(fake->current()->text, "words");
+    EXPECT_TRUE(fake->current()->image.isNull());
+}
