@@ -38,6 +38,27 @@ printf 'format=heic\n[General\nnextFileID=7\n' >"$conf"
 expect_eq "a corrupt file reads as defaults" "$(g settings get format)" "png"
 check "the corrupt file is kept beside" sh -c "ls '$XDG_CONFIG_HOME/Glimso/' | grep -q 'Glimso.conf.corrupt-'"
 
+# save and process on real files: a 40 × 20 grey picture.
+picture=$test_home/in.ppm
+{ printf 'P6\n40 20\n255\n'; head -c 2400 /dev/zero | tr '\0' '\200'; } >"$picture"
+png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
+g settings set saveFolder "$test_home/shots"
+g settings set fileNameTemplate 'Shot {id}'
+g settings set nextFileID 7
+expect_eq "save prints the written path" "$(g save "$picture")" "$test_home/shots/Shot 7.png"
+expect_eq "save names the next file with the next id" "$(g save "$picture")" "$test_home/shots/Shot 8.png"
+expect_eq "saved PNGs keep the picture's size" "$(png_size "$test_home/shots/Shot 7.png")" "40x20"
+g settings set styleEnabled true
+g process "$picture" -o "$test_home/styled.png" >/dev/null
+expect_eq "process applies the style (40 px padding at scale 1)" "$(png_size "$test_home/styled.png")" "120x100"
+set +e; g save "$GLIMSO_TESTS/harness/common.sh" 2>/dev/null; rc=$?; set -e
+expect_eq "saving a file that is not an image exits 2" "$rc" "2"
+touch "$test_home/blocker"
+g settings set saveFolder "$test_home/blocker/shots"
+set +e; out=$(g save "$picture" 2>&1); rc=$?; set -e
+expect_eq "an unwritable save folder exits 1" "$rc" "1"
+check "and says which folder" grep -q "Can't write to the save folder" <<<"$out"
+
 g settings set stylePresets '[]'
 g settings reset
 expect_eq "reset restores the default format" "$(g settings get nextFileID)" "1"
