@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 // The deepest element under the pointer with its parent chain, over GTK 3's widget
@@ -71,7 +72,12 @@ static void BM_AccessibilityChainUnderPointer(benchmark::State& state)
     for (int gy = 1; gy < 8; ++gy)
         for (int gx = 1; gx < 10; ++gx)
             points.push_back({r.minX() + r.width() * gx / 10, r.minY() + r.height() * gy / 8});
-    if (!a11y.elementAt(r.center(), pid, std::chrono::seconds(2)).ok()) {
+    // A factory started a moment ago may not have its window on the bus yet.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!a11y.elementAt(r.center(), pid, std::chrono::seconds(1)).ok()
+           && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!a11y.elementAt(r.center(), pid, std::chrono::seconds(1)).ok()) {
         state.SkipWithError("gtk3-widget-factory does not answer on the accessibility bus");
         return;
     }

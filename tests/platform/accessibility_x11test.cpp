@@ -215,3 +215,99 @@ TEST_F(AccessibilityX11, AQtApplicationAnswersWithItsDeepestElement)
     EXPECT_EQ(dialog.role, "AXWindow");
     EXPECT_TRUE(dialog.subrole == "AXDialog" || dialog.subrole == "AXApplicationDialog");
 }
+
+namespace {
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+void click(Point p)
+{
+    xdotool({"mousemove", QString::number(int(p.x)), QString::number(int(p.y)), "click", "1"});
+}
+
+} // namespace
+
+TEST_F(AccessibilityX11, AGtkPopoverLiesOverTheWindowContent)
+{
+    Program factory("gtk3-widget-factory", {});
+    const WindowEntry entry = started(factory.pid());
+    const AccessibleChain atCentre = a11y->elementAt(entry.info.rect.center(), factory.pid(), pointer);
+    ASSERT_TRUE(atCentre.ok()) << describe(atCentre);
+    const Rect window = *atCentre.elements[atCentre.elements.size() - 2].frame;
+
+    // The header bar's menu button is its one toggle button; it opens a popover.
+    std::optional<AccessibleElement> menuButton;
+    for (double x = window.maxX() - 8; x > window.maxX() - 300 && !menuButton; x -= 6) {
+        const AccessibleChain c = a11y->elementAt({x, window.minY() + 26}, factory.pid(), pointer);
+        if (c.ok() && c.elements.front().subrole == "AXToggle") menuButton = c.elements.front();
+    }
+    ASSERT_TRUE(menuButton && menuButton->frame) << "no menu button in the header bar";
+    click(menuButton->frame->center());
+
+    AccessibleChain chain;
+    const bool found = waitUntil([&] {
+        for (double dy = 20; dy < 160; dy += 12) {
+            const Point p{menuButton->frame->midX(), menuButton->frame->maxY() + dy};
+            chain = a11y->elementAt(p, factory.pid(), pointer);
+            const auto r = roles(chain);
+            if (chain.ok() && std::find(r.begin(), r.end(), "AXPopover") != r.end())
+                return true;
+        }
+        return false;
+    });
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(found) << describe(chain);
+    SCOPED_TRACE(describe(chain));
+    const auto r = roles(chain);
+    const size_t popover = size_t(std::find(r.begin(), r.end(), "AXPopover") - r.begin());
+    // The popover's parent is the button it points at, then the window.
+    ASSERT_LT(popover + 1, chain.elements.size());
+    EXPECT_EQ(chain.elements[popover + 1].frame, menuButton->frame);
+    EXPECT_EQ(chain.elements[chain.elements.size() - 2].role, "AXWindow");
+    EXPECT_EQ(chain.elements.back().role, "AXApplication");
+}
+
+TEST_F(AccessibilityX11, ADropDownKeepsItsOwnPopupWindow)
+{
+    Program factory("gtk3-widget-factory", {});
+    const WindowEntry entry = started(factory.pid());
+    const Rect r = entry.info.rect;
+
+    // A combo box without an entry, found on a coarse grid over the first page.
+    std::optional<Point> combo;
+    for (double y = r.minY() + 60; y < r.maxY() && !combo; y += 16)
+        for (double x = r.minX() + 10; x < r.midX() && !combo; x += 24) {
+            const AccessibleChain c = a11y->elementAt({x, y}, factory.pid(), pointer);
+            if (c.ok() && c.elements.front().role == "AXPopUpButton") combo = Point{x, y};
+        }
+    ASSERT_TRUE(combo) << "no combo box on the first page";
+    click(*combo);
+
+    std::optional<WindowEntry> menu;
+    waitUntil([&] {
+        for (const WindowEntry& e : windows->onScreenWindows())
+            if (e.info.pid == factory.pid() && e.layer == WindowLayer::menu) menu = e;
+        return menu.has_value();
+    });
+    AccessibleChain chain;
+    if (menu)
+        waitUntil([&] {
+            chain = a11y->elementAt(menu->info.rect.center(), factory.pid(), pointer);
+            return chain.ok() && chain.elements.front().role == "AXMenuItem";
+        });
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(menu) << "the drop-down did not open";
+    ASSERT_TRUE(chain.ok()) << describe(chain);
+    SCOPED_TRACE(describe(chain));
+    EXPECT_EQ(chain.elements.front().role, "AXMenuItem");
+    const auto rs = roles(chain);
+    EXPECT_NE(std::find(rs.begin(), rs.end(), "AXMenu"), rs.end());
+    // The chain's window is the drop-down's own, not the window that opened it.
+    const AccessibleElement window = chain.elements[chain.elements.size() - 2];
+    EXPECT_EQ(window.role, "AXWindow");
+    ASSERT_TRUE(window.frame);
+    EXPECT_TRUE(menu->info.rect.insetBy(-2, -2).contains(*window.frame));
+}

@@ -186,7 +186,7 @@ TEST_F(X11Services, DisplayCaptureShowsWindowsAndLeavesOutOurs)
     // Our own overlay is hidden for the grab and shown again afterwards.
     image = capture(display, {blue});
     EXPECT_EQ(at(image, 200, 175), QColor(255, 0, 0));
-    EXPECT_TRUE(client.viewable(blue));
+    EXPECT_TRUE(waitUntil([&] { return client.viewable(blue); })); // the window manager maps it back
 
     // A region: its own size, its own origin.
     image = capture(Rect(140, 140, 30, 30));
@@ -322,7 +322,8 @@ TEST_F(X11HotKeys, AShortcutHeldElsewhereIsRefusedAndLeavesNoGrabsBehind)
 
     // Once released it can be had; Glimso itself does not take it twice.
     holder.ungrabKey(k, xCtrlAlt | XCB_MOD_MASK_2);
-    EXPECT_TRUE(service->registerHotKey(40, ctrlAlt, 1));
+    // The release travels on the other client's connection; a refused attempt leaves no grabs.
+    EXPECT_TRUE(waitUntil([&] { return service->registerHotKey(40, ctrlAlt, 1).has_value(); }));
     EXPECT_FALSE(service->registerHotKey(40, ctrlAlt, 2));
     EXPECT_FALSE(service->registerHotKey(53 /* Escape */, ctrlAlt, 3));
 }

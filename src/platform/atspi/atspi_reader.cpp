@@ -25,15 +25,8 @@ constexpr auto timeoutLike = std::chrono::milliseconds(callTimeoutMs * 2 / 3);
 constexpr int maxDepth = 64;
 constexpr int maxSearched = 4000;
 
-struct Unref {
-    void operator()(gpointer object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
 template <class T>
-using Ref = std::unique_ptr<T, Unref>;
+using Ref = std::unique_ptr<T, AtspiReader::Unref>;
 
 // The states translation looks at; reading only these keeps the work per element small.
 constexpr AtspiStateType readStates[] = {ATSPI_STATE_SHOWING, ATSPI_STATE_MODAL,
@@ -54,6 +47,12 @@ bool busReachable()
 }
 
 } // namespace
+
+void AtspiReader::Unref::operator()(void* object) const
+{
+    if (object)
+        g_object_unref(object);
+}
 
 // The time left to a query. Calls that fail may still have cost a timeout, and some
 // failures come back without an error, so the clock is what decides.
@@ -91,10 +90,8 @@ std::unique_ptr<AtspiReader> AtspiReader::connect(GMainContext* context)
     // A failed start leaves libatspi without a bus, and any later call would abort the
     // process: after one failure the reader is never made again.
     static bool failed = false;
-    if (failed || !busReachable()) {
-        failed = true;
+    if (failed || !busReachable())
         return nullptr;
-    }
     const int status = atspi_init();
     if (status != 0 && status != 1) {
         failed = true;
@@ -110,12 +107,18 @@ AtspiReader::AtspiReader(GMainContext* context)
     , m_desktop(atspi_get_desktop(0))
 {
     // Roles and parents hardly ever change and libatspi learns them with each
-    // application's tree: reading them from its cache saves two calls per element. States
-    // and children change without notice unless someone listens to every application's
-    // events, so they are always asked for.
+    // application's tree: reading them from its cache saves two calls per element. The
+    // mask stays libatspi's default one: without states in it, libatspi's own message
+    // handlers ask for states in the middle of dispatching and deadlock. States and
+    // children change without notice unless someone listens to every application's
+    // events, so they are read afresh (see `forget`).
     if (m_desktop)
-        atspi_accessible_set_cache_mask(m_desktop, AtspiCache(ATSPI_CACHE_ROLE | ATSPI_CACHE_PARENT
-                                                              | ATSPI_CACHE_INTERFACES));
+        atspi_accessible_set_cache_mask(m_desktop, ATSPI_CACHE_DEFAULT);
+}
+
+void AtspiReader::forget(AtspiAccessible* element, unsigned cached)
+{
+    element->cached_properties &= ~cached;
 }
 
 AtspiReader::~AtspiReader()
@@ -131,6 +134,7 @@ void AtspiReader::settle()
     for (auto& [element, seen] : m_seen)
         g_object_unref(element);
     m_seen.clear();
+    m_showing.clear();
     if (!m_desktop || !m_desktop->children)
         return;
     for (guint i = 0; i < m_desktop->children->len; ++i) {
@@ -163,12 +167,17 @@ AtspiFacts AtspiReader::facts(AtspiAccessible* element, Budget& budget, unsigned
 
     if ((parts & states) && !(seen.read & states) && !budget.spent()) {
         seen.read |= states;
+        forget(element, ATSPI_CACHE_STATES);
+        const auto start = Clock::now();
         if (Ref<AtspiStateSet> set{atspi_accessible_get_state_set(element)}) {
+            // The bits as read: asking the set would read them again.
             for (AtspiStateType s : readStates) {
-                if (atspi_state_set_contains(set.get(), s))
+                if ((set->states >> s) & 1)
                     f.with(s);
             }
         }
+        GError* none = nullptr;
+        budget.check(none, start);
     }
     if ((parts & extents) && !(seen.read & extents) && !budget.spent()) {
         seen.read |= extents;
@@ -183,6 +192,21 @@ AtspiFacts AtspiReader::facts(AtspiAccessible* element, Budget& budget, unsigned
             g_free(r);
         }
     }
+    return f;
+}
+
+AtspiFacts AtspiReader::boxAndShowing(AtspiAccessible* element, Point point, Budget& budget,
+                                      const std::optional<TopLevelWindow>& topLevel)
+{
+    AtspiFacts f = facts(element, budget, extents);
+    if (m_showing.count(element)) {
+        f.with(ATSPI_STATE_SHOWING);
+        return f;
+    }
+    // Whether an element is showing matters only where it could be chosen.
+    const auto& box = f.extents;
+    if (box && (box->contains(point) || (topLevel && box->intersects(topLevel->rect))))
+        f = facts(element, budget, states);
     return f;
 }
 
@@ -228,37 +252,23 @@ AtspiAccessible* AtspiReader::descend(AtspiAccessible* window, Point point, Budg
     const auto windowItself = [window] { return static_cast<AtspiAccessible*>(g_object_ref(window)); };
 
     // At the window itself the children are looked at one by one, last first (popovers).
-    GError* error = nullptr;
-    auto start = Clock::now();
-    const int count = atspi_accessible_get_child_count(window, &error);
-    if (!budget.check(error, start) || budget.timedOut)
-        return windowItself();
-    std::vector<Ref<AtspiAccessible>> children;
+    const std::vector<Element> children = showingChildren(window, budget);
     std::vector<AtspiFacts> childFacts;
-    for (int i = 0; i < count && i < maxSearched && !budget.spent(); ++i) {
-        start = Clock::now();
-        Ref<AtspiAccessible> child{atspi_accessible_get_child_at_index(window, i, &error)};
-        budget.check(error, start);
-        childFacts.push_back(child ? facts(child.get(), budget, extents) : AtspiFacts{});
-        children.push_back(std::move(child));
-    }
-    // Whether a child is showing matters only where it holds the point.
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (children[i] && childFacts[i].extents && childFacts[i].extents->contains(point))
-            childFacts[i] = facts(children[i].get(), budget, states);
-    }
-    const auto hit = lastChildAt(childFacts, point);
-    if (!hit || budget.timedOut)
+    for (const Element& child : children)
+        childFacts.push_back(boxAndShowing(child.get(), point, budget));
+    const auto hit = budget.timedOut ? std::nullopt : lastChildAt(childFacts, point);
+    if (!hit)
         return windowItself();
 
     // Below it the application's own hit test answers: GTK 3 with the direct child only,
     // so it is asked again from there; Qt with the deepest element at once.
     Ref<AtspiAccessible> current{static_cast<AtspiAccessible*>(g_object_ref(children[*hit].get()))};
+    GError* error = nullptr;
     for (int depth = 0; depth < maxDepth && !budget.spent(); ++depth) {
         Ref<AtspiComponent> component{atspi_accessible_get_component_iface(current.get())};
         if (!component)
             break;
-        start = Clock::now();
+        const auto start = Clock::now();
         Ref<AtspiAccessible> next{atspi_component_get_accessible_at_point(
             component.get(), x, y, ATSPI_COORD_TYPE_SCREEN, &error)};
         if (!budget.check(error, start) || !next || next.get() == current.get())
@@ -268,11 +278,11 @@ AtspiAccessible* AtspiReader::descend(AtspiAccessible* window, Point point, Budg
     return current.release();
 }
 
-AtspiAccessible* AtspiReader::focusedByCollection(AtspiCollection* collection, Budget& budget)
+std::vector<AtspiReader::Element> AtspiReader::matching(AtspiCollection* collection, AtspiStateType state,
+                                                     int count, bool descendants, Budget& budget)
 {
     GArray* wanted = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
-    const AtspiStateType focused = ATSPI_STATE_FOCUSED;
-    g_array_append_val(wanted, focused);
+    g_array_append_val(wanted, state);
     Ref<AtspiStateSet> states{atspi_state_set_new(wanted)};
     g_array_free(wanted, TRUE);
     Ref<AtspiMatchRule> rule{atspi_match_rule_new(states.get(), ATSPI_Collection_MATCH_ALL,
@@ -282,26 +292,57 @@ AtspiAccessible* AtspiReader::focusedByCollection(AtspiCollection* collection, B
     GError* error = nullptr;
     const auto start = Clock::now();
     GArray* matches = atspi_collection_get_matches(collection, rule.get(),
-        ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, &error);
+        ATSPI_Collection_SORT_ORDER_CANONICAL, count, descendants, &error);
     budget.check(error, start);
-    AtspiAccessible* found = nullptr;
+    std::vector<Element> found;
     if (matches) {
         for (guint i = 0; i < matches->len; ++i) {
-            auto* match = g_array_index(matches, AtspiAccessible*, i);
-            if (!found && match)
-                found = static_cast<AtspiAccessible*>(g_object_ref(match));
-            if (match)
-                g_object_unref(match);
+            // The array's references become the vector's.
+            if (auto* match = g_array_index(matches, AtspiAccessible*, i))
+                found.emplace_back(match);
         }
         g_array_free(matches, TRUE);
     }
     return found;
 }
 
+std::vector<AtspiReader::Element> AtspiReader::showingChildren(AtspiAccessible* parent, Budget& budget)
+{
+    std::vector<Element> children;
+    // One call where the toolkit offers the collection interface (GTK): a window can have
+    // many hidden children (GTK 3 keeps every popover there).
+    if (Ref<AtspiCollection> collection{atspi_accessible_get_collection_iface(parent)}) {
+        children = matching(collection.get(), ATSPI_STATE_SHOWING, 0, false, budget);
+        for (const Element& child : children)
+            m_showing.insert(child.get());
+        return children;
+    }
+    GError* error = nullptr;
+    auto start = Clock::now();
+    forget(parent, ATSPI_CACHE_CHILDREN);
+    const int count = atspi_accessible_get_child_count(parent, &error);
+    if (!budget.check(error, start))
+        return children;
+    for (int i = 0; i < count && i < maxSearched && !budget.spent(); ++i) {
+        start = Clock::now();
+        Element child{atspi_accessible_get_child_at_index(parent, i, &error)};
+        if (budget.check(error, start) && child)
+            children.push_back(std::move(child));
+    }
+    return children;
+}
+
+AtspiAccessible* AtspiReader::focusedByCollection(AtspiCollection* collection, Budget& budget)
+{
+    std::vector<Element> found = matching(collection, ATSPI_STATE_FOCUSED, 1, true, budget);
+    return found.empty() ? nullptr : found.front().release();
+}
+
 AtspiAccessible* AtspiReader::focusedBySearch(AtspiAccessible* app, Budget& budget)
 {
     GError* error = nullptr;
     auto start = Clock::now();
+    forget(app, ATSPI_CACHE_CHILDREN);
     const int windows = atspi_accessible_get_child_count(app, &error);
     if (!budget.check(error, start))
         return nullptr;
@@ -321,6 +362,7 @@ AtspiAccessible* AtspiReader::focusedBySearch(AtspiAccessible* app, Budget& budg
         Ref<AtspiAccessible> element = std::move(queue.front());
         queue.pop_front();
         start = Clock::now();
+        forget(element.get(), ATSPI_CACHE_CHILDREN);
         const int count = atspi_accessible_get_child_count(element.get(), &error);
         if (!budget.check(error, start))
             continue;
@@ -329,10 +371,10 @@ AtspiAccessible* AtspiReader::focusedBySearch(AtspiAccessible* app, Budget& budg
             Ref<AtspiAccessible> child{atspi_accessible_get_child_at_index(element.get(), i, &error)};
             if (!budget.check(error, start) || !child)
                 continue;
-            Ref<AtspiStateSet> states{atspi_accessible_get_state_set(child.get())};
-            if (!states || !atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING))
+            const AtspiFacts f = facts(child.get(), budget, states);
+            if (!f.has(ATSPI_STATE_SHOWING))
                 continue;
-            if (atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED))
+            if (f.has(ATSPI_STATE_FOCUSED))
                 return child.release();
             queue.push_back(std::move(child));
         }
@@ -366,8 +408,12 @@ AccessibleChain AtspiReader::chainFrom(AtspiAccessible* element, AtspiAccessible
         walked.push_back({reinterpret_cast<std::uintptr_t>(app), facts(app, budget, 0)});
 
     std::optional<AtspiNode> chosen;
-    if (window)
-        chosen = AtspiNode{reinterpret_cast<std::uintptr_t>(window), facts(window, budget, extents | states)};
+    if (window) {
+        AtspiFacts f = facts(window, budget, extents);
+        if (statesMatter(f.role))
+            f = facts(window, budget, states);
+        chosen = AtspiNode{reinterpret_cast<std::uintptr_t>(window), f};
+    }
     return {AccessibilityOutcome::ok, buildChain(std::move(walked), chosen, topLevel)};
 }
 
@@ -388,25 +434,10 @@ AccessibleChain AtspiReader::elementAt(Point point, int pid,
     if (!app)
         return {budget.timedOut ? AccessibilityOutcome::timedOut : AccessibilityOutcome::noApplication, {}};
 
-    GError* error = nullptr;
-    auto start = Clock::now();
-    const int count = atspi_accessible_get_child_count(app, &error);
-    budget.check(error, start);
-    std::vector<Ref<AtspiAccessible>> windows;
+    const std::vector<Element> windows = showingChildren(app, budget);
     std::vector<AtspiFacts> windowFacts;
-    for (int i = 0; i < count && i < maxSearched && !budget.spent(); ++i) {
-        start = Clock::now();
-        Ref<AtspiAccessible> window{atspi_accessible_get_child_at_index(app, i, &error)};
-        budget.check(error, start);
-        windowFacts.push_back(window ? facts(window.get(), budget, extents) : AtspiFacts{});
-        windows.push_back(std::move(window));
-    }
-    // Only windows that could be chosen need to say whether they are showing.
-    for (size_t i = 0; i < windows.size(); ++i) {
-        const auto& box = windowFacts[i].extents;
-        if (windows[i] && box && (box->contains(point) || (topLevel && box->intersects(topLevel->rect))))
-            windowFacts[i] = facts(windows[i].get(), budget, states);
-    }
+    for (const Element& window : windows)
+        windowFacts.push_back(boxAndShowing(window.get(), point, budget, topLevel));
     if (budget.timedOut)
         return {AccessibilityOutcome::timedOut, {}};
     const auto chosen = chooseWindow(windowFacts, point,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 typedef struct _AtspiAccessible AtspiAccessible;
@@ -21,6 +22,10 @@ namespace glimso {
 class AtspiReader {
 public:
     using Clock = std::chrono::steady_clock;
+    struct Unref {
+        void operator()(void* object) const;
+    };
+    using Element = std::unique_ptr<AtspiAccessible, Unref>;
 
     // Connects to the accessibility bus; nothing when the desktop has none.
     static std::unique_ptr<AtspiReader> connect(GMainContext* context);
@@ -41,14 +46,21 @@ public:
                               const Limits& limits);
     AccessibleChain focused(int pid, const Limits& limits);
 
-    // libatspi ties each application's direct connection to the default GLib context,
-    // which Glimso's main thread runs; this moves them back to the worker's context.
+    // Ends a query's bookkeeping. Also moves the applications' direct connections back to
+    // the worker's context: libatspi ties them to the default GLib context, which Glimso's
+    // main thread runs.
     void settle();
 
 private:
     struct Budget;
     explicit AtspiReader(GMainContext* context);
 
+    // The showing children of an element, in order.
+    std::vector<Element> showingChildren(AtspiAccessible* parent, Budget& budget);
+    // Elements in a state, found by the toolkit in one call: children only, or all
+    // descendants; `count` 0 for all of them.
+    std::vector<Element> matching(AtspiCollection* collection, AtspiStateType state, int count,
+                                  bool descendants, Budget& budget);
     // Borrowed: the reader keeps the application.
     AtspiAccessible* findApplication(int pid, Budget& budget);
     // These hand over a reference of their own.
@@ -61,6 +73,11 @@ private:
     // The role, and the parts asked for. Each part costs a call the first time in a query.
     enum Part : unsigned { states = 1, extents = 2 };
     AtspiFacts facts(AtspiAccessible* element, Budget& budget, unsigned parts);
+    // The box, and whether the element shows where that could make it the one chosen.
+    AtspiFacts boxAndShowing(AtspiAccessible* element, Point point, Budget& budget,
+                             const std::optional<TopLevelWindow>& topLevel = std::nullopt);
+    // Makes libatspi ask the application again for what it cached (AtspiCache bits).
+    static void forget(AtspiAccessible* element, unsigned cached);
 
     GMainContext* m_context;
     AtspiAccessible* m_desktop = nullptr;
@@ -72,6 +89,8 @@ private:
         unsigned read = 0; // the parts read
     };
     std::unordered_map<AtspiAccessible*, Seen> m_seen;
+    // Elements the toolkit just named as showing (held through `m_seen` or the caller).
+    std::unordered_set<AtspiAccessible*> m_showing;
 };
 
 } // namespace glimso
