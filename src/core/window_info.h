@@ -7,6 +7,9 @@
 
 namespace glimso {
 
+// The type a window's application declared for it, as far as picking cares.
+enum class WindowKind { normal, dialog, utility, toolbar, menu, other };
+
 // One on-screen window as the capture code sees it.
 struct WindowInfo {
     uint32_t id = 0;  // the window system's number for the window as the user sees it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "core/window_info.h"
 
 #include <QString>
 #include <chrono>
@@ -60,7 +61,7 @@ inline int accessibilityErrorCode(AccessibilityOutcome outcome)
 // What the window system knows about the top-level window under a point. Accessibility
 // trees have no stacking order and no window frames, so the service asks the window list.
 struct TopLevelWindow {
-    enum class Kind { normal, dialog, utility, toolbar, menu, other };
+    using Kind = WindowKind;
 
     int pid = 0;
     Rect rect;               // the window in global points (with or without its frame)

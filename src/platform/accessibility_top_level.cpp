@@ -10,8 +10,8 @@ std::optional<TopLevelWindow> topLevelAt(const std::vector<WindowEntry>& windows
         TopLevelWindow window;
         window.pid = entry.info.pid;
         window.rect = entry.info.rect;
-        window.kind = entry.layer == WindowLayer::menu ? TopLevelWindow::Kind::menu
-                                                       : TopLevelWindow::Kind::normal;
+        window.kind = entry.layer == WindowLayer::menu ? WindowKind::menu : entry.kind;
+        window.modal = entry.modal;
         return window;
     }
     return std::nullopt;

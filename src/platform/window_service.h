@@ -22,6 +22,8 @@ struct WindowEntry {
     WindowLayer layer = WindowLayer::normal;
     double alpha = 1;     // whole-window opacity, 0 to 1
     QString title;        // empty when the window has none
+    WindowKind kind = WindowKind::normal;
+    bool modal = false;   // kept above its parent until dismissed
 
     friend bool operator==(const WindowEntry&, const WindowEntry&) = default;
 };

@@ -13,7 +13,11 @@ TEST(AccessibilityTopLevel, TakesTheFrontWindowUnderThePoint)
     front.info = {12, Rect(50, 50, 400, 300), 8, "other"};
     WindowEntry back;
     back.info = {13, Rect(0, 0, 1000, 800), 7, "app"};
-    const std::vector<WindowEntry> list = {menu, front, back};
+    WindowEntry dialog;
+    dialog.info = {14, Rect(2000, 0, 300, 200), 9, "app"};
+    dialog.kind = WindowKind::dialog;
+    dialog.modal = true;
+    const std::vector<WindowEntry> list = {menu, front, back, dialog};
 
     const auto inMenu = topLevelAt(list, {120, 150});
     ASSERT_TRUE(inMenu);
@@ -22,4 +26,9 @@ TEST(AccessibilityTopLevel, TakesTheFrontWindowUnderThePoint)
     EXPECT_EQ(topLevelAt(list, {60, 60})->pid, 8);
     EXPECT_EQ(topLevelAt(list, {900, 700})->rect, Rect(0, 0, 1000, 800));
     EXPECT_EQ(topLevelAt(list, {1200, 10}), std::nullopt);
+    // The declared type and the modal state travel with it, for the dialog subroles.
+    const auto inDialog = topLevelAt(list, {2100, 100});
+    ASSERT_TRUE(inDialog);
+    EXPECT_EQ(inDialog->kind, WindowKind::dialog);
+    EXPECT_TRUE(inDialog->modal);
 }

@@ -54,14 +54,21 @@ struct AccessibilityX11 : testing::Test {
         return std::nullopt;
     }
 
-    // Waits until the application shows a window and is on the accessibility bus.
+    // Waits until the application shows a window, is on the accessibility bus and the
+    // window manager has placed the window: a freshly mapped window may still move, and
+    // until then the X rectangle and the accessible window's extents disagree.
     WindowEntry started(int pid)
     {
         std::optional<WindowEntry> entry;
         const bool ready = waitUntil([&] {
             entry = windowOf(pid);
-            return entry && a11y->applicationElement(pid, 1s).ok()
-                && a11y->elementAt(entry->info.rect.center(), pid, 1s).ok();
+            if (!entry || !a11y->applicationElement(pid, 1s).ok()) return false;
+            const AccessibleChain chain = a11y->elementAt(entry->info.rect.center(), pid, 1s);
+            if (!chain.ok() || chain.elements.size() < 2) return false;
+            const auto& frame = chain.elements[chain.elements.size() - 2].frame;
+            const std::optional<WindowEntry> again = windowOf(pid);
+            return frame && again && again->info.rect == entry->info.rect
+                && entry->info.rect.contains(*frame);
         }, 20);
         EXPECT_TRUE(ready) << "application " << pid << " did not come up";
         return entry.value_or(WindowEntry{});

@@ -34,6 +34,26 @@ TEST(WindowRules, WindowTypesGiveTheLayerOrLeaveTheWindowOut)
     }
 }
 
+TEST(WindowRules, WindowTypesGiveTheDeclaredKind)
+{
+    const struct {
+        std::vector<std::string_view> types;
+        WindowKind kind;
+    } cases[] = {
+        {{}, WindowKind::normal},
+        {{"_NET_WM_WINDOW_TYPE_DIALOG"}, WindowKind::dialog},
+        {{"_NET_WM_WINDOW_TYPE_UTILITY"}, WindowKind::utility},
+        {{"_NET_WM_WINDOW_TYPE_TOOLBAR"}, WindowKind::toolbar},
+        {{"_NET_WM_WINDOW_TYPE_POPUP_MENU"}, WindowKind::menu},
+        {{"_NET_WM_WINDOW_TYPE_SPLASH"}, WindowKind::other},
+        {{"_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", "_NET_WM_WINDOW_TYPE_DIALOG",
+          "_NET_WM_WINDOW_TYPE_NORMAL"},
+         WindowKind::dialog},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kindForWindowTypes(c.types), c.kind) << (c.types.empty() ? "none" : c.types.front());
+}
+
 TEST(WindowRules, VisibleRectangleAddsDecorationsAndRemovesClientShadows)
 {
     const QRect client(100, 130, 400, 300);

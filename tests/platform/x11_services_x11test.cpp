@@ -167,6 +167,25 @@ TEST_F(X11Services, MenusAreListedAndHiddenOrUnlistableWindowsAreNot)
     EXPECT_FALSE(entryFor(hidden));
 }
 
+TEST_F(X11Services, DialogTypeAndModalStateAreListed)
+{
+    TestClient client;
+    const xcb_window_t dialog = client.window(300, 300, 200, 100, rgb(1, 2, 3), true,
+                                              "_NET_WM_WINDOW_TYPE_DIALOG");
+    const xcb_window_t utility = client.window(600, 300, 200, 100, rgb(1, 2, 3), true,
+                                               "_NET_WM_WINDOW_TYPE_UTILITY");
+    const xcb_atom_t modal = client.atom("_NET_WM_STATE_MODAL");
+    xcb_change_property(client.get(), XCB_PROP_MODE_REPLACE, dialog, client.atom("_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 1, &modal);
+    xcb_flush(client.get());
+    ASSERT_TRUE(waitUntil([&] { return entryFor(dialog) && entryFor(dialog)->modal; }));
+    EXPECT_EQ(entryFor(dialog)->kind, WindowKind::dialog);
+    EXPECT_EQ(entryFor(dialog)->layer, WindowLayer::normal);
+    ASSERT_TRUE(entryFor(utility));
+    EXPECT_EQ(entryFor(utility)->kind, WindowKind::utility);
+    EXPECT_FALSE(entryFor(utility)->modal);
+}
+
 TEST_F(X11Services, DisplayCaptureShowsWindowsAndLeavesOutOurs)
 {
     TestClient client;

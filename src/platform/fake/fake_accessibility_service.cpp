@@ -7,7 +7,9 @@ FakeAccessibilityService::NodeId FakeAccessibilityService::addApplication(int pi
     std::lock_guard lock(m_mutex);
     const NodeId id = NodeId(m_nodes.size());
     m_nodes.push_back({-1, {QStringLiteral("AXApplication"), std::nullopt, std::nullopt}, {}});
-    m_apps[pid] = App{id};
+    App app;
+    app.root = id;
+    m_apps[pid] = app;
     return id;
 }
 

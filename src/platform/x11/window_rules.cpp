@@ -11,36 +11,53 @@ constexpr std::string_view typePrefix = "_NET_WM_WINDOW_TYPE_";
 
 // Known types; nullopt marks those that are never listed. UTILITY, TOOLBAR, SPLASH and
 // torn-off MENU windows stay and can be picked like ordinary ones.
-constexpr std::array<std::pair<std::string_view, std::optional<WindowLayer>>, 14> knownTypes{{
-    {"NORMAL", WindowLayer::normal},
-    {"DIALOG", WindowLayer::normal},
-    {"UTILITY", WindowLayer::normal},
-    {"TOOLBAR", WindowLayer::normal},
-    {"SPLASH", WindowLayer::normal},
-    {"MENU", WindowLayer::normal},
-    {"POPUP_MENU", WindowLayer::menu},
-    {"DROPDOWN_MENU", WindowLayer::menu},
-    {"COMBO", WindowLayer::menu},
-    {"DOCK", std::nullopt},
-    {"DESKTOP", std::nullopt},
-    {"TOOLTIP", std::nullopt},
-    {"NOTIFICATION", std::nullopt},
-    {"DND", std::nullopt},
+struct KnownType {
+    std::string_view name;
+    std::optional<WindowLayer> layer;
+    WindowKind kind;
+};
+constexpr std::array<KnownType, 14> knownTypes{{
+    {"NORMAL", WindowLayer::normal, WindowKind::normal},
+    {"DIALOG", WindowLayer::normal, WindowKind::dialog},
+    {"UTILITY", WindowLayer::normal, WindowKind::utility},
+    {"TOOLBAR", WindowLayer::normal, WindowKind::toolbar},
+    {"SPLASH", WindowLayer::normal, WindowKind::other},
+    {"MENU", WindowLayer::normal, WindowKind::other},
+    {"POPUP_MENU", WindowLayer::menu, WindowKind::menu},
+    {"DROPDOWN_MENU", WindowLayer::menu, WindowKind::menu},
+    {"COMBO", WindowLayer::menu, WindowKind::menu},
+    {"DOCK", std::nullopt, WindowKind::other},
+    {"DESKTOP", std::nullopt, WindowKind::other},
+    {"TOOLTIP", std::nullopt, WindowKind::other},
+    {"NOTIFICATION", std::nullopt, WindowKind::other},
+    {"DND", std::nullopt, WindowKind::other},
 }};
+
+// The first type name this program knows, as the window-manager hints prescribe.
+const KnownType* firstKnownType(const std::vector<std::string_view>& typeNames)
+{
+    for (std::string_view name : typeNames) {
+        if (!name.starts_with(typePrefix)) continue;
+        name.remove_prefix(typePrefix.size());
+        const auto it = std::find_if(knownTypes.begin(), knownTypes.end(),
+                                     [&](const KnownType& type) { return type.name == name; });
+        if (it != knownTypes.end()) return &*it;
+    }
+    return nullptr;
+}
 
 } // namespace
 
 std::optional<WindowLayer> layerForWindowTypes(const std::vector<std::string_view>& typeNames)
 {
-    // The first type this program knows decides, as the window-manager hints prescribe.
-    for (std::string_view name : typeNames) {
-        if (!name.starts_with(typePrefix)) continue;
-        name.remove_prefix(typePrefix.size());
-        const auto it = std::find_if(knownTypes.begin(), knownTypes.end(),
-                                     [&](const auto& entry) { return entry.first == name; });
-        if (it != knownTypes.end()) return it->second;
-    }
-    return WindowLayer::normal;
+    const KnownType* type = firstKnownType(typeNames);
+    return type ? type->layer : WindowLayer::normal;
+}
+
+WindowKind kindForWindowTypes(const std::vector<std::string_view>& typeNames)
+{
+    const KnownType* type = firstKnownType(typeNames);
+    return type ? type->kind : WindowKind::normal;
 }
 
 FrameExtents FrameExtents::fromProperty(const uint32_t* values, int count)

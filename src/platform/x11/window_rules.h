@@ -15,6 +15,10 @@ namespace glimso {
 // tooltips, notifications, drag icons). No known type means an ordinary window.
 std::optional<WindowLayer> layerForWindowTypes(const std::vector<std::string_view>& typeNames);
 
+// The declared kind for the same names; the first known name decides, no known name means
+// an ordinary window.
+WindowKind kindForWindowTypes(const std::vector<std::string_view>& typeNames);
+
 // Decoration sizes as the window manager (_NET_FRAME_EXTENTS) or the toolkit's own
 // client-side shadow (_GTK_FRAME_EXTENTS) state them.
 struct FrameExtents {

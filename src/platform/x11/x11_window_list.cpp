@@ -207,7 +207,7 @@ std::vector<X11Window> X11WindowList::describe(const std::vector<xcb_window_t>& 
     const bool res = m_connection->extensions().res;
     struct Details {
         PlacementCookies client;
-        PropertyCookie extents, shadow, type, opacity, frameOpacity, pid, wmClass, netName, name;
+        PropertyCookie extents, shadow, type, state, opacity, frameOpacity, pid, wmClass, netName, name;
         xcb_res_query_client_ids_cookie_t owner;
     };
     std::vector<Details> details;
@@ -219,6 +219,7 @@ std::vector<X11Window> X11WindowList::describe(const std::vector<xcb_window_t>& 
         d.extents = askProperty(c, w, m_connection->atom(A::NET_FRAME_EXTENTS), 4);
         d.shadow = askProperty(c, w, m_connection->atom(A::GTK_FRAME_EXTENTS), 4);
         d.type = askProperty(c, w, m_connection->atom(A::NET_WM_WINDOW_TYPE), 32);
+        d.state = askProperty(c, w, m_connection->atom(A::NET_WM_STATE), 32);
         d.opacity = askProperty(c, w, m_connection->atom(A::NET_WM_WINDOW_OPACITY), 1);
         d.frameOpacity = askProperty(c, cand.top, m_connection->atom(A::NET_WM_WINDOW_OPACITY), 1);
         d.pid = askProperty(c, w, m_connection->atom(A::NET_WM_PID), 1);
@@ -249,7 +250,8 @@ std::vector<X11Window> X11WindowList::describe(const std::vector<xcb_window_t>& 
         // Every reply is read, also for windows that end up left out.
         const Placement client = placement(c, d.client);
         const PropertyReply extents = property(c, d.extents), shadow = property(c, d.shadow),
-                            type = property(c, d.type), opacity = property(c, d.opacity),
+                            type = property(c, d.type), state = property(c, d.state),
+                            opacity = property(c, d.opacity),
                             frameOpacity = property(c, d.frameOpacity), pidProp = property(c, d.pid),
                             wmClass = property(c, d.wmClass), netName = property(c, d.netName),
                             name = property(c, d.name);
@@ -258,6 +260,9 @@ std::vector<X11Window> X11WindowList::describe(const std::vector<xcb_window_t>& 
         std::vector<std::string_view> types;
         for (uint32_t atom : longs(type)) types.push_back(typeName(atom));
         const std::optional<WindowLayer> layer = layerForWindowTypes(types);
+        const bool modal = std::ranges::any_of(longs(state), [&](uint32_t atom) {
+            return atom == m_connection->atom(A::NET_WM_STATE_MODAL);
+        });
         if (!layer || !client.ok) continue;
 
         const auto extentValues = longs(extents);
@@ -282,6 +287,8 @@ std::vector<X11Window> X11WindowList::describe(const std::vector<xcb_window_t>& 
                                             process.name, process.command, className);
         window.entry.client = cand.client;
         window.entry.layer = *layer;
+        window.entry.kind = kindForWindowTypes(types);
+        window.entry.modal = modal;
         window.entry.alpha =
             opacityFromProperty(exists(opacity) ? firstLong(opacity) : firstLong(frameOpacity));
         const QByteArray title = bytes(netName);
