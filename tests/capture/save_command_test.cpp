@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/command_line_test_support.h"
 #include "settings/settings_test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +9,8 @@
 using namespace glimso;
 
 namespace {
-struct Outcome {
-    std::optional<int> code;
-    QString out, err;
-};
-Outcome run(AppSettings& settings, const QStringList& args)
-{
-    Outcome r;
-    QTextStream out(&r.out), err(&r.err);
-    r.code = CommandLine::run(args, out, err, [&]() -> AppSettings& { return settings; });
-    return r;
-}
+using Outcome = test::CommandOutcome;
+constexpr auto run = &test::runCommand;
 } // namespace
 
 TEST(SaveCommand, SavesAnImageFileAsACaptureWould)

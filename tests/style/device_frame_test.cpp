@@ -1,6 +1,7 @@
 #include "style/device_frame.h"
 
 #include "core/image.h"
+#include "core/pixel_test_support.h"
 
 #include <QColor>
 #include <QImage>
@@ -23,15 +24,7 @@ QImage filled(int w, int h, QColor colour)
 
 QColor grey(double g) { return QColor::fromRgbF(g, g, g); }
 
-void expectColourNear(const QImage& image, int x, int y, QColor expected, int tolerance = 2)
-{
-    const QColor c = image.pixelColor(x, y);
-    SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
-    EXPECT_NEAR(c.red(), expected.red(), tolerance);
-    EXPECT_NEAR(c.green(), expected.green(), tolerance);
-    EXPECT_NEAR(c.blue(), expected.blue(), tolerance);
-    EXPECT_NEAR(c.alpha(), expected.alpha(), tolerance);
-}
+using test::expectColourNear;
 
 void expectRect(const QRectF& actual, const QRectF& expected)
 {

@@ -1,6 +1,7 @@
 #include "style/style_renderer.h"
 
 #include "core/image.h"
+#include "core/pixel_test_support.h"
 
 #include <QColor>
 #include <QImage>
@@ -45,15 +46,7 @@ QImage filled(int w, int h, QColor colour)
 
 int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
 
-void expectColourNear(const QImage& image, int x, int y, QColor expected, int tolerance)
-{
-    const QColor c = image.pixelColor(x, y);
-    SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
-    EXPECT_NEAR(c.red(), expected.red(), tolerance);
-    EXPECT_NEAR(c.green(), expected.green(), tolerance);
-    EXPECT_NEAR(c.blue(), expected.blue(), tolerance);
-    EXPECT_NEAR(c.alpha(), expected.alpha(), tolerance);
-}
+using test::expectColourNear;
 
 QColor toQColor(const RGBA& c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
 
