@@ -35,6 +35,12 @@ void FakeAccessibilityService::setFocused(int pid, std::optional<NodeId> element
     m_apps[pid].focused = element;
 }
 
+void FakeAccessibilityService::setHitElement(int pid, std::optional<NodeId> element)
+{
+    std::lock_guard lock(m_mutex);
+    m_apps[pid].hit = element;
+}
+
 void FakeAccessibilityService::setEnabled(bool enabled)
 {
     std::lock_guard lock(m_mutex);
@@ -151,6 +157,7 @@ AccessibleChain FakeAccessibilityService::elementAt(Point point, int pid, Deadli
     App* app = nullptr;
     if (auto refused = admit(pid, deadline, app))
         return *refused;
+    if (app->hit) return chainFrom(*app->hit);
     const NodeId hit = deepestAt(app->root, point);
     if (hit == app->root)
         return {AccessibilityOutcome::noElement, {}};

@@ -28,6 +28,10 @@ public:
                       std::optional<QString> subrole = std::nullopt);
     void removeApplication(int pid);
     void setFocused(int pid, std::optional<NodeId> element);
+    // Every hit test of the application answers `element` and its parents wherever the
+    // point lies: for elements no point reaches, such as ones without a frame. Nothing
+    // restores hit-testing by frames.
+    void setHitElement(int pid, std::optional<NodeId> element);
 
     void setEnabled(bool enabled);
     // No accessibility bus at all: every query answers "unavailable".
@@ -58,6 +62,7 @@ private:
     struct App {
         NodeId root = -1;
         std::optional<NodeId> focused;
+        std::optional<NodeId> hit;
         std::chrono::milliseconds responseTime{1};
         bool hung = false;
         int queries = 0;
