@@ -1,9 +1,11 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
+#include "capture/pick_session.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/system_info.h"
+#include "selection/detector.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
@@ -26,7 +28,9 @@ QString launchLine()
 
 AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* parent)
     : QObject(parent), platform_(platform), settings_(settings),
-      hotKeys_(std::make_unique<HotKeyManager>(*platform.hotKeys))
+      hotKeys_(std::make_unique<HotKeyManager>(*platform.hotKeys)),
+      detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
+                                           int(QCoreApplication::applicationPid())))
 {
     shared_ = this;
     connect(hotKeys_.get(), &HotKeyManager::capturePressed, this,
@@ -68,9 +72,15 @@ void AppDelegate::registerHotKeys()
 
 void AppDelegate::startCapture(bool textMode, bool scrollMode)
 {
-    // The capture session joins here; until then a request is only recorded.
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
+    if (pick_) return; // one capture at a time
+    // Picking only for now: saving the picked region joins with the capture session.
+    auto* session = new PickSession(platform_, *detector_, settings_, this);
+    pick_ = session;
+    session->onFinished = [session](PickSession::Result) { session->deleteLater(); };
+    QString error;
+    if (!session->start(&error)) session->deleteLater();
 }
 
 void AppDelegate::recaptureLast()

@@ -10,7 +10,9 @@ class QSystemTrayIcon;
 namespace glimso {
 
 class AppSettings;
+class Detector;
 class HotKeyManager;
+class PickSession;
 struct Platform;
 
 // The application controller: the tray item and its menu, the global shortcuts, and
@@ -42,6 +44,8 @@ private:
     std::unique_ptr<HotKeyManager> hotKeys_;
     QSystemTrayIcon* statusItem_ = nullptr;
     std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<Detector> detector_;
+    QPointer<PickSession> pick_; // the capture in progress; one at a time
     static QPointer<AppDelegate> shared_;
 };
 

@@ -90,6 +90,9 @@ private:
     void activate();
     void redraw() { ++m_revision; }
     void logCandidates(int chosen, const QString& reason, const QStringList& merged);
+    void queryAccessibility(int pid, const Rect& clip);
+    QString visionUnderCursor() const;
+    void say(const QString& line) const; // through `log`, when set
 
     Detector& m_detector;
     Inputs m_in;

@@ -1,0 +1,123 @@
+#include "capture/pick_session.h"
+
+#include "capture/last_region.h"
+#include "diagnostics/app_log.h"
+#include "platform/platform.h"
+#include "selection/detector.h"
+#include "selection/overlay_label.h"
+#include "selection/overlay_window.h"
+#include "settings/app_settings.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent>
+#include <chrono>
+
+namespace glimso {
+
+PickSession::PickSession(Platform& platform, Detector& detector, const AppSettings& settings,
+                         QObject* parent)
+    : QObject(parent), m_platform(platform), m_detector(detector), m_settings(settings)
+{
+}
+
+PickSession::~PickSession() = default;
+
+bool PickSession::start(QString* error)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Windows and menus first, then the pixels, then the menus alone: menus may close
+    // while the user picks, so they are caught as soon as the screens are frozen.
+    const std::vector<WindowInfo> windows = m_detector.onScreenWindows({});
+    const std::vector<WindowInfo> menus = m_detector.menuWindows();
+    auto grabbed = ScreenGrabber::grabAllDisplays(*m_platform.screens, {});
+    if (const auto* failure = std::get_if<GrabError>(&grabbed)) {
+        if (error) *error = failure->message;
+        AppLog::info(QStringLiteral("capture"), QStringLiteral("freeze failed: ") + failure->message);
+        return false;
+    }
+    m_displays = std::move(std::get<std::vector<FrozenDisplay>>(grabbed));
+    const auto frozenAt = std::chrono::steady_clock::now();
+    const qint64 freezeMs = timer.elapsed();
+    m_menuShots = ScreenGrabber::menuShots(*m_platform.screens, *m_platform.windows, m_detector,
+                                           menus, frozenAt);
+
+    OverlayModel::Inputs shared;
+    shared.windows = windows;
+    shared.menus = menus;
+    shared.sizeLock = m_settings.sizeLock();
+    if (const auto last = LastRegion::load(m_settings))
+        shared.lastSize = last->rect.size();
+    shared.snapToEdges = m_settings.snapToEdges();
+    shared.axWarning = OverlayLabel::accessibilityWarning(m_platform.accessibility.get());
+    m_overlays = makeOverlayWindows(m_detector, m_displays, shared);
+    if (m_overlays.empty()) {
+        if (error) *error = tr("No display found");
+        return false;
+    }
+
+    for (auto& overlay : m_overlays) {
+        OverlayModel& model = overlay->model();
+        model.onDone = [this](std::optional<Selection> s) { finish(std::move(s), false); };
+        model.onText = [this](Selection s) { finish(std::move(s), true); };
+        model.onActivate = [this, model = &model] {
+            for (auto& other : m_overlays)
+                if (&other->model() != model) {
+                    other->model().setActive(false);
+                    other->syncWithModel();
+                }
+        };
+    }
+    for (auto& overlay : m_overlays) overlay->present();
+    AppLog::info(QStringLiteral("capture"),
+                 QStringLiteral("frozen %1 displays in %2 ms, %3 windows, %4 menus, overlays after %5 ms")
+                     .arg(m_displays.size()).arg(freezeMs).arg(windows.size()).arg(menus.size())
+                     .arg(timer.elapsed()));
+
+    // Image analysis of each display, off the main thread; each overlay gets its own.
+    for (size_t i = 0; i < m_displays.size(); ++i) {
+        const FrozenDisplay display = m_displays[i];
+        auto* watcher = new QFutureWatcher<std::vector<Rect>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, display] {
+            watcher->deleteLater();
+            if (m_finished) return;
+            std::vector<Rect> rects = watcher->result();
+            for (Rect& r : rects) r = r.offsetBy(display.rect.minX(), display.rect.minY());
+            for (auto& overlay : m_overlays)
+                if (overlay->model().inputs().bounds == display.rect) {
+                    overlay->model().setVisualRects(rects);
+                    overlay->syncWithModel();
+                }
+        });
+        watcher->setFuture(QtConcurrent::run([display] {
+            return Detector::visualRects(display.image, display.rect.size());
+        }));
+    }
+    return true;
+}
+
+void PickSession::finish(std::optional<Selection> selection, bool text)
+{
+    if (m_finished) return;
+    m_finished = true;
+    // The overlays are hidden now and deleted later: this runs inside one of their events.
+    for (auto& overlay : m_overlays) {
+        overlay->hide();
+        overlay.release()->deleteLater();
+    }
+    m_overlays.clear();
+    AppLog::info(QStringLiteral("capture"),
+                 selection ? QStringLiteral("picked %1%2%3")
+                                 .arg(Detector::fmt(selection->rect),
+                                      selection->window ? QStringLiteral(" window ") + selection->window->owner
+                                                        : QString(),
+                                      text ? QStringLiteral(" for text") : QString())
+                           : QStringLiteral("pick cancelled"));
+    Result result{std::move(selection), text, std::move(m_displays), std::move(m_menuShots)};
+    if (onFinished) onFinished(std::move(result));
+}
+
+} // namespace glimso

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "capture/screen_grabber.h"
+#include "selection/candidate.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace glimso {
+
+class AppSettings;
+class Detector;
+class OverlayWindow;
+struct Platform;
+
+// The picking half of a capture: freezes every display, takes the open menus, shows one
+// overlay per display and ends with the user's Selection (or nothing when cancelled).
+// Image analysis runs in the background and reaches the overlays when it is done.
+class PickSession : public QObject {
+    Q_OBJECT
+public:
+    struct Result {
+        std::optional<Selection> selection; // nothing: cancelled
+        bool textRequested = false;         // ended with "copy text"
+        std::vector<FrozenDisplay> displays;
+        std::vector<MenuShot> menuShots;
+    };
+
+    PickSession(Platform& platform, Detector& detector, const AppSettings& settings,
+                QObject* parent = nullptr);
+    ~PickSession() override;
+
+    // Freezes and shows the overlays; false (with `error` set) when nothing could be frozen.
+    bool start(QString* error);
+
+    // Called once, on the main thread, when the pick ends; the overlays are gone by then.
+    std::function<void(Result)> onFinished;
+
+private:
+    void finish(std::optional<Selection> selection, bool text);
+
+    Platform& m_platform;
+    Detector& m_detector;
+    const AppSettings& m_settings;
+    std::vector<FrozenDisplay> m_displays;
+    std::vector<MenuShot> m_menuShots;
+    std::vector<std::unique_ptr<OverlayWindow>> m_overlays;
+    bool m_finished = false;
+};
+
+} // namespace glimso

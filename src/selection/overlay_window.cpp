@@ -1,0 +1,247 @@
+#include "selection/overlay_window.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QWindow>
+#include <cmath>
+
+namespace glimso {
+
+namespace {
+
+// Often enough to catch the session's changes and a grab refused a moment ago.
+constexpr int kSyncIntervalMs = 30;
+// A wheel notch: angle deltas come in eighths of a degree, 15 degrees a notch.
+constexpr double kAnglePerLine = 120;
+
+QRect toQRect(const Rect& r)
+{
+    return QRect(int(std::round(r.x())), int(std::round(r.y())), int(std::round(r.width())),
+                 int(std::round(r.height())));
+}
+
+} // namespace
+
+OverlayWindow::OverlayWindow(std::unique_ptr<OverlayModel> model, QImage frozen, QScreen* screen)
+    : QWidget(nullptr,
+              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                  | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint)
+    , m_model(std::move(model))
+    , m_frozen(std::move(frozen))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::CrossCursor);
+    setWindowTitle(QStringLiteral("Glimso overlay"));
+    if (screen) setScreen(screen);
+    setGeometry(toQRect(m_model->inputs().bounds));
+
+    m_syncTimer.setInterval(kSyncIntervalMs);
+    connect(&m_syncTimer, &QTimer::timeout, this, &OverlayWindow::syncWithModel);
+}
+
+OverlayWindow::~OverlayWindow() { releaseInput(); }
+
+void OverlayWindow::present()
+{
+    show();
+    raise();
+    const QPoint pointer = QCursor::pos();
+    m_model->placedInWindow(Point{double(pointer.x()), double(pointer.y())});
+    m_syncTimer.start();
+    syncWithModel();
+}
+
+void OverlayWindow::setPeers(const std::vector<OverlayWindow*>& peers)
+{
+    m_peers.clear();
+    for (OverlayWindow* peer : peers)
+        if (peer && peer != this) m_peers.emplace_back(peer);
+}
+
+void OverlayWindow::syncWithModel()
+{
+    if (m_model->revision() != m_seenRevision) {
+        m_seenRevision = m_model->revision();
+        OverlayPainter::Frame next = m_painter.frame(*m_model);
+        if (!m_shownFrame) {
+            update();
+        } else {
+            const Rect& bounds = m_model->inputs().bounds;
+            const Rect changed = OverlayPainter::changedArea(*m_shownFrame, next, bounds);
+            if (!changed.isNull())
+                update(QRectF(changed.x() - bounds.x(), changed.y() - bounds.y(), changed.width(),
+                              changed.height())
+                           .toAlignedRect());
+        }
+        if (m_shownFrame) m_shownFrame = std::move(next);
+    }
+    if (!isVisible()) return;
+    if (m_model->isActive()) {
+        if (!m_inputGrabbed) grabInput();
+    } else {
+        releaseInput();
+    }
+}
+
+void OverlayWindow::grabInput()
+{
+    QWindow* handle = windowHandle();
+    if (!handle) return;
+    if (QWidget::keyboardGrabber() != this) {
+        activateWindow();
+        grabKeyboard();
+    }
+    if (QWidget::mouseGrabber() != this) grabMouse();
+    // QWidget's grabs do not say whether the server agreed; another client may hold a
+    // grab for a moment (a closing menu), and the sync timer asks again.
+    m_inputGrabbed = handle->setKeyboardGrabEnabled(true) && handle->setMouseGrabEnabled(true);
+}
+
+void OverlayWindow::releaseInput()
+{
+    // Only our own grabs: releasing on X drops the whole client's grab, which may by now
+    // belong to the overlay of another display.
+    if (QWidget::keyboardGrabber() == this) releaseKeyboard();
+    if (QWidget::mouseGrabber() == this) releaseMouse();
+    m_inputGrabbed = false;
+}
+
+void OverlayWindow::hideEvent(QHideEvent* event)
+{
+    m_syncTimer.stop();
+    releaseInput();
+    QWidget::hideEvent(event);
+}
+
+Point OverlayWindow::toGlobal(const QPointF& local) const
+{
+    const Rect& bounds = m_model->inputs().bounds;
+    return Point{bounds.minX() + local.x(), bounds.minY() + local.y()};
+}
+
+OverlayWindow* OverlayWindow::peerAt(Point global) const
+{
+    for (const QPointer<OverlayWindow>& peer : m_peers)
+        if (peer && peer->isVisible() && peer->m_model->inputs().bounds.contains(global))
+            return peer.data();
+    return nullptr;
+}
+
+void OverlayWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    m_painter.paint(painter, *m_model, m_frozen);
+    m_shownFrame = m_painter.frame(*m_model);
+}
+
+// Every handler keeps a guard: a model callback may close the capture, and with it this
+// window, before the handler is done.
+void OverlayWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointer<OverlayWindow> self(this);
+    const Point global = toGlobal(event->position());
+    if (m_leftPressed) {
+        // A drag stays with the display it started on; the corner is clamped there.
+        m_model->mouseDragged(global);
+    } else if (OverlayWindow* peer = m_model->inputs().bounds.contains(global) ? nullptr : peerAt(global)) {
+        // Under our pointer grab every move comes here, also those over other displays.
+        const QPointer<OverlayWindow> other(peer);
+        peer->m_model->pointerMoved(global);
+        if (other) other->syncWithModel();
+    } else {
+        m_model->pointerMoved(global);
+    }
+    if (self) syncWithModel();
+}
+
+void OverlayWindow::mousePressEvent(QMouseEvent* event)
+{
+    const QPointer<OverlayWindow> self(this);
+    if (event->button() == Qt::LeftButton) {
+        m_leftPressed = true;
+        m_model->mouseDown(toGlobal(event->position()));
+    } else if (event->button() == Qt::RightButton) {
+        m_model->rightMouseDown();
+    }
+    if (self) syncWithModel();
+}
+
+void OverlayWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_leftPressed) return;
+    m_leftPressed = false;
+    const QPointer<OverlayWindow> self(this);
+    m_model->mouseUp(toGlobal(event->position()));
+    if (self) syncWithModel();
+}
+
+void OverlayWindow::wheelEvent(QWheelEvent* event)
+{
+    const QPointer<OverlayWindow> self(this);
+    // Touchpads report pixels; wheels report angles, a line per notch.
+    if (!event->pixelDelta().isNull())
+        m_model->scrolled(event->pixelDelta().y(), true);
+    else
+        m_model->scrolled(event->angleDelta().y() / kAnglePerLine, false);
+    if (self) syncWithModel();
+}
+
+void OverlayWindow::keyPressEvent(QKeyEvent* event)
+{
+    const QPointer<OverlayWindow> self(this);
+    // The modifiers of an Alt event already say whether Alt is now down.
+    if (event->key() == Qt::Key_Alt)
+        m_model->modifiersChanged(event->modifiers());
+    else if (!m_model->keyPressed(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+    if (self) syncWithModel();
+}
+
+void OverlayWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    const QPointer<OverlayWindow> self(this);
+    if (event->key() == Qt::Key_Alt)
+        m_model->modifiersChanged(event->modifiers());
+    else
+        QWidget::keyReleaseEvent(event);
+    if (self) syncWithModel();
+}
+
+QScreen* screenForDisplay(const Rect& display)
+{
+    const QRect wanted = toQRect(display);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry() == wanted) return screen;
+    return nullptr;
+}
+
+std::vector<std::unique_ptr<OverlayWindow>> makeOverlayWindows(
+    Detector& detector, const std::vector<FrozenDisplay>& displays,
+    const OverlayModel::Inputs& shared)
+{
+    std::vector<std::unique_ptr<OverlayWindow>> windows;
+    for (const FrozenDisplay& display : displays) {
+        QScreen* screen = screenForDisplay(display.rect);
+        if (!screen) continue;
+        OverlayModel::Inputs inputs = shared;
+        inputs.bounds = display.rect;
+        windows.push_back(std::make_unique<OverlayWindow>(
+            std::make_unique<OverlayModel>(detector, std::move(inputs)), display.image, screen));
+    }
+    std::vector<OverlayWindow*> all;
+    for (const auto& w : windows) all.push_back(w.get());
+    for (const auto& w : windows) w->setPeers(all);
+    return windows;
+}
+
+} // namespace glimso
