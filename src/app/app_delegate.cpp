@@ -10,7 +10,10 @@
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
 
+#include "app/url_command.h"
+
 #include <QApplication>
+#include <QTimer>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -81,6 +84,58 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
     session->onFinished = [session](PickSession::Result) { session->deleteLater(); };
     QString error;
     if (!session->start(&error)) session->deleteLater();
+}
+
+void AppDelegate::openURLs(const QStringList& urls)
+{
+    for (const QString& url : urls)
+        if (const auto command = URLCommand::parse(url)) run(*command);
+}
+
+void AppDelegate::run(const URLCommand& command)
+{
+    // The short pause lets whatever opened the URL (a launcher, a menu) get off the screen
+    // before it is frozen.
+    constexpr int settleMs = 200;
+    switch (command.kind) {
+    case URLCommand::Kind::capture:
+        if (command.delay > 0)
+            startDelayedCapture(command.delay);
+        else
+            QTimer::singleShot(settleMs, this, [this] { startCapture(false, false); });
+        break;
+    case URLCommand::Kind::text:
+        QTimer::singleShot(settleMs, this, [this] { startCapture(true, false); });
+        break;
+    case URLCommand::Kind::scroll:
+        QTimer::singleShot(settleMs, this, [this] { startCapture(false, true); });
+        break;
+    case URLCommand::Kind::recapture:
+        recaptureLast();
+        break;
+    }
+}
+
+void AppDelegate::startDelayedCapture(int seconds)
+{
+    if (pick_ || countdownTimer_) return;
+    auto showRemaining = [this](int remaining) {
+        if (statusItem_)
+            statusItem_->setToolTip(remaining > 0 ? QStringLiteral(" %1").arg(remaining)
+                                                  : QStringLiteral("Glimso"));
+    };
+    showRemaining(seconds);
+    countdownTimer_ = new QTimer(this);
+    countdownTimer_->setInterval(1000);
+    connect(countdownTimer_, &QTimer::timeout, this, [this, showRemaining, remaining = seconds]() mutable {
+        --remaining;
+        showRemaining(remaining);
+        if (remaining > 0) return;
+        countdownTimer_->deleteLater();
+        countdownTimer_ = nullptr;
+        startCapture(false, false);
+    });
+    countdownTimer_->start();
 }
 
 void AppDelegate::recaptureLast()

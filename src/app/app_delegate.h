@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 class QMenu;
+class QTimer;
 class QSystemTrayIcon;
 
 namespace glimso {
@@ -14,6 +16,7 @@ class Detector;
 class HotKeyManager;
 class PickSession;
 struct Platform;
+struct URLCommand;
 
 // The application controller: the tray item and its menu, the global shortcuts, and
 // the commands every entry point ends in.
@@ -32,6 +35,14 @@ public:
     void startCapture(bool textMode, bool scrollMode);
     void recaptureLast();
 
+    // glimso:// URLs from other processes: each one that parses is run, in order.
+    void openURLs(const QStringList& urls);
+    void run(const URLCommand& command);
+    // A capture after a countdown shown on the tray icon (" 3", " 2", " 1").
+    void startDelayedCapture(int seconds);
+    bool countdownRunning() const { return countdownTimer_ != nullptr; }
+    bool sessionRunning() const { return !pick_.isNull(); }
+
     HotKeyManager& hotKeys() { return *hotKeys_; }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
 
@@ -46,6 +57,7 @@ private:
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<Detector> detector_;
     QPointer<PickSession> pick_; // the capture in progress; one at a time
+    QTimer* countdownTimer_ = nullptr;
     static QPointer<AppDelegate> shared_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "app/app_delegate.h"
 #include "app/command_line.h"
+#include "app/instance_channel.h"
+#include "diagnostics/app_log.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 
@@ -60,8 +62,19 @@ int runApplication(int argc, char** argv)
     AppSettings& settings = AppSettings::shared();
     installTranslations(app, settings);
 
+    InstanceServer instance;
+    QString why;
+    if (!instance.listen(&why)) {
+        if (why == u"another Glimso is running") {
+            QTextStream(stderr) << "glimso: Glimso is already running\n";
+            return CommandLine::exitOk;
+        }
+        AppLog::info(QStringLiteral("app"), QStringLiteral("no command channel: ") + why);
+    }
+
     const auto platform = Platform::create();
     AppDelegate delegate(*platform, settings);
+    instance.onOpen = [&delegate](const QString& url) { delegate.openURLs({url}); };
     delegate.applicationDidFinishLaunching();
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/instance_channel.h"
 
 #include "app/process_command.h"
 #include "app/url_command.h"
@@ -10,6 +11,10 @@
 #include "settings/setting_entries.h"
 
 #include <QImageReader>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QUrl>
 
 namespace glimso::CommandLine {
@@ -54,15 +59,31 @@ int usage(QTextStream& err, const QString& message)
 
 int openCommand(QStringList args, QTextStream& out, QTextStream& err)
 {
-    args.removeAll(QStringLiteral("--dry-run")); // running it arrives with the application shell
+    const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
     if (args.size() != 1) return usage(err, QStringLiteral("open takes one URL"));
     const auto command = URLCommand::parse(QUrl(args.first()));
     if (!command) {
         err << "glimso: not a Glimso command: " << args.first() << "\n";
         return exitUsage;
     }
-    out << command->describe() << "\n";
-    return exitOk;
+    if (dryRun) {
+        out << command->describe() << "\n";
+        return exitOk;
+    }
+    // The running Glimso carries the command out; start one when none runs.
+    if (InstanceChannel::sendOpen(args.first())) return exitOk;
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {})) {
+        err << "glimso: could not start Glimso\n";
+        return exitFailure;
+    }
+    QElapsedTimer started;
+    started.start();
+    while (started.elapsed() < 10000) {
+        if (InstanceChannel::sendOpen(args.first(), 500)) return exitOk;
+        QThread::msleep(100);
+    }
+    err << "glimso: Glimso did not start\n";
+    return exitFailure;
 }
 
 int settingsCommand(const QStringList& args, QTextStream& out, QTextStream& err,

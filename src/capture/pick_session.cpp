@@ -72,6 +72,14 @@ bool PickSession::start(QString* error)
         };
     }
     for (auto& overlay : m_overlays) overlay->present();
+    // The overlay under the pointer starts active, so that it holds the keyboard at once.
+    const QPoint pointer = QCursor::pos();
+    for (auto& overlay : m_overlays)
+        if (overlay->model().inputs().bounds.contains(Point{double(pointer.x()), double(pointer.y())})) {
+            overlay->model().setActive(true);
+            overlay->syncWithModel();
+            break;
+        }
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("frozen %1 displays in %2 ms, %3 windows, %4 menus, overlays after %5 ms")
                      .arg(m_displays.size()).arg(freezeMs).arg(windows.size()).arg(menus.size())
