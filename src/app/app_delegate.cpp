@@ -120,9 +120,9 @@ void AppDelegate::startDelayedCapture(int seconds)
 {
     if (pick_ || countdownTimer_) return;
     auto showRemaining = [this](int remaining) {
+        countdownTitle_ = remaining > 0 ? QStringLiteral(" %1").arg(remaining) : QString();
         if (statusItem_)
-            statusItem_->setToolTip(remaining > 0 ? QStringLiteral(" %1").arg(remaining)
-                                                  : QStringLiteral("Glimso"));
+            statusItem_->setToolTip(countdownTitle_.isEmpty() ? QStringLiteral("Glimso") : countdownTitle_);
     };
     showRemaining(seconds);
     countdownTimer_ = new QTimer(this);

@@ -41,6 +41,8 @@ public:
     // A capture after a countdown shown on the tray icon (" 3", " 2", " 1").
     void startDelayedCapture(int seconds);
     bool countdownRunning() const { return countdownTimer_ != nullptr; }
+    // " 3", " 2", " 1" while a countdown runs, else empty; shown on the tray icon.
+    const QString& countdownTitle() const { return countdownTitle_; }
     bool sessionRunning() const { return !pick_.isNull(); }
 
     HotKeyManager& hotKeys() { return *hotKeys_; }
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<Detector> detector_;
     QPointer<PickSession> pick_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;
+    QString countdownTitle_;
     static QPointer<AppDelegate> shared_;
 };
 
