@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/desktop_integration.h"
 #include "app/instance_channel.h"
 
 #include "app/process_command.h"
@@ -28,7 +29,9 @@ QString helpText()
         "\n"
         "Commands:\n"
         "  open URL                run a glimso:// command: capture[?delay=N], text,\n"
-        "                          recapture, scroll\n"
+        "                          recapture, scroll; the running Glimso carries it\n"
+        "                          out (one is started when none runs). A glimso:// URL\n"
+        "                          alone does the same\n"
         "  open --dry-run URL      print what a glimso:// URL asks for, and do nothing\n"
         "  settings list           print every setting as KEY=VALUE\n"
         "  settings get KEY        print one setting\n"
@@ -44,6 +47,9 @@ QString helpText()
         "Options:\n"
         "  -h, --help              show this help\n"
         "  -v, --version           show the version\n"
+        "  --install-desktop-integration\n"
+        "                          add Glimso to your applications menu with its capture\n"
+        "                          actions, and make it open glimso:// links\n"
         "\n"
         "Exit status: 0 on success, 1 when saving fails, 2 when the command or a value\n"
         "is refused.\n");
@@ -165,6 +171,17 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
         return exitOk;
     }
     if (command == u"open") return openCommand(rest, out, err);
+    if (arguments.size() == 1 && command.startsWith(QStringLiteral("glimso:"), Qt::CaseInsensitive))
+        return openCommand({command}, out, err);
+    if (command == u"--install-desktop-integration" && rest.isEmpty()) {
+        QString report, error;
+        if (!DesktopIntegration::installForUser(QCoreApplication::applicationFilePath(), &report, &error)) {
+            err << "glimso: " << error << "\n";
+            return exitFailure;
+        }
+        out << report << "\n";
+        return exitOk;
+    }
     if (command == u"settings") return settingsCommand(rest, out, err, settings);
     if (command == u"save") return saveCommand(rest, out, err, settings);
     if (command == u"process") return runProcessCommand(rest, out, err, settings());
