@@ -64,8 +64,8 @@ int runApplication(int argc, char** argv)
 
     InstanceServer instance;
     QString why;
-    if (!instance.listen(&why)) {
-        if (why == u"another Glimso is running") {
+    if (const auto listening = instance.listen(&why); listening != InstanceServer::Listening::started) {
+        if (listening == InstanceServer::Listening::anotherInstanceRuns) {
             QTextStream(stderr) << "glimso: Glimso is already running\n";
             return CommandLine::exitOk;
         }

@@ -87,12 +87,12 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
 
 InstanceServer::~InstanceServer() = default;
 
-bool InstanceServer::listen(QString* error)
+InstanceServer::Listening InstanceServer::listen(QString* error)
 {
     const QString path = InstanceChannel::socketPath();
     if (path.isEmpty()) {
         if (error) *error = QStringLiteral("no private folder for the instance socket");
-        return false;
+        return Listening::failed;
     }
     // A socket file nobody answers on is left over from a crash: replace it.
     {
@@ -100,7 +100,7 @@ bool InstanceServer::listen(QString* error)
         probe.connectToServer(path);
         if (probe.waitForConnected(300)) {
             if (error) *error = QStringLiteral("another Glimso is running");
-            return false;
+            return Listening::anotherInstanceRuns;
         }
     }
     QLocalServer::removeServer(path);
@@ -109,10 +109,10 @@ bool InstanceServer::listen(QString* error)
     if (!m_server->listen(path)) {
         if (error) *error = m_server->errorString();
         m_server.reset();
-        return false;
+        return Listening::failed;
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
-    return true;
+    return Listening::started;
 }
 
 void InstanceServer::accept()

@@ -37,9 +37,10 @@ public:
     explicit InstanceServer(QObject* parent = nullptr);
     ~InstanceServer() override;
 
-    // Starts listening; false when another instance already answers or the socket cannot
-    // be made (`error` says which).
-    bool listen(QString* error);
+    enum class Listening { started, anotherInstanceRuns, failed };
+
+    // Starts listening, unless another instance already answers; `error` says why not.
+    Listening listen(QString* error);
 
     // Called on the main thread with each URL a client sent.
     std::function<void(const QString& url)> onOpen;

@@ -34,7 +34,7 @@ TEST(InstanceChannel, TheRunningInstanceReceivesUrlsAndASecondOneIsRefused)
     QStringList received;
     server.onOpen = [&](const QString& url) { received << url; };
     QString why;
-    ASSERT_TRUE(server.listen(&why)) << why.toStdString();
+    ASSERT_EQ(server.listen(&why), InstanceServer::Listening::started) << why.toStdString();
     // The socket's folder is the user's alone.
     EXPECT_EQ(QFileInfo(QFileInfo(InstanceChannel::socketPath()).path()).permissions()
                   & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
@@ -46,10 +46,9 @@ TEST(InstanceChannel, TheRunningInstanceReceivesUrlsAndASecondOneIsRefused)
     EXPECT_EQ(received, QStringList{"glimso://capture"});
 
     InstanceServer second;
-    QFuture<bool> listening = QtConcurrent::run([&] { return second.listen(&why); });
+    QFuture<InstanceServer::Listening> listening = QtConcurrent::run([&] { return second.listen(&why); });
     while (!listening.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_FALSE(listening.result());
-    EXPECT_EQ(why, "another Glimso is running");
+    EXPECT_EQ(listening.result(), InstanceServer::Listening::anotherInstanceRuns);
 }
 
 TEST(InstanceChannel, NothingAnswersWhenNoInstanceRuns)
