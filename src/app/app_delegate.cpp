@@ -1,7 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
-#include "capture/pick_session.h"
+#include "capture/capture_session.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/system_info.h"
@@ -77,13 +77,12 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
 {
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
-    if (pick_) return; // one capture at a time
-    // Picking only for now: saving the picked region joins with the capture session.
-    auto* session = new PickSession(platform_, *detector_, settings_, this);
-    pick_ = session;
-    session->onFinished = [session](PickSession::Result) { session->deleteLater(); };
-    QString error;
-    if (!session->start(&error)) session->deleteLater();
+    if (session_) return; // one capture at a time
+    // Text and scrolling captures join here; until then every mode saves an image.
+    auto* session = new CaptureSession(platform_, *detector_, settings_, this);
+    session_ = session;
+    session->onFinish = [session] { session->deleteLater(); };
+    session->begin();
 }
 
 void AppDelegate::openURLs(const QStringList& urls)
@@ -118,7 +117,7 @@ void AppDelegate::run(const URLCommand& command)
 
 void AppDelegate::startDelayedCapture(int seconds)
 {
-    if (pick_ || countdownTimer_) return;
+    if (session_ || countdownTimer_) return;
     auto showRemaining = [this](int remaining) {
         countdownTitle_ = remaining > 0 ? QStringLiteral(" %1").arg(remaining) : QString();
         if (statusItem_)

@@ -14,7 +14,7 @@ namespace glimso {
 class AppSettings;
 class Detector;
 class HotKeyManager;
-class PickSession;
+class CaptureSession;
 struct Platform;
 struct URLCommand;
 
@@ -43,7 +43,7 @@ public:
     bool countdownRunning() const { return countdownTimer_ != nullptr; }
     // " 3", " 2", " 1" while a countdown runs, else empty; shown on the tray icon.
     const QString& countdownTitle() const { return countdownTitle_; }
-    bool sessionRunning() const { return !pick_.isNull(); }
+    bool sessionRunning() const { return !session_.isNull(); }
 
     HotKeyManager& hotKeys() { return *hotKeys_; }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
@@ -58,7 +58,7 @@ private:
     QSystemTrayIcon* statusItem_ = nullptr;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<Detector> detector_;
-    QPointer<PickSession> pick_; // the capture in progress; one at a time
+    QPointer<CaptureSession> session_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;
     QString countdownTitle_;
     static QPointer<AppDelegate> shared_;

@@ -31,7 +31,8 @@ bool PickSession::start(QString* error)
     timer.start();
     // Windows and menus first, then the pixels, then the menus alone: menus may close
     // while the user picks, so they are caught as soon as the screens are frozen.
-    const std::vector<WindowInfo> windows = m_detector.onScreenWindows({});
+    m_windows = m_detector.onScreenWindows({});
+    const std::vector<WindowInfo>& windows = m_windows;
     const std::vector<WindowInfo> menus = m_detector.menuWindows();
     auto grabbed = ScreenGrabber::grabAllDisplays(*m_platform.screens, {});
     if (const auto* failure = std::get_if<GrabError>(&grabbed)) {
@@ -124,7 +125,8 @@ void PickSession::finish(std::optional<Selection> selection, bool text)
                                                         : QString(),
                                       text ? QStringLiteral(" for text") : QString())
                            : QStringLiteral("pick cancelled"));
-    Result result{std::move(selection), text, std::move(m_displays), std::move(m_menuShots)};
+    Result result{std::move(selection), text, std::move(m_displays), std::move(m_menuShots),
+                  std::move(m_windows)};
     if (onFinished) onFinished(std::move(result));
 }
 

@@ -27,6 +27,7 @@ public:
         bool textRequested = false;         // ended with "copy text"
         std::vector<FrozenDisplay> displays;
         std::vector<MenuShot> menuShots;
+        std::vector<WindowInfo> windows; // on-screen windows at the freeze, front to back
     };
 
     PickSession(Platform& platform, Detector& detector, const AppSettings& settings,
@@ -47,6 +48,7 @@ private:
     const AppSettings& m_settings;
     std::vector<FrozenDisplay> m_displays;
     std::vector<MenuShot> m_menuShots;
+    std::vector<WindowInfo> m_windows;
     std::vector<std::unique_ptr<OverlayWindow>> m_overlays;
     bool m_finished = false;
 };

@@ -1,0 +1,165 @@
+#include "capture/capture_session.h"
+
+#include "capture/capture_plan.h"
+#include "capture/last_region.h"
+#include "capture/pipeline.h"
+#include "capture/saver.h"
+#include "diagnostics/app_log.h"
+#include "platform/platform.h"
+#include "selection/detector.h"
+#include "settings/app_settings.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace glimso {
+
+namespace {
+// The overlays must be off the screen, and the application under them repainted, before a
+// fresh capture of a window.
+constexpr int kCleanCaptureDelayMs = 180;
+} // namespace
+
+CaptureSession::CaptureSession(Platform& platform, Detector& detector, AppSettings& settings,
+                               QObject* parent)
+    : QObject(parent), m_platform(platform), m_detector(detector), m_settings(settings)
+{
+}
+
+void CaptureSession::begin()
+{
+    auto* pick = new PickSession(m_platform, m_detector, m_settings, this);
+    m_pick = pick;
+    pick->onFinished = [this, pick](PickSession::Result result) {
+        pick->deleteLater();
+        complete(std::move(result));
+    };
+    QString error;
+    if (!pick->start(&error)) {
+        pick->deleteLater();
+        fail(error, true);
+    }
+}
+
+void CaptureSession::complete(PickSession::Result pick)
+{
+    const auto& selection = pick.selection;
+    if (!selection || selection->rect.width() < 2 || selection->rect.height() < 2) {
+        finish();
+        return;
+    }
+    // Text capture joins here; until then a text pick is saved like an image pick.
+    const auto display = std::find_if(pick.displays.begin(), pick.displays.end(), [&](const FrozenDisplay& d) {
+        return d.rect.contains(selection->rect.center());
+    });
+    if (display == pick.displays.end()) {
+        fail(tr("Could not crop the image."), true);
+        return;
+    }
+    const std::optional<QString> app = CapturePlan::appFor(*selection, pick.windows);
+    LastRegion last;
+    last.rect = selection->rect;
+    if (selection->window) {
+        last.windowID = selection->window->id;
+        last.windowRect = selection->window->rect;
+    }
+    last.app = app;
+    last.store(m_settings);
+
+    const bool widen = m_settings.spotlight() != SpotlightMode::off
+                       || m_settings.autoHighlight() != AutoHighlightMode::off;
+    const CaptureContext context = CapturePlan::context(*selection, *display, widen);
+    const QRect cropPx = CapturePlan::cropInPixels(context.captureRect, *display);
+    if (cropPx.isEmpty()) {
+        fail(tr("Could not crop the image."), true);
+        return;
+    }
+    QImage crop = display->image.copy(cropPx);
+    std::optional<std::size_t> shot;
+    if (!selection->window) {
+        shot = CapturePlan::matchingShot(context.captureRect, pick.menuShots);
+        if (shot) crop = CapturePlan::masked(crop, pick.menuShots[*shot].mask);
+    }
+    if (!pick.menuShots.empty()) {
+        QStringList shotRects;
+        for (const MenuShot& s : pick.menuShots)
+            shotRects << QString::number(s.id) + u':' + Detector::fmt(s.rect);
+        const QImage* mask = shot ? &pick.menuShots[*shot].mask : nullptr;
+        AppLog::info(QStringLiteral("menushape"),
+                     QStringLiteral("save rect=") + Detector::fmt(context.captureRect) + QStringLiteral(" cropPx=")
+                         + Detector::fmt(Rect(cropPx.x(), cropPx.y(), cropPx.width(), cropPx.height()))
+                         + QStringLiteral(" display=") + Detector::fmt(display->rect) + QStringLiteral(" frozenImage=")
+                         + QString::number(display->image.width()) + u'x' + QString::number(display->image.height())
+                         + QStringLiteral(" matchedShot=")
+                         + (shot ? QString::number(pick.menuShots[*shot].id) : QStringLiteral("none"))
+                         + QStringLiteral(" shotRects=") + shotRects.join(u' ') + QStringLiteral(" mask=")
+                         + (mask ? QString::number(mask->width()) + u'x' + QString::number(mask->height())
+                                 : QStringLiteral("-")));
+    }
+
+    if (!selection->window) {
+        AppLog::info(QStringLiteral("detect"),
+                     QStringLiteral("save ") + Detector::fmt(context.captureRect)
+                         + QStringLiteral(" from the frozen image (manual drag, full screen, menu or outside "
+                                          "the hovered window)"));
+        save(crop, app, context);
+        return;
+    }
+    const WindowInfo window = *selection->window;
+    const FrozenDisplay frozen = *display;
+    QTimer::singleShot(kCleanCaptureDelayMs, this, [this, window, frozen, crop, app, context] {
+        auto clean = ScreenGrabber::cleanCapture(*m_platform.screens, *m_platform.windows,
+                                                 context.captureRect, window, frozen);
+        const std::optional<QImage>* image = std::get_if<std::optional<QImage>>(&clean);
+        const bool ok = image && image->has_value();
+        AppLog::info(QStringLiteral("detect"),
+                     QStringLiteral("save ") + Detector::fmt(context.captureRect) + QStringLiteral(" app ")
+                         + window.owner
+                         + (ok ? QStringLiteral(": clean capture") : QStringLiteral(": clean capture failed, frozen crop")));
+        save(ok ? **image : crop, app, context);
+    });
+}
+
+void CaptureSession::save(const QImage& image, const std::optional<QString>& app,
+                          const CaptureContext& context)
+{
+    const QImage processed = Pipeline::process(image, context, PipelineSettings::from(m_settings));
+    const Saver::SaveResult saved = Saver::save(processed, app, m_settings, *m_platform.clipboard);
+    if (!saved.ok()) {
+        fail(saved.error().description(), false);
+        return;
+    }
+    AppLog::info(QStringLiteral("capture"),
+                 QStringLiteral("done %1x%2 px, %3 %4, clipboard %5")
+                     .arg(processed.width())
+                     .arg(processed.height())
+                     .arg(saved.value() ? QStringLiteral("file") : QStringLiteral("no file"),
+                          rawValue(m_settings.format()),
+                          m_settings.copyToClipboard() ? QStringLiteral("true") : QStringLiteral("false")));
+    finish();
+}
+
+void CaptureSession::fail(const QString& message, bool permissionHint)
+{
+    AppLog::info(QStringLiteral("capture"), QStringLiteral("failed: ") + message);
+    const QString text = permissionHint
+        ? message + QStringLiteral("\n\n")
+              + tr("Glimso needs to read the screen and the accessibility bus (the desktop's "
+                   "accessibility setting).")
+        : message;
+    QTimer::singleShot(0, this, [this, text] {
+        QMessageBox box(QMessageBox::Warning, tr("Capture failed"), tr("Capture failed"), QMessageBox::Ok);
+        box.setInformativeText(text);
+        box.exec();
+        finish();
+    });
+}
+
+void CaptureSession::finish()
+{
+    if (m_finished) return;
+    m_finished = true;
+    if (onFinish) onFinish();
+}
+
+} // namespace glimso
