@@ -147,12 +147,14 @@ void CaptureSession::fail(const QString& message, bool permissionHint)
               + tr("Glimso needs to read the screen and the accessibility bus (the desktop's "
                    "accessibility setting).")
         : message;
-    QTimer::singleShot(0, this, [this, text] {
-        QMessageBox box(QMessageBox::Warning, tr("Capture failed"), tr("Capture failed"), QMessageBox::Ok);
-        box.setInformativeText(text);
-        box.exec();
-        finish();
-    });
+    // Shown without a nested event loop; the session ends when the alert is dismissed.
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Capture failed"), tr("Capture failed"),
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(text);
+    box->setWindowModality(Qt::ApplicationModal);
+    connect(box, &QMessageBox::finished, this, [this] { finish(); });
+    box->open();
 }
 
 void CaptureSession::finish()
