@@ -9,6 +9,27 @@
 
 using namespace glimso;
 
+namespace {
+
+// A 1920 × 1080 display with one window of "Files", nothing logged.
+struct OverlayFixture {
+    FakeWindowService windows;
+    Detector detector{windows, nullptr, 1};
+    OverlayModel model{detector, inputs()};
+
+    OverlayFixture() { model.log = [](const QString&) {}; }
+
+    static OverlayModel::Inputs inputs()
+    {
+        OverlayModel::Inputs in;
+        in.bounds = Rect(0, 0, 1920, 1080);
+        in.windows = {WindowInfo{7, Rect(300, 200, 1100, 700), 42, QStringLiteral("Files")}};
+        return in;
+    }
+};
+
+} // namespace
+
 // One overlay frame (image blit, dimming, outline, label) for a 1920 × 1080 display at
 // scale 1 and at scale 2 (3840 × 2160 pixels), a window picked under the pointer.
 static void BM_OverlayFrame(benchmark::State& state)
@@ -23,13 +44,8 @@ static void BM_OverlayFrame(benchmark::State& state)
         for (int y = 0; y < frozen.height(); y += 41) p.fillRect(0, y, frozen.width(), 3, QColor(40, 40, 60));
     }
 
-    FakeWindowService windows;
-    Detector detector(windows, nullptr, 1);
-    OverlayModel::Inputs in;
-    in.bounds = bounds;
-    in.windows = {WindowInfo{7, Rect(300, 200, 1100, 700), 42, QStringLiteral("Files")}};
-    OverlayModel model(detector, in);
-    model.log = [](const QString&) {};
+    OverlayFixture fixture;
+    OverlayModel& model = fixture.model;
     model.pointerMoved({700, 500});
 
     QImage target(frozen.size(), QImage::Format_ARGB32_Premultiplied);
@@ -49,16 +65,10 @@ BENCHMARK(BM_OverlayFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTi
 // back, and only the area that changed is painted (1920 × 1080, scale 1).
 static void BM_OverlayStepRepaint(benchmark::State& state)
 {
-    const Rect bounds(0, 0, 1920, 1080);
     QImage frozen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     frozen.fill(QColor(230, 230, 235));
-    FakeWindowService windows;
-    Detector detector(windows, nullptr, 1);
-    OverlayModel::Inputs in;
-    in.bounds = bounds;
-    in.windows = {WindowInfo{7, Rect(300, 200, 1100, 700), 42, QStringLiteral("Files")}};
-    OverlayModel model(detector, in);
-    model.log = [](const QString&) {};
+    OverlayFixture fixture;
+    OverlayModel& model = fixture.model;
     model.setVisualRects({Rect(600, 400, 400, 300)});
     const OverlayPainter painter;
     QImage target(frozen.size(), QImage::Format_ARGB32_Premultiplied);
@@ -69,7 +79,7 @@ static void BM_OverlayStepRepaint(benchmark::State& state)
     for (auto _ : state) {
         model.pointerMoved(spots[i++ % 2]);
         const OverlayPainter::Frame next = painter.frame(model);
-        const Rect changed = OverlayPainter::changedArea(shown, next, bounds);
+        const Rect changed = OverlayPainter::changedArea(shown, next, model.inputs().bounds);
         shown = next;
         QPainter p(&target);
         p.setClipRect(QRectF(changed.x(), changed.y(), changed.width(), changed.height()).toAlignedRect());

@@ -4,7 +4,6 @@
 #include "core/image.h"
 
 #include <QPainter>
-#include <cstring>
 
 namespace glimso {
 
@@ -57,12 +56,10 @@ std::optional<std::size_t> CapturePlan::matchingShot(const Rect& captureRect,
 QImage CapturePlan::masked(const QImage& crop, const QImage& mask)
 {
     if (crop.isNull() || mask.isNull()) return crop;
-    // The grey level is the coverage: copy it into an alpha-only image.
-    QImage alpha(crop.size(), QImage::Format_Alpha8);
-    const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8)
-                            .scaled(crop.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    for (int y = 0; y < alpha.height(); ++y)
-        std::memcpy(alpha.scanLine(y), grey.constScanLine(y), size_t(alpha.width()));
+    // The grey level is the coverage: the same bytes read as an alpha-only image.
+    QImage alpha = mask.convertToFormat(QImage::Format_Grayscale8)
+                       .scaled(crop.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    alpha.reinterpretAsFormat(QImage::Format_Alpha8);
     QImage out = toImageFormat(crop);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);

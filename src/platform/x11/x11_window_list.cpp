@@ -227,8 +227,8 @@ std::vector<X11Window> X11WindowList::describe(const std::vector<xcb_window_t>& 
         d.netName = askProperty(c, w, m_connection->atom(A::NET_WM_NAME), 256);
         d.name = askProperty(c, w, XCB_ATOM_WM_NAME, 256);
         if (res) {
-            const xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            d.owner = xcb_res_query_client_ids(c, 1, &spec);
+            const xcb_res_client_id_spec_t pidOfWindow{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            d.owner = xcb_res_query_client_ids(c, 1, &pidOfWindow);
         }
         details.push_back(d);
     }
