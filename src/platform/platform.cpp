@@ -9,6 +9,7 @@
 #include "platform/fake/fake_hotkey_service.h"
 #include "platform/fake/fake_input_service.h"
 #include "platform/fake/fake_screen_service.h"
+#include "platform/fake/fake_sound_service.h"
 #include "platform/fake/fake_window_service.h"
 #include "platform/x11/x11_platform.h"
 
@@ -29,6 +30,7 @@ std::unique_ptr<Platform> Platform::create()
         platform->clipboard = std::make_unique<QtClipboard>();
         platform->accessibility = std::make_unique<AtspiAccessibilityService>(
             topLevelLookup(*platform->windows), scale);
+        platform->sounds = std::make_unique<FakeSoundService>(); // until the desktop sounds land
         return platform;
     }
     platform->name = QStringLiteral("fake");
@@ -38,6 +40,7 @@ std::unique_ptr<Platform> Platform::create()
     platform->windows = std::make_unique<FakeWindowService>();
     platform->input = std::make_unique<FakeInputService>();
     platform->captureAccess = std::make_unique<FakeCaptureAccess>();
+    platform->sounds = std::make_unique<FakeSoundService>();
     platform->accessibility = std::make_unique<FakeAccessibilityService>();
     return platform;
 }

@@ -6,6 +6,7 @@
 #include "platform/hotkey_service.h"
 #include "platform/input_service.h"
 #include "platform/screen_service.h"
+#include "platform/sound_service.h"
 #include "platform/window_service.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ struct Platform {
     std::unique_ptr<WindowService> windows;
     std::unique_ptr<InputService> input;
     std::unique_ptr<CaptureAccess> captureAccess;
+    std::unique_ptr<SoundService> sounds;
     std::unique_ptr<AccessibilityService> accessibility; // after `windows`, which it asks
 
     // GLIMSO_PLATFORM=fake gives the scripted fake (tests); otherwise the X11 services when
