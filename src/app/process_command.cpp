@@ -30,15 +30,6 @@ std::optional<Rect> parseRect(const QString& text)
     return Rect(v[0], v[1], v[2], v[3]);
 }
 
-std::optional<ImageFormat> formatForPath(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"png") return ImageFormat::png;
-    if (suffix == u"jpg" || suffix == u"jpeg") return ImageFormat::jpeg;
-    if (suffix == u"heic") return ImageFormat::heic;
-    return std::nullopt;
-}
-
 int refuse(QTextStream& err, const QString& message)
 {
     err << "glimso: " << message << "\n";
@@ -65,7 +56,7 @@ int runProcessCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     bool scaleOk = false;
     const double scale = parser.value("scale").toDouble(&scaleOk);
     if (!scaleOk || !std::isfinite(scale) || scale <= 0) return refuse(err, "--scale takes a positive number");
-    const auto format = formatForPath(output);
+    const auto format = ImageEncoders::formatForPath(output);
     if (!format) return refuse(err, "the output must end in .png, .jpg, .jpeg or .heic: " + output);
 
     QImageReader reader(input);

@@ -15,9 +15,23 @@
 namespace glimso {
 
 namespace {
-// The overlays must be off the screen, and the application under them repainted, before a
-// fresh capture of a window.
-constexpr int kCleanCaptureDelayMs = 180;
+void logMenuShape(const Rect& captureRect, const QRect& cropPx, const FrozenDisplay& display,
+                  const std::vector<MenuShot>& shots, std::optional<std::size_t> matched)
+{
+    QStringList shotRects;
+    for (const MenuShot& s : shots) shotRects << QString::number(s.id) + u':' + Detector::fmt(s.rect);
+    const QImage* mask = matched ? &shots[*matched].mask : nullptr;
+    AppLog::info(QStringLiteral("menushape"),
+                 QStringLiteral("save rect=") + Detector::fmt(captureRect) + QStringLiteral(" cropPx=")
+                     + Detector::fmt(Rect(cropPx.x(), cropPx.y(), cropPx.width(), cropPx.height()))
+                     + QStringLiteral(" display=") + Detector::fmt(display.rect) + QStringLiteral(" frozenImage=")
+                     + QString::number(display.image.width()) + u'x' + QString::number(display.image.height())
+                     + QStringLiteral(" matchedShot=")
+                     + (matched ? QString::number(shots[*matched].id) : QStringLiteral("none"))
+                     + QStringLiteral(" shotRects=") + shotRects.join(u' ') + QStringLiteral(" mask=")
+                     + (mask ? QString::number(mask->width()) + u'x' + QString::number(mask->height())
+                             : QStringLiteral("-")));
+}
 } // namespace
 
 CaptureSession::CaptureSession(Platform& platform, Detector& detector, AppSettings& settings,
@@ -25,6 +39,8 @@ CaptureSession::CaptureSession(Platform& platform, Detector& detector, AppSettin
     : QObject(parent), m_platform(platform), m_detector(detector), m_settings(settings)
 {
 }
+
+CaptureSession::~CaptureSession() = default;
 
 void CaptureSession::begin()
 {
@@ -65,39 +81,30 @@ void CaptureSession::complete(PickSession::Result pick)
     }
     last.app = app;
     last.store(m_settings);
+    process(*selection, *display, app, pick.menuShots, kCleanCaptureDelayMs);
+}
 
+void CaptureSession::process(const Selection& selection, const FrozenDisplay& display,
+                             const std::optional<QString>& app, const std::vector<MenuShot>& menuShots,
+                             int cleanCaptureDelayMs)
+{
     const bool widen = m_settings.spotlight() != SpotlightMode::off
                        || m_settings.autoHighlight() != AutoHighlightMode::off;
-    const CaptureContext context = CapturePlan::context(*selection, *display, widen);
-    const QRect cropPx = CapturePlan::cropInPixels(context.captureRect, *display);
+    const CaptureContext context = CapturePlan::context(selection, display, widen);
+    const QRect cropPx = CapturePlan::cropInPixels(context.captureRect, display);
     if (cropPx.isEmpty()) {
         fail(tr("Could not crop the image."), true);
         return;
     }
-    QImage crop = display->image.copy(cropPx);
+    QImage crop = display.image.copy(cropPx);
     std::optional<std::size_t> shot;
-    if (!selection->window) {
-        shot = CapturePlan::matchingShot(context.captureRect, pick.menuShots);
-        if (shot) crop = CapturePlan::masked(crop, pick.menuShots[*shot].mask);
+    if (!selection.window) {
+        shot = CapturePlan::matchingShot(context.captureRect, menuShots);
+        if (shot) crop = CapturePlan::masked(crop, menuShots[*shot].mask);
     }
-    if (!pick.menuShots.empty()) {
-        QStringList shotRects;
-        for (const MenuShot& s : pick.menuShots)
-            shotRects << QString::number(s.id) + u':' + Detector::fmt(s.rect);
-        const QImage* mask = shot ? &pick.menuShots[*shot].mask : nullptr;
-        AppLog::info(QStringLiteral("menushape"),
-                     QStringLiteral("save rect=") + Detector::fmt(context.captureRect) + QStringLiteral(" cropPx=")
-                         + Detector::fmt(Rect(cropPx.x(), cropPx.y(), cropPx.width(), cropPx.height()))
-                         + QStringLiteral(" display=") + Detector::fmt(display->rect) + QStringLiteral(" frozenImage=")
-                         + QString::number(display->image.width()) + u'x' + QString::number(display->image.height())
-                         + QStringLiteral(" matchedShot=")
-                         + (shot ? QString::number(pick.menuShots[*shot].id) : QStringLiteral("none"))
-                         + QStringLiteral(" shotRects=") + shotRects.join(u' ') + QStringLiteral(" mask=")
-                         + (mask ? QString::number(mask->width()) + u'x' + QString::number(mask->height())
-                                 : QStringLiteral("-")));
-    }
+    if (!menuShots.empty()) logMenuShape(context.captureRect, cropPx, display, menuShots, shot);
 
-    if (!selection->window) {
+    if (!selection.window) {
         AppLog::info(QStringLiteral("detect"),
                      QStringLiteral("save ") + Detector::fmt(context.captureRect)
                          + QStringLiteral(" from the frozen image (manual drag, full screen, menu or outside "
@@ -105,9 +112,9 @@ void CaptureSession::complete(PickSession::Result pick)
         save(crop, app, context);
         return;
     }
-    const WindowInfo window = *selection->window;
-    const FrozenDisplay frozen = *display;
-    QTimer::singleShot(kCleanCaptureDelayMs, this, [this, window, frozen, crop, app, context] {
+    const WindowInfo window = *selection.window;
+    const FrozenDisplay frozen = display;
+    auto cleanOrFrozen = [this, window, frozen, crop, app, context] {
         auto clean = ScreenGrabber::cleanCapture(*m_platform.screens, *m_platform.windows,
                                                  context.captureRect, window, frozen);
         const std::optional<QImage>* image = std::get_if<std::optional<QImage>>(&clean);
@@ -117,31 +124,21 @@ void CaptureSession::complete(PickSession::Result pick)
                          + window.owner
                          + (ok ? QStringLiteral(": clean capture") : QStringLiteral(": clean capture failed, frozen crop")));
         save(ok ? **image : crop, app, context);
-    });
-}
-
-void CaptureSession::save(const QImage& image, const std::optional<QString>& app,
-                          const CaptureContext& context)
-{
-    const QImage processed = Pipeline::process(image, context, PipelineSettings::from(m_settings));
-    const Saver::SaveResult saved = Saver::save(processed, app, m_settings, *m_platform.clipboard);
-    if (!saved.ok()) {
-        fail(saved.error().description(), false);
-        return;
-    }
-    AppLog::info(QStringLiteral("capture"),
-                 QStringLiteral("done %1x%2 px, %3 %4, clipboard %5")
-                     .arg(processed.width())
-                     .arg(processed.height())
-                     .arg(saved.value() ? QStringLiteral("file") : QStringLiteral("no file"),
-                          rawValue(m_settings.format()),
-                          m_settings.copyToClipboard() ? QStringLiteral("true") : QStringLiteral("false")));
-    finish();
+    };
+    if (cleanCaptureDelayMs > 0)
+        QTimer::singleShot(cleanCaptureDelayMs, this, cleanOrFrozen);
+    else
+        cleanOrFrozen();
 }
 
 void CaptureSession::fail(const QString& message, bool permissionHint)
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("failed: ") + message);
+    if (onOutcome) {
+        onOutcome(DirectCaptureOutcome::failed(message));
+        finish();
+        return;
+    }
     const QString text = permissionHint
         ? message + QStringLiteral("\n\n")
               + tr("Glimso needs to read the screen and the accessibility bus (the desktop's "

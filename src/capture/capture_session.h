@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/capture_context.h"
+#include "capture/direct_capture.h"
 #include "capture/pick_session.h"
 
 #include <QObject>
@@ -11,23 +12,40 @@ namespace glimso {
 
 class AppSettings;
 class Detector;
+struct LastRegion;
 struct Platform;
 
-// One image capture from the command to the saved file: the pick, then a clean capture
-// of the picked window where the overlay allows it (else a crop of the frozen screen),
-// the pipeline and the outputs. Ends by calling onFinish exactly once.
+// One image capture from the command to the saved file: the pick (or a stored or scripted
+// region), then a clean capture of the window where that is allowed (else a crop of the
+// frozen screen), the pipeline and the outputs. Ends by calling onFinish exactly once.
 class CaptureSession : public QObject {
     Q_OBJECT
 public:
     CaptureSession(Platform& platform, Detector& detector, AppSettings& settings,
                    QObject* parent = nullptr);
+    ~CaptureSession() override;
 
     std::function<void()> onFinish;
+    // Set for a capture a script asked for: the outcome goes back to it, and a failure is
+    // logged and reported there instead of shown in an alert. Called before onFinish.
+    std::function<void(const DirectCaptureOutcome&)> onOutcome;
 
+    // Freezes the screens and lets the user pick.
     void begin();
+    // The stored region again, without the overlay; the region is not stored again.
+    void recapture(const LastRegion& region);
+    // A screen, region, window or the last region, without the overlay.
+    void captureDirect(const DirectCapture& request);
 
 private:
+    // The overlays must be off the screen, and the application under them repainted,
+    // before a fresh capture of a window.
+    static constexpr int kCleanCaptureDelayMs = 180;
+
     void complete(PickSession::Result pick);
+    void process(const Selection& selection, const FrozenDisplay& display,
+                 const std::optional<QString>& app, const std::vector<MenuShot>& menuShots,
+                 int cleanCaptureDelayMs);
     void save(const QImage& image, const std::optional<QString>& app, const CaptureContext& context);
     void fail(const QString& message, bool permissionHint);
     void finish();
@@ -36,6 +54,7 @@ private:
     Detector& m_detector;
     AppSettings& m_settings;
     QPointer<PickSession> m_pick;
+    std::optional<QString> m_outputPath; // a script's -o file instead of the save folder
     bool m_finished = false;
 };
 

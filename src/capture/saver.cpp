@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QColorSpace>
 #include <QPainter>
+#include <QSaveFile>
 #include <limits>
 
 namespace glimso::Saver {
@@ -126,19 +127,39 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
     return SaveError::write();
 }
 
+Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageFormat format,
+                                double lossyQuality)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) return SaveError::folder(folder);
+    const QImage pixels = format == ImageFormat::png ? image : opaque(image, Qt::white);
+    const auto bytes = ImageEncoders::encode(pixels, format, lossyQuality);
+    if (!bytes) return SaveError::write();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        return SaveError::write();
+    return WrittenFile{path, std::nullopt};
+}
+
+void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
+                AppSettings& settings, Clipboard& clipboard)
+{
+    if (written && written->usedID)
+        settings.setNextID(*written->usedID == kMaxID ? *written->usedID : *written->usedID + 1);
+    if (settings.copyToClipboard()) clipboard.setImage(image);
+}
+
 SaveResult save(const QImage& image, const std::optional<QString>& app, AppSettings& settings,
                 Clipboard& clipboard)
 {
-    std::optional<QString> path;
+    std::optional<WrittenFile> file;
     if (settings.saveToFile()) {
-        const Result<WrittenFile> written = writeFile(image, app, FileJob::fromSettings(settings));
+        Result<WrittenFile> written = writeFile(image, app, FileJob::fromSettings(settings));
         if (!written.ok()) return written.error();
-        if (const auto used = written.value().usedID)
-            settings.setNextID(*used == kMaxID ? *used : *used + 1);
-        path = written.value().path;
+        file = written.value();
     }
-    if (settings.copyToClipboard()) clipboard.setImage(image);
-    return path;
+    afterWrite(image, file, settings, clipboard);
+    return file ? std::optional(file->path) : std::nullopt;
 }
 
 } // namespace glimso::Saver

@@ -83,6 +83,17 @@ struct WrittenFile {
 Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>& app,
                               const FileJob& job);
 
+// Encodes and writes the image to exactly this path (a script's choice), replacing a file
+// already there only once the new one is complete. The folder is created when missing.
+// Any thread.
+Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageFormat format,
+                                double lossyQuality);
+
+// The main-thread end of a save whose file was written elsewhere: advances nextID past a
+// numbered name, then copies the image when copyToClipboard is on.
+void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
+                AppSettings& settings, Clipboard& clipboard);
+
 // The whole save of one capture: the file when saveToFile is on (advancing nextID for a
 // numbered template), then the clipboard copy of the image as given, transparency and
 // all, when copyToClipboard is on. An error leaves the clipboard untouched. The file

@@ -3,6 +3,7 @@
 #include "core/window_info.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace glimso {
@@ -35,6 +36,9 @@ public:
 
     // Every visible window, ordinary windows and open menus alike, front to back.
     virtual std::vector<WindowEntry> onScreenWindows() = 0;
+    // The window holding the keyboard focus, as the window manager reports it (a client
+    // or a frame id); nothing when none is active or the desktop does not say.
+    virtual std::optional<uint32_t> activeWindow() = 0;
 };
 
 } // namespace glimso

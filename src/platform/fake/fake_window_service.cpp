@@ -20,6 +20,18 @@ int FakeWindowService::listings() const
     return m_listings;
 }
 
+std::optional<uint32_t> FakeWindowService::activeWindow()
+{
+    std::lock_guard lock(m_mutex);
+    return m_active;
+}
+
+void FakeWindowService::setActiveWindow(std::optional<uint32_t> id)
+{
+    std::lock_guard lock(m_mutex);
+    m_active = id;
+}
+
 std::vector<WindowEntry> FakeWindowService::onScreenWindows()
 {
     std::lock_guard lock(m_mutex);

@@ -15,6 +15,8 @@ public:
     int listings() const;
 
     std::vector<WindowEntry> onScreenWindows() override;
+    std::optional<uint32_t> activeWindow() override;
+    void setActiveWindow(std::optional<uint32_t> id);
 
     // A convenient entry: an ordinary window unless `layer` says otherwise.
     static WindowEntry entry(uint32_t id, const Rect& rect, int32_t pid, const QString& owner,
@@ -24,6 +26,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<WindowEntry> m_windows;
     int m_listings = 0;
+    std::optional<uint32_t> m_active;
 };
 
 } // namespace glimso

@@ -21,6 +21,7 @@ constexpr std::array<std::string_view, X11Connection::AtomCount> atomNames{
     "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_DESKTOP",
     "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION",
     "_NET_WM_WINDOW_TYPE_DND", "_NET_WM_STATE", "_NET_WM_STATE_MODAL",
+    "_NET_ACTIVE_WINDOW",
 };
 
 bool present(xcb_connection_t* c, xcb_extension_t* extension)

@@ -129,6 +129,16 @@ std::vector<X11Window> X11WindowList::list() const
     return describe(stack);
 }
 
+std::optional<uint32_t> X11WindowList::activeWindow() const
+{
+    xcb_connection_t* c = m_connection->get();
+    const auto reply = property(c, askProperty(c, m_connection->root(),
+                                               m_connection->atom(X11Connection::NET_ACTIVE_WINDOW), 1));
+    const auto id = firstLong(reply);
+    if (!id || *id == XCB_WINDOW_NONE) return std::nullopt;
+    return id;
+}
+
 std::optional<X11Window> X11WindowList::find(uint32_t topLevel) const
 {
     auto found = describe({topLevel});

@@ -30,6 +30,8 @@ public:
     std::vector<X11Window> list() const;
     // One top-level, when it is still visible and listable.
     std::optional<X11Window> find(uint32_t topLevel) const;
+    // _NET_ACTIVE_WINDOW of the root, when the window manager sets it.
+    std::optional<uint32_t> activeWindow() const;
 
     double scale() const { return m_scale; }
 

@@ -13,6 +13,7 @@ class X11WindowService : public WindowService {
 public:
     explicit X11WindowService(std::shared_ptr<X11WindowList> list) : m_list(std::move(list)) {}
     std::vector<WindowEntry> onScreenWindows() override;
+    std::optional<uint32_t> activeWindow() override { return m_list->activeWindow(); }
 
 private:
     std::shared_ptr<X11WindowList> m_list;

@@ -1,0 +1,115 @@
+// Captures without the overlay: the last region again, and the screen, region or window a
+// script names. Each becomes the selection a pick would have given and goes on from there.
+#include "capture/capture_session.h"
+
+#include "capture/capture_plan.h"
+#include "capture/last_region.h"
+#include "capture/region_plan.h"
+#include "diagnostics/app_log.h"
+#include "platform/platform.h"
+#include "selection/detector.h"
+#include "settings/app_settings.h"
+
+namespace glimso {
+
+namespace {
+
+std::vector<Rect> rectsOf(const std::vector<FrozenDisplay>& displays)
+{
+    std::vector<Rect> rects;
+    for (const FrozenDisplay& d : displays) rects.push_back(d.rect);
+    return rects;
+}
+
+// The listed window the window manager calls active, whether it names the frame or the
+// application's own window inside it.
+std::optional<WindowInfo> activeWindow(WindowService& service, const std::vector<WindowInfo>& listed)
+{
+    const auto active = service.activeWindow();
+    if (!active) return std::nullopt;
+    uint32_t frame = *active;
+    for (const WindowEntry& entry : service.onScreenWindows())
+        if (entry.client == *active || entry.info.id == *active) {
+            frame = entry.info.id;
+            break;
+        }
+    for (const WindowInfo& window : listed)
+        if (window.id == frame) return window;
+    return std::nullopt;
+}
+
+} // namespace
+
+void CaptureSession::recapture(const LastRegion& region)
+{
+    auto grabbed = ScreenGrabber::grabAllDisplays(*m_platform.screens, {});
+    if (const auto* failure = std::get_if<GrabError>(&grabbed)) {
+        fail(failure->message, true);
+        return;
+    }
+    const auto displays = std::get<std::vector<FrozenDisplay>>(std::move(grabbed));
+    const auto windows = m_detector.onScreenWindows({});
+    const auto target = RegionPlan::forLastRegion(region, rectsOf(displays), windows);
+    if (!target) {
+        fail(tr("The last captured region is not on any display now."), false);
+        return;
+    }
+    process(target->selection, displays[target->display], region.app, {}, kCleanCaptureDelayMs);
+}
+
+void CaptureSession::captureDirect(const DirectCapture& request)
+{
+    m_outputPath = request.outputPath;
+    if (request.target == DirectCapture::Target::last) {
+        const auto region = LastRegion::load(m_settings);
+        if (!region) {
+            fail(tr("No region has been captured yet."), false);
+            return;
+        }
+        recapture(*region);
+        return;
+    }
+
+    auto grabbed = ScreenGrabber::grabAllDisplays(*m_platform.screens, {});
+    if (const auto* failure = std::get_if<GrabError>(&grabbed)) {
+        fail(failure->message, true);
+        return;
+    }
+    const auto displays = std::get<std::vector<FrozenDisplay>>(std::move(grabbed));
+    const auto rects = rectsOf(displays);
+    const auto windows = m_detector.onScreenWindows({});
+    std::optional<RegionPlan::Target> target;
+    switch (request.target) {
+    case DirectCapture::Target::screen:
+        target = RegionPlan::forScreen(request.screen, rects);
+        if (!target) {
+            fail(tr("There is no screen %1; the screens are numbered from 0 to %2.")
+                     .arg(request.screen)
+                     .arg(int(rects.size()) - 1),
+                 false);
+            return;
+        }
+        break;
+    case DirectCapture::Target::region:
+        target = RegionPlan::forRegion(request.region, rects);
+        if (!target) {
+            fail(tr("The region is not on any display."), false);
+            return;
+        }
+        break;
+    case DirectCapture::Target::window:
+        if (const auto window = activeWindow(*m_platform.windows, windows))
+            target = RegionPlan::forWindow(*window, rects);
+        if (!target) {
+            fail(tr("No window is active."), false);
+            return;
+        }
+        break;
+    case DirectCapture::Target::last: break;
+    }
+    // Nothing covers the screen here, so a clean window capture needs no pause.
+    process(target->selection, displays[target->display],
+            CapturePlan::appFor(target->selection, windows), {}, 0);
+}
+
+} // namespace glimso
