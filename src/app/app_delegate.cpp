@@ -1,7 +1,10 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
+#include "app/notices.h"
+#include "app/status_menu.h"
 #include "capture/capture_session.h"
+#include "capture/last_region.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/system_info.h"
@@ -13,13 +16,25 @@
 #include "app/url_command.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QDesktopServices>
+#include <QDir>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <QUrl>
+#include <QWidgetAction>
 
 namespace glimso {
 
 QPointer<AppDelegate> AppDelegate::shared_;
+
+namespace {
+// Menu captures wait for the menu to close, so it is not in the frozen screen.
+constexpr int menuCloseMs = 250;
+// A tray that starts with the session may come up a little after Glimso does.
+constexpr int trayGraceMs = 3000;
+} // namespace
 
 QString launchLine()
 {
@@ -39,6 +54,8 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     connect(hotKeys_.get(), &HotKeyManager::capturePressed, this,
             [this] { startCapture(false, false); });
     connect(hotKeys_.get(), &HotKeyManager::recapturePressed, this, [this] { recaptureLast(); });
+    showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
+    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -50,22 +67,105 @@ void AppDelegate::applicationDidFinishLaunching()
     AppLog::info(QStringLiteral("app"), launchLine());
     buildStatusItem();
     registerHotKeys();
+    updateMenu();
 }
 
 void AppDelegate::buildStatusItem()
 {
-    menu_ = std::make_unique<QMenu>();
-    QAction* quit = menu_->addAction(tr("Quit Glimso"));
-    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    menu_ = std::make_unique<StatusMenu>();
+    connectMenu();
 
-    statusItem_ = new QSystemTrayIcon(appIcon(), this);
+    trayIcon_ = appIcon();
+    statusItem_ = new QSystemTrayIcon(trayIcon_, this);
     statusItem_->setToolTip(QStringLiteral("Glimso"));
-    statusItem_->setContextMenu(menu_.get());
+    statusItem_->setContextMenu(menu_->menu());
     statusItem_->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        AppLog::info(QStringLiteral("app"), QStringLiteral("no system tray on this desktop"));
+        QTimer::singleShot(trayGraceMs, this, [this] {
+            if (!QSystemTrayIcon::isSystemTrayAvailable()) tellWhereGlimsoIsWithoutTray();
+        });
 }
+
+void AppDelegate::connectMenu()
+{
+    StatusMenu& m = *menu_;
+    auto afterMenuCloses = [this](QAction* item, auto work) {
+        connect(item, &QAction::triggered, this, [this, work] { QTimer::singleShot(menuCloseMs, this, work); });
+    };
+    afterMenuCloses(m.captureItem, [this] { startCapture(false, false); });
+    afterMenuCloses(m.recaptureItem, [this] { recaptureLast(); });
+    afterMenuCloses(m.captureTextItem, [this] { startCapture(true, false); });
+    afterMenuCloses(m.scrollItem, [this] { startCapture(false, true); });
+    for (QAction* item : m.delayItems)
+        connect(item, &QAction::triggered, this, [this, item] { startDelayedCapture(item->data().toInt()); });
+    connect(m.stepItem, &QAction::triggered, this, [this] {
+        updateMenu(); // the entry stays unchecked until there is a recorder
+        notYetAvailable(tr("Step recording"));
+    });
+    connect(m.openFolderItem, &QAction::triggered, this, &AppDelegate::openSaveFolder);
+    connect(m.settingsItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Settings")); });
+    connect(m.permissionsItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Permissions")); });
+    connect(m.aboutItem, &QAction::triggered, this, &AppDelegate::showAbout);
+    connect(m.updatesItem, &QAction::triggered, this, &AppDelegate::checkForUpdates);
+    connect(m.supportItem, &QAction::triggered, this, &AppDelegate::openSupport);
+    connect(m.reportProblemItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Problem reports")); });
+    connect(m.suggestFeatureItem, &QAction::triggered, this,
+            [this] { notYetAvailable(tr("Feature suggestions")); });
+    connect(m.quitItem, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(hotKeys_.get(), &HotKeyManager::statusChanged, this, &AppDelegate::updateMenu);
+}
+
+void AppDelegate::updateMenu()
+{
+    if (!menu_) return;
+    StatusMenu& m = *menu_;
+    m.captureItem->setText(StatusMenu::captureTitle(settings_.hotKey().display()));
+    m.recaptureItem->setText(StatusMenu::recaptureTitle(settings_.recaptureHotKey().display()));
+    StatusMenu::setWarningVisible(m.captureWarning, hotKeys_->isFailed(HotKeySlot::capture));
+    StatusMenu::setWarningVisible(m.recaptureWarning, hotKeys_->isFailed(HotKeySlot::recapture));
+    m.stepItem->setText(tr("Start Step Recording"));
+    m.stepItem->setChecked(false);
+}
+
+void AppDelegate::tellWhereGlimsoIsWithoutTray()
+{
+    AppLog::info(QStringLiteral("app"), QStringLiteral("no system tray on this desktop"));
+    showNotice(tr("Glimso is running, but this desktop has no system tray. Press %1 to capture an area, "
+                  "or run: glimso open glimso://capture")
+                   .arg(settings_.hotKey().display()));
+}
+
+void AppDelegate::notYetAvailable(const QString& feature)
+{
+    showNotice(tr("%1 is not available in this version of Glimso yet.").arg(feature));
+}
+
+void AppDelegate::openSaveFolder()
+{
+    const QString folder = settings_.saveFolderPath();
+    QDir().mkpath(folder); // a failure shows in the file manager, which is asked all the same
+    openUrl(QUrl::fromLocalFile(folder));
+}
+
+void AppDelegate::showAbout()
+{
+    if (!about_) {
+        about_ = new QMessageBox(QMessageBox::NoIcon, tr("About Glimso"),
+                                 tr("<b>Glimso</b> %1 (%2)<br>Screenshots of areas, windows and controls.")
+                                     .arg(QLatin1String(build::version), QLatin1String(build::buildNumber)),
+                                 QMessageBox::Ok);
+        about_->setIconPixmap(trayIcon_.isNull() ? appIcon().pixmap(64) : trayIcon_.pixmap(64));
+        about_->setAttribute(Qt::WA_DeleteOnClose);
+        about_->setModal(false);
+    }
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void AppDelegate::checkForUpdates() { openUrl(QUrl(QString::fromLatin1(releasesPageUrl))); }
+
+void AppDelegate::openSupport() { openUrl(QUrl(QString::fromLatin1(donationPageUrl))); }
 
 void AppDelegate::registerHotKeys()
 {
@@ -78,11 +178,11 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
     if (session_) return; // one capture at a time
-    // Text and scrolling captures join here; until then every mode saves an image.
-    auto* session = new CaptureSession(platform_, *detector_, settings_, this);
-    session_ = session;
-    session->onFinish = [session] { session->deleteLater(); };
-    session->begin();
+    if (textMode || scrollMode) {
+        notYetAvailable(textMode ? tr("Capture Text") : tr("Scrolling Capture"));
+        return;
+    }
+    newSession()->begin();
 }
 
 void AppDelegate::openURLs(const QStringList& urls)
@@ -118,17 +218,12 @@ void AppDelegate::run(const URLCommand& command)
 void AppDelegate::startDelayedCapture(int seconds)
 {
     if (session_ || countdownTimer_) return;
-    auto showRemaining = [this](int remaining) {
-        countdownTitle_ = remaining > 0 ? QStringLiteral(" %1").arg(remaining) : QString();
-        if (statusItem_)
-            statusItem_->setToolTip(countdownTitle_.isEmpty() ? QStringLiteral("Glimso") : countdownTitle_);
-    };
-    showRemaining(seconds);
+    showCountdown(seconds);
     countdownTimer_ = new QTimer(this);
     countdownTimer_->setInterval(1000);
-    connect(countdownTimer_, &QTimer::timeout, this, [this, showRemaining, remaining = seconds]() mutable {
+    connect(countdownTimer_, &QTimer::timeout, this, [this, remaining = seconds]() mutable {
         --remaining;
-        showRemaining(remaining);
+        showCountdown(remaining);
         if (remaining > 0) return;
         countdownTimer_->deleteLater();
         countdownTimer_ = nullptr;
@@ -137,9 +232,54 @@ void AppDelegate::startDelayedCapture(int seconds)
     countdownTimer_->start();
 }
 
+// " 3", " 2", " 1" beside the mark, as the tooltip and drawn on the icon; 0 restores both.
+void AppDelegate::showCountdown(int remaining)
+{
+    countdownTitle_ = remaining > 0 ? QStringLiteral(" %1").arg(remaining) : QString();
+    if (!statusItem_) return;
+    statusItem_->setToolTip(countdownTitle_.isEmpty() ? QStringLiteral("Glimso") : countdownTitle_);
+    statusItem_->setIcon(countdownIcon(trayIcon_, remaining));
+}
+
 void AppDelegate::recaptureLast()
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("recapture requested"));
+    if (session_) return; // one capture at a time
+    const auto region = LastRegion::load(settings_);
+    if (!region) {
+        if (platform_.sounds) platform_.sounds->beep();
+        return;
+    }
+    CaptureSession* session = newSession();
+    // Queued, like a task on the main thread: the caller (a menu, a shortcut) returns first.
+    QTimer::singleShot(0, session, [session, region = *region] { session->recapture(region); });
+}
+
+CaptureSession* AppDelegate::newSession()
+{
+    auto* session = new CaptureSession(platform_, *detector_, settings_, this);
+    session_ = session;
+    session->onFinish = [session] { session->deleteLater(); };
+    return session;
+}
+
+void AppDelegate::captureDirect(const DirectCapture& request,
+                                std::function<void(const DirectCaptureOutcome&)> reply)
+{
+    AppLog::info(QStringLiteral("capture"), QStringLiteral("scripted capture requested"));
+    auto start = [this, request, reply = std::move(reply)] {
+        if (session_) {
+            reply(DirectCaptureOutcome::failed(tr("Another capture is in progress.")));
+            return;
+        }
+        CaptureSession* session = newSession();
+        session->onOutcome = reply;
+        session->captureDirect(request);
+    };
+    if (request.delaySeconds > 0)
+        QTimer::singleShot(request.delaySeconds * 1000, this, std::move(start));
+    else
+        start();
 }
 
 } // namespace glimso

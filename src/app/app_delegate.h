@@ -1,13 +1,18 @@
 #pragma once
 
+#include "capture/direct_capture.h"
+
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
-class QMenu;
+class QMessageBox;
 class QTimer;
 class QSystemTrayIcon;
+class QUrl;
 
 namespace glimso {
 
@@ -15,6 +20,7 @@ class AppSettings;
 class Detector;
 class HotKeyManager;
 class CaptureSession;
+class StatusMenu;
 struct Platform;
 struct URLCommand;
 
@@ -34,6 +40,10 @@ public:
 
     void startCapture(bool textMode, bool scrollMode);
     void recaptureLast();
+    // A capture a script asked for (`glimso capture`); the outcome goes back through
+    // `reply`, also when it is refused because another capture runs.
+    void captureDirect(const DirectCapture& request,
+                       std::function<void(const DirectCaptureOutcome&)> reply);
 
     // glimso:// URLs from other processes: each one that parses is run, in order.
     void openURLs(const QStringList& urls);
@@ -47,16 +57,40 @@ public:
 
     HotKeyManager& hotKeys() { return *hotKeys_; }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
+    // The tray menu; null before launch.
+    StatusMenu* statusMenu() const { return menu_.get(); }
+
+    // Refreshes the shortcut titles, their warning lines and the step entry.
+    void updateMenu();
+    void openSaveFolder();
+    void showAbout();
+    void checkForUpdates();
+    void openSupport();
+
+    // Where the controller's short messages and opened links go; tests replace them.
+    std::function<void(const QString& text)> showNotice;
+    std::function<void(const QUrl& url)> openUrl;
+
+    // Software updates come from the distribution or the project's releases page.
+    static constexpr const char* releasesPageUrl = "https://github.com/glimso/glimso/releases";
+    static constexpr const char* donationPageUrl = "https://github.com/sponsors/glimso";
 
 private:
+    CaptureSession* newSession();
     void buildStatusItem();
+    void connectMenu();
     void registerHotKeys();
+    void tellWhereGlimsoIsWithoutTray();
+    void notYetAvailable(const QString& feature);
+    void showCountdown(int remaining);
 
     Platform& platform_;
     AppSettings& settings_;
     std::unique_ptr<HotKeyManager> hotKeys_;
     QSystemTrayIcon* statusItem_ = nullptr;
-    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<StatusMenu> menu_;
+    QIcon trayIcon_;
+    QPointer<QMessageBox> about_;
     std::unique_ptr<Detector> detector_;
     QPointer<CaptureSession> session_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;

@@ -4,9 +4,14 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace glimso {
 
 namespace {
+const QColor ink(0x3d, 0x8b, 0xfd);
+constexpr int traySizes[] = {16, 22, 24, 32, 48, 64, 128};
+
 QPixmap drawMark(int size)
 {
     QPixmap pm(size, size);
@@ -24,7 +29,6 @@ QPixmap drawMark(int size)
     path.moveTo(b - arm, a); path.lineTo(b, a); path.lineTo(b, a + arm);
     path.moveTo(b, b - arm); path.lineTo(b, b); path.lineTo(b - arm, b);
     path.moveTo(a + arm, b); path.lineTo(a, b); path.lineTo(a, b - arm);
-    const QColor ink(0x3d, 0x8b, 0xfd);
     p.setPen(QPen(ink, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(path);
     p.setPen(Qt::NoPen);
@@ -33,12 +37,47 @@ QPixmap drawMark(int size)
     p.drawEllipse(QPointF(s / 2, s / 2), r, r);
     return pm;
 }
+
 } // namespace
 
 QIcon appIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128}) icon.addPixmap(drawMark(size));
+    for (int size : traySizes) icon.addPixmap(drawMark(size));
+    return icon;
+}
+
+QImage countdownImage(const QImage& base, int remaining)
+{
+    if (remaining <= 0 || base.isNull()) return base;
+    QImage image = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal w = image.width() / image.devicePixelRatio();
+    const qreal h = image.height() / image.devicePixelRatio();
+    const qreal side = std::min(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // The badge covers the mark: at 16 px there is no room for both.
+    const QRectF badge((w - side) / 2, (h - side) / 2, side, side);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRoundedRect(badge, side * 0.22, side * 0.22);
+    const QString digits = QString::number(remaining);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(std::max(6, int(side * (digits.size() > 1 ? 0.62 : 0.82))));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(badge, Qt::AlignCenter, digits);
+    return image;
+}
+
+QIcon countdownIcon(const QIcon& base, int remaining)
+{
+    if (remaining <= 0) return base;
+    QIcon icon;
+    for (int size : traySizes)
+        icon.addPixmap(QPixmap::fromImage(countdownImage(base.pixmap(size).toImage(), remaining)));
     return icon;
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 namespace glimso {
 
 // Glimso's viewfinder mark, drawn at the sizes a tray asks for.
 QIcon appIcon();
+
+// The tray icon during a delayed capture: the remaining seconds in white on a filled
+// badge over the mark, legible at tray sizes. `remaining` of 0 or less gives `base`.
+QImage countdownImage(const QImage& base, int remaining);
+QIcon countdownIcon(const QIcon& base, int remaining);
 
 } // namespace glimso

@@ -2,6 +2,7 @@
 
 #include "platform/accessibility_top_level.h"
 #include "platform/atspi/atspi_accessibility_service.h"
+#include "platform/desktop/canberra_sound_service.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/fake/fake_accessibility_service.h"
 #include "platform/fake/fake_capture_access.h"
@@ -30,7 +31,7 @@ std::unique_ptr<Platform> Platform::create()
         platform->clipboard = std::make_unique<QtClipboard>();
         platform->accessibility = std::make_unique<AtspiAccessibilityService>(
             topLevelLookup(*platform->windows), scale);
-        platform->sounds = std::make_unique<FakeSoundService>(); // until the desktop sounds land
+        platform->sounds = std::make_unique<CanberraSoundService>();
         return platform;
     }
     platform->name = QStringLiteral("fake");

@@ -1,33 +1,12 @@
 #include "app/app_delegate.h"
+#include "app/app_icon.h"
 #include "app/url_command.h"
-#include "platform/platform.h"
-#include "settings/settings_test_support.h"
+#include "app_delegate_test_support.h"
 
-#include <QElapsedTimer>
-#include <QCoreApplication>
+#include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
 using namespace glimso;
-
-namespace {
-
-// Runs the event loop until `done` or `ms` pass; returns whether `done` held.
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-struct Controller {
-    TempSettings temp;
-    std::unique_ptr<AppSettings> settings = temp.open();
-    std::unique_ptr<Platform> platform = Platform::create();
-    AppDelegate delegate{*platform, *settings};
-};
-
-} // namespace
 
 TEST(AppDelegateCountdown, CountsDownOnTheTrayAndRefusesASecondCountdown)
 {
@@ -47,4 +26,47 @@ TEST(AppDelegateCountdown, UnparsableUrlsAreIgnoredAndOthersRunInOrder)
     Controller c;
     c.delegate.openURLs({"https://example.org", "glimso://shot", "glimso://capture?delay=3"});
     EXPECT_EQ(c.delegate.countdownTitle(), " 3");
+}
+
+namespace {
+
+int whitePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > 200 && c.lightness() > 220) ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(CountdownIcon, DrawsTheRemainingSecondsLegiblyOverTheMark)
+{
+    const QImage base = appIcon().pixmap(32).toImage();
+    const QImage three = countdownImage(base, 3);
+    ASSERT_EQ(three.size(), base.size());
+    // Between two corner brackets the mark is empty; the badge fills it.
+    EXPECT_EQ(base.pixelColor(16, 3).alpha(), 0);
+    EXPECT_EQ(three.pixelColor(16, 3).alpha(), 255);
+    // The digit is white ink in the middle, and each number draws differently.
+    EXPECT_EQ(whitePixels(base), 0);
+    EXPECT_GT(whitePixels(three.copy(8, 4, 16, 24)), 15);
+    EXPECT_NE(three, countdownImage(base, 5));
+    EXPECT_GT(whitePixels(countdownImage(base, 10)), 15);
+    EXPECT_EQ(countdownImage(base, 0), base);
+}
+
+TEST(AppDelegateCountdown, TheTrayIconShowsTheCountAndIsRestoredAfterwards)
+{
+    Controller c;
+    c.delegate.applicationDidFinishLaunching();
+    QSystemTrayIcon* tray = c.delegate.statusItem();
+    const QImage normal = tray->icon().pixmap(32).toImage();
+    c.delegate.startDelayedCapture(1);
+    EXPECT_NE(tray->icon().pixmap(32).toImage(), normal);
+    EXPECT_EQ(tray->toolTip(), " 1");
+    ASSERT_TRUE(pumpUntil([&] { return !c.delegate.countdownRunning(); }, 3000));
+    EXPECT_EQ(tray->icon().pixmap(32).toImage(), normal);
+    EXPECT_EQ(tray->toolTip(), "Glimso");
 }

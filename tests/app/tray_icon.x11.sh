@@ -12,13 +12,14 @@ icon=$(xdotool search --classname '^glimso$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 check "the tray icon has a tray-sized square" test "$WIDTH" -eq "$HEIGHT" -a "$WIDTH" -ge 16
 
-# Right-click opens the menu; its only entry quits.
+# Right-click opens the menu; its last entry quits.
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
 menu_shown() { [ "$(xdotool search --onlyvisible --classname '^glimso$' | wc -l)" -ge 2 ]; }
 check "a right-click opens the tray menu" wait_until 5 menu_shown
 menu=$(xdotool search --onlyvisible --classname '^glimso$' | grep -v "^$icon$" | tail -n1)
 eval "$(xdotool getwindowgeometry --shell "$menu")"
-xdotool mousemove $((X + 20)) $((Y + 12)) sleep 0.3 click 1
+check "the menu holds the whole list of entries" test "$HEIGHT" -ge 300
+xdotool mousemove $((X + 20)) $((Y + HEIGHT - 10)) sleep 0.3 click 1
 check "Quit Glimso ends the process" wait_until 5 sh -c "! kill -0 $pid"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true

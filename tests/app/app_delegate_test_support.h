@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/app_delegate.h"
+#include "platform/fake/fake_hotkey_service.h"
+#include "platform/platform.h"
+#include "settings/settings_test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QUrl>
+#include <functional>
+
+// Runs the event loop until `done` or `ms` pass; returns whether `done` held.
+inline bool pumpUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// A controller over the fake platform and throw-away settings whose notices and opened
+// links are recorded instead of reaching the desktop.
+struct Controller {
+    explicit Controller(const QByteArray& iniText = {}) : temp(iniText)
+    {
+        delegate.showNotice = [this](const QString& text) { notices << text; };
+        delegate.openUrl = [this](const QUrl& url) { openedUrls << url; };
+    }
+
+    glimso::FakeHotKeyService& fakeHotKeys() { return static_cast<glimso::FakeHotKeyService&>(*platform->hotKeys); }
+
+    TempSettings temp;
+    std::unique_ptr<glimso::AppSettings> settings = temp.open();
+    std::unique_ptr<glimso::Platform> platform = glimso::Platform::create();
+    glimso::AppDelegate delegate{*platform, *settings};
+    QStringList notices;
+    QList<QUrl> openedUrls;
+};
