@@ -104,7 +104,7 @@ void AppDelegate::connectMenu()
     });
     connect(m.openFolderItem, &QAction::triggered, this, &AppDelegate::openSaveFolder);
     connect(m.settingsItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Settings")); });
-    connect(m.permissionsItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Permissions")); });
+    connect(m.permissionsItem, &QAction::triggered, this, &AppDelegate::showOnboarding);
     connect(m.aboutItem, &QAction::triggered, this, &AppDelegate::showAbout);
     connect(m.updatesItem, &QAction::triggered, this, &AppDelegate::checkForUpdates);
     connect(m.supportItem, &QAction::triggered, this, &AppDelegate::openSupport);
@@ -178,6 +178,7 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
     if (session_) return; // one capture at a time
+    if (!screenCaptureAllowed()) return;
     if (textMode || scrollMode) {
         notYetAvailable(textMode ? tr("Capture Text") : tr("Scrolling Capture"));
         return;
@@ -245,6 +246,7 @@ void AppDelegate::recaptureLast()
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("recapture requested"));
     if (session_) return; // one capture at a time
+    if (!screenCaptureAllowed()) return;
     const auto region = LastRegion::load(settings_);
     if (!region) {
         if (platform_.sounds) platform_.sounds->beep();
@@ -254,6 +256,17 @@ void AppDelegate::recaptureLast()
     // Queued, like a task on the main thread: the caller (a menu, a shortcut) returns first.
     QTimer::singleShot(0, session, [session, region = *region] { session->recapture(region); });
 }
+
+// Without access to the screen the permissions window opens instead of a capture (X11
+// never refuses; other desktops may).
+bool AppDelegate::screenCaptureAllowed()
+{
+    if (!platform_.captureAccess || platform_.captureAccess->screenCaptureAllowed()) return true;
+    showOnboarding();
+    return false;
+}
+
+void AppDelegate::showOnboarding() { notYetAvailable(tr("Permissions")); }
 
 CaptureSession* AppDelegate::newSession()
 {

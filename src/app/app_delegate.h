@@ -63,6 +63,8 @@ public:
     // Refreshes the shortcut titles, their warning lines and the step entry.
     void updateMenu();
     void openSaveFolder();
+    // The permissions window; until it exists, a notice.
+    void showOnboarding();
     void showAbout();
     void checkForUpdates();
     void openSupport();
@@ -77,6 +79,7 @@ public:
 
 private:
     CaptureSession* newSession();
+    bool screenCaptureAllowed();
     void buildStatusItem();
     void connectMenu();
     void registerHotKeys();

@@ -3,6 +3,7 @@
 #include "app/app_delegate.h"
 #include "capture/last_region.h"
 #include "core/image.h"
+#include "platform/fake/fake_capture_access.h"
 #include "platform/fake/fake_screen_service.h"
 #include "platform/fake/fake_sound_service.h"
 #include "platform/platform.h"
@@ -87,4 +88,21 @@ TEST(AppDelegateCapture, AScriptedCaptureIsAnsweredEvenWhenAnotherRuns)
     EXPECT_TRUE(answers[1].ok);
     EXPECT_EQ(answers[1].path, request.outputPath);
     EXPECT_EQ(QImage(*request.outputPath).size(), QSize(300, 200));
+}
+
+TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfACapture)
+{
+    Controller c;
+    static_cast<FakeCaptureAccess&>(*c.platform->captureAccess).allowed = false;
+    QStringList notices;
+    c.delegate.showNotice = [&](const QString& text) { notices << text; };
+    LastRegion region;
+    region.rect = Rect(10, 10, 50, 40);
+    region.store(*c.settings);
+    c.delegate.startCapture(false, false);
+    c.delegate.recaptureLast();
+    EXPECT_FALSE(c.delegate.sessionRunning());
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices[0].startsWith("Permissions ")) << notices[0].toStdString();
+    EXPECT_TRUE(c.sounds.played().isEmpty());
 }
