@@ -75,6 +75,9 @@ int runApplication(int argc, char** argv)
     const auto platform = Platform::create();
     AppDelegate delegate(*platform, settings);
     instance.onOpen = [&delegate](const QString& url) { delegate.openURLs({url}); };
+    instance.onCapture = [&delegate](const DirectCapture& request, InstanceServer::CaptureReply reply) {
+        delegate.captureDirect(request, std::move(reply));
+    };
     delegate.applicationDidFinishLaunching();
     return app.exec();
 }

@@ -1,11 +1,17 @@
 #include "app/instance_channel.h"
 
+#include "app/capture_command.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +20,24 @@ namespace glimso {
 namespace {
 
 constexpr qsizetype kMaxRequest = 4096;
+// A capture carries an output path, which may be as long as the system allows.
+constexpr qsizetype kMaxCaptureLine = 16384;
 const QByteArray kOpenVerb = QByteArrayLiteral("open ");
+const QByteArray kCaptureVerb = QByteArrayLiteral("capture ");
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
+
+// What follows `verb` on a request or reply line: nothing when the line is too long, has
+// another verb, is empty or holds control characters.
+std::optional<QByteArray> lineBody(const QByteArray& line, const QByteArray& verb, qsizetype maxSize)
+{
+    if (line.size() > maxSize || !line.startsWith(verb)) return std::nullopt;
+    QByteArray body = line.mid(verb.size());
+    if (body.endsWith('\n')) body.chop(1);
+    if (body.isEmpty()) return std::nullopt;
+    for (const char c : body)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
+    return body;
+}
 
 // The folder of the socket, made private to the user. Nothing when it exists but belongs
 // to someone else or others may enter it: then nobody could trust what comes through.
@@ -55,18 +77,58 @@ QString InstanceChannel::socketPath()
 
 std::optional<QString> InstanceChannel::parseRequest(const QByteArray& line)
 {
-    if (line.size() > kMaxRequest || !line.startsWith(kOpenVerb)) return std::nullopt;
-    QByteArray url = line.mid(kOpenVerb.size());
-    if (url.endsWith('\n')) url.chop(1);
-    if (url.isEmpty()) return std::nullopt;
-    for (const char c : url)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
-    return QString::fromUtf8(url);
+    const auto url = lineBody(line, kOpenVerb, kMaxRequest);
+    if (!url) return std::nullopt;
+    return QString::fromUtf8(*url);
 }
 
 QByteArray InstanceChannel::request(const QString& url)
 {
     return kOpenVerb + url.toUtf8() + '\n';
+}
+
+std::optional<DirectCapture> InstanceChannel::parseCaptureRequest(const QByteArray& line)
+{
+    const auto json = lineBody(line, kCaptureVerb, kMaxCaptureLine);
+    return json ? captureFromJson(*json) : std::nullopt;
+}
+
+QByteArray InstanceChannel::captureRequest(const DirectCapture& request)
+{
+    return kCaptureVerb + captureToJson(request) + '\n';
+}
+
+std::optional<DirectCaptureOutcome> InstanceChannel::parseCaptureReply(const QByteArray& line)
+{
+    const auto json = lineBody(line, QByteArray(), kMaxCaptureLine);
+    return json ? outcomeFromJson(*json) : std::nullopt;
+}
+
+QByteArray InstanceChannel::captureReply(const DirectCaptureOutcome& outcome)
+{
+    return outcomeToJson(outcome) + '\n';
+}
+
+std::optional<DirectCaptureOutcome> InstanceChannel::sendCapture(const DirectCapture& request,
+                                                                 int connectTimeoutMs, int replyTimeoutMs)
+{
+    const QString path = socketPath();
+    if (path.isEmpty()) return std::nullopt;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(connectTimeoutMs)) return std::nullopt;
+
+    const auto noAnswer = DirectCaptureOutcome::failed(QStringLiteral("the running Glimso did not answer"));
+    const QDeadlineTimer deadline(replyTimeoutMs);
+    socket.write(captureRequest(request));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return noAnswer;
+    while (!socket.canReadLine()) {
+        if (socket.bytesAvailable() > kMaxCaptureLine || deadline.hasExpired()
+            || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return noAnswer;
+    }
+    return parseCaptureReply(socket.readLine(kMaxCaptureLine + 1)).value_or(noAnswer);
 }
 
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
@@ -132,17 +194,37 @@ void InstanceServer::accept()
 void InstanceServer::readRequest(QLocalSocket* socket)
 {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxRequest) socket->abort();
+        if (socket->bytesAvailable() > kMaxCaptureLine) socket->abort();
         return;
     }
-    const auto url = InstanceChannel::parseRequest(socket->readLine(kMaxRequest + 1));
-    if (!url) {
+    const QByteArray line = socket->readLine(kMaxCaptureLine + 1);
+    if (const auto url = InstanceChannel::parseRequest(line)) {
+        socket->write(kAccepted);
+        socket->disconnectFromServer();
+        if (onOpen) onOpen(*url);
+    } else if (const auto capture = InstanceChannel::parseCaptureRequest(line)) {
+        startCapture(socket, *capture);
+    } else {
         socket->abort();
-        return;
     }
-    socket->write(kAccepted);
-    socket->disconnectFromServer();
-    if (onOpen) onOpen(*url);
+}
+
+void InstanceServer::startCapture(QLocalSocket* socket, const DirectCapture& request)
+{
+    // One request per connection: whatever else the client sends is not read.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    // The capture may end long after the client gave up: the socket is gone by then.
+    auto reply = [client = QPointer<QLocalSocket>(socket), replied = std::make_shared<bool>(false)](
+                     const DirectCaptureOutcome& outcome) {
+        if (std::exchange(*replied, true) || !client || client->state() != QLocalSocket::ConnectedState)
+            return;
+        client->write(InstanceChannel::captureReply(outcome));
+        client->disconnectFromServer();
+    };
+    if (onCapture)
+        onCapture(request, reply);
+    else
+        reply(DirectCaptureOutcome::failed(QStringLiteral("Glimso is not ready to capture")));
 }
 
 } // namespace glimso

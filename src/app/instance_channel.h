@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/direct_capture.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -12,9 +14,9 @@ class QLocalSocket;
 namespace glimso {
 
 // One Glimso per user: the running instance listens on a local socket in a folder only the
-// user can enter, and later `glimso open URL` commands hand their URL to it and exit. The
-// resident process then owns the capture (and the clipboard, which on X11 empties when
-// its owner exits).
+// user can enter, and later `glimso open URL` and `glimso capture …` commands hand their
+// request to it. The resident process then owns the capture (and the clipboard, which on
+// X11 empties when its owner exits).
 namespace InstanceChannel {
 
 // $XDG_RUNTIME_DIR/glimso/instance (or a private folder under the temporary folder).
@@ -27,6 +29,19 @@ QByteArray request(const QString& url);
 
 // Hands a URL to the running instance; false when none answers within `timeoutMs`.
 bool sendOpen(const QString& url, int timeoutMs = 2000);
+
+// The other request: "capture <json>", one line like "open". Its connection stays open
+// until the instance answers with one line of JSON, the outcome.
+std::optional<DirectCapture> parseCaptureRequest(const QByteArray& line);
+QByteArray captureRequest(const DirectCapture& request);
+std::optional<DirectCaptureOutcome> parseCaptureReply(const QByteArray& line);
+QByteArray captureReply(const DirectCaptureOutcome& outcome);
+
+// Hands a capture to the running instance and waits for its outcome. Nothing when no
+// instance answers within `connectTimeoutMs`; a failed outcome when one took the request
+// but sent no outcome within `replyTimeoutMs` (starting another one would not help then).
+std::optional<DirectCaptureOutcome> sendCapture(const DirectCapture& request, int connectTimeoutMs,
+                                                int replyTimeoutMs);
 
 } // namespace InstanceChannel
 
@@ -45,9 +60,15 @@ public:
     // Called on the main thread with each URL a client sent.
     std::function<void(const QString& url)> onOpen;
 
+    // Called on the main thread with each capture a client asked for. `reply` sends the
+    // outcome back once; it may be called later, also after the client went away.
+    using CaptureReply = std::function<void(const DirectCaptureOutcome&)>;
+    std::function<void(const DirectCapture&, CaptureReply reply)> onCapture;
+
 private:
     void accept();
     void readRequest(QLocalSocket* socket);
+    void startCapture(QLocalSocket* socket, const DirectCapture& request);
 
     std::unique_ptr<QLocalServer> m_server;
 };

@@ -1,6 +1,10 @@
 #include "app/command_line_test_support.h"
+#include "app/instance_channel.h"
 #include "settings/settings_test_support.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QtConcurrent>
 #include <gtest/gtest.h>
 
 using namespace glimso;
@@ -58,11 +62,55 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
     const auto s = temp.open();
     for (const QStringList& args : {QStringList{"bogus"}, QStringList{"settings"},
                                     QStringList{"settings", "get"}, QStringList{"open"},
-                                    QStringList{"open", "--dry-run", "https://example.org"}}) {
+                                    QStringList{"open", "--dry-run", "https://example.org"},
+                                    QStringList{"capture", "--delay", "61"},
+                                    QStringList{"capture", "--window", "--last"},
+                                    QStringList{"capture", "-o", "shot.gif"}}) {
         const Outcome r = run(*s, args);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_EQ(run(*s, {"open", "--dry-run", "glimso://capture?delay=5"}).out, "capture delay=5\n");
     EXPECT_EQ(run(*s, {"--help"}).out, CommandLine::helpText());
+}
+
+TEST(CommandLine, CapturePrintsWhatTheRunningInstanceAnswers)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    InstanceServer instance;
+    std::optional<DirectCapture> asked;
+    DirectCaptureOutcome answer;
+    instance.onCapture = [&](const DirectCapture& request, InstanceServer::CaptureReply reply) {
+        asked = request;
+        reply(answer);
+    };
+    QString why;
+    ASSERT_EQ(instance.listen(&why), InstanceServer::Listening::started) << why.toStdString();
+
+    const struct {
+        DirectCaptureOutcome answer;
+        int code;
+        QString out, err;
+    } cases[] = {
+        {DirectCaptureOutcome::saved("/tmp/x/a.png"), 0, "/tmp/x/a.png\n", ""},
+        {DirectCaptureOutcome::saved(""), 0, "", ""}, // saving to a file is off
+        {DirectCaptureOutcome::failed("Can't write to the save folder"), 1, "",
+         "glimso: Can't write to the save folder\n"},
+    };
+    for (const auto& c : cases) {
+        answer = c.answer;
+        asked.reset();
+        auto running = QtConcurrent::run([&] { return run(*s, {"capture", "--region", "10,20,300,200"}); });
+        const QDeadlineTimer limit(10000);
+        while (!running.isFinished() && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(running.isFinished());
+        const Outcome r = running.result();
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->region, Rect(10, 20, 300, 200));
+    }
 }

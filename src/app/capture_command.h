@@ -1,0 +1,31 @@
+#pragma once
+
+#include "capture/direct_capture.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace glimso {
+
+// `glimso capture [--screen N | --window | --region X,Y,W,H | --last] [--delay S] [-o FILE]`
+// as a request, and the request and its outcome as they travel between the command and the
+// running instance.
+
+inline constexpr int kMaxCaptureDelaySeconds = 60;
+
+// The request the arguments (without "capture") ask for; nothing, with `error` saying why,
+// when they are refused. No target means the whole first screen. A relative FILE is taken
+// against the current folder; its extension (ImageEncoders::formatForPath) picks the format.
+std::optional<DirectCapture> parseCaptureArguments(const QStringList& args, QString* error);
+
+// One line of compact JSON, without the newline, and back. Reading checks what parsing the
+// arguments checks, since the bytes come from another process.
+QByteArray captureToJson(const DirectCapture& request);
+std::optional<DirectCapture> captureFromJson(const QByteArray& json);
+
+QByteArray outcomeToJson(const DirectCaptureOutcome& outcome);
+std::optional<DirectCaptureOutcome> outcomeFromJson(const QByteArray& json);
+
+} // namespace glimso
