@@ -1,18 +1,20 @@
 #include "capture/image_encoders.h"
 
+#include "capture/parallel_deflate.h"
 #include "core/image.h"
 
 #include <spng.h>
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace glimso::ImageEncoders {
 
 namespace {
 
-// Rows converted at a time: the whole image is never copied at once.
+// Rows converted at a time, so the source is never converted whole.
 constexpr int kStripRows = 64;
 // The sRGB chunk's rendering intent.
 constexpr uint8_t kPerceptualIntent = 0;
@@ -26,6 +28,68 @@ bool everyPixelOpaque(const QImage& image)
             if (qAlpha(row[x]) != 255) return false;
     }
     return true;
+}
+
+// A view of `rows` rows from `top`, converted (and un-premultiplied) by Qt.
+QImage stripOf(const QImage& source, int top, int rows, QImage::Format format)
+{
+    return QImage(source.constScanLine(top), source.width(), rows, source.bytesPerLine(), source.format())
+        .convertToFormat(format);
+}
+
+void appendUint32(QByteArray& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.append(char((v >> shift) & 0xFF));
+}
+
+void appendChunk(QByteArray& file, const char* type, QByteArrayView data)
+{
+    appendUint32(file, uint32_t(data.size()));
+    const qsizetype start = file.size();
+    file.append(type, 4).append(data);
+    appendUint32(file, uint32_t(crc32_z(0, reinterpret_cast<const Bytef*>(file.constData() + start),
+                                        size_t(file.size() - start))));
+}
+
+// Rows without filters need no PNG filtering code, so this file is put together here,
+// chunk by chunk, around a zlib stream made on every core at once: the single-threaded
+// library encoder spent most of a capture's save time in deflate.
+std::optional<QByteArray> unfilteredPng(const QImage& source, bool opaque, const PngSettings& settings)
+{
+    const QImage::Format rowFormat = opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888;
+    const qsizetype rowBytes = qsizetype(source.width()) * (opaque ? 3 : 4);
+    QByteArray rows(qsizetype(source.height()) * (rowBytes + 1), Qt::Uninitialized);
+    if (rows.isEmpty() && source.height() > 0) return std::nullopt;
+    char* out = rows.data();
+    for (int top = 0; top < source.height(); top += kStripRows) {
+        const int count = std::min(kStripRows, source.height() - top);
+        const QImage strip = stripOf(source, top, count, rowFormat);
+        if (strip.isNull()) return std::nullopt;
+        for (int y = 0; y < count; ++y) {
+            *out++ = 0; // filter type: none
+            std::memcpy(out, strip.constScanLine(y), size_t(rowBytes));
+            out += rowBytes;
+        }
+    }
+    const auto stream = ParallelDeflate::zlibStream(rows, settings.compressionLevel, settings.strategy,
+                                                    ParallelDeflate::piecesFor(rows.size()));
+    rows = QByteArray();
+    if (!stream) return std::nullopt;
+
+    QByteArray file;
+    file.reserve(stream->size() + 128);
+    file.append("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendUint32(header, uint32_t(source.width()));
+    appendUint32(header, uint32_t(source.height()));
+    header.append(char(8)).append(char(opaque ? 2 : 6)).append(char(0)).append(char(0)).append(char(0));
+    appendChunk(file, "IHDR", header);
+    appendChunk(file, "sRGB", QByteArray(1, char(kPerceptualIntent)));
+    constexpr qsizetype kChunk = 1 << 20; // IDAT chunks of 1 MiB, as common writers use
+    for (qsizetype at = 0; at < stream->size(); at += kChunk)
+        appendChunk(file, "IDAT", QByteArrayView(*stream).sliced(at, std::min(kChunk, stream->size() - at)));
+    appendChunk(file, "IEND", {});
+    return file;
 }
 
 struct SpngFree {
@@ -53,6 +117,7 @@ std::optional<QByteArray> png(const QImage& image, const PngSettings& settings)
     // Most captures have no transparency at all, and three channels are a smaller and
     // faster file than four.
     const bool opaque = everyPixelOpaque(source);
+    if (settings.filterChoice == SPNG_DISABLE_FILTERING) return unfilteredPng(source, opaque, settings);
     const QImage::Format rowFormat = opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888;
     const size_t rowBytes = size_t(source.width()) * (opaque ? 3 : 4);
 
@@ -74,10 +139,7 @@ std::optional<QByteArray> png(const QImage& image, const PngSettings& settings)
 
     for (int top = 0; top < source.height(); top += kStripRows) {
         const int rows = std::min(kStripRows, source.height() - top);
-        // A read-only view of the strip, converted (and un-premultiplied) by Qt.
-        const QImage strip = QImage(source.constScanLine(top), source.width(), rows,
-                                    source.bytesPerLine(), source.format())
-                                 .convertToFormat(rowFormat);
+        const QImage strip = stripOf(source, top, rows, rowFormat);
         if (strip.isNull()) return std::nullopt;
         for (int y = 0; y < rows; ++y) {
             const int r = spng_encode_row(ctx.get(), strip.constScanLine(y), rowBytes);
