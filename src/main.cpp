@@ -1,6 +1,6 @@
-#include "app/application.h"
+#include "app/front.h"
 
 int main(int argc, char** argv)
 {
-    return glimso::runApplication(argc, argv);
+    return glimso::runFront(argc, argv);
 }

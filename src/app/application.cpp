@@ -2,6 +2,7 @@
 
 #include "app/app_delegate.h"
 #include "app/command_line.h"
+#include "app/front.h"
 #include "app/instance_channel.h"
 #include "diagnostics/app_log.h"
 #include "platform/platform.h"
@@ -16,12 +17,6 @@
 namespace glimso {
 
 namespace {
-
-void setIdentity()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("Glimso"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Glimso"));
-}
 
 // The first "AppleLanguages" entry picks the translation; none means the system's.
 void installTranslations(QCoreApplication& app, const AppSettings& settings)
@@ -49,7 +44,7 @@ int runApplication(int argc, char** argv)
     if (argc > 1) {
         // Commands never need a display.
         QCoreApplication app(argc, argv);
-        setIdentity();
+        setApplicationIdentity();
         QTextStream out(stdout), err(stderr);
         const auto code = CommandLine::run(app.arguments().mid(1), out, err,
                                            []() -> AppSettings& { return AppSettings::shared(); });
@@ -57,7 +52,7 @@ int runApplication(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    setIdentity();
+    setApplicationIdentity();
     app.setQuitOnLastWindowClosed(false);
     AppSettings& settings = AppSettings::shared();
     installTranslations(app, settings);

@@ -1,6 +1,6 @@
 #include "app/capture_command.h"
 
-#include "capture/image_encoders.h"
+#include "capture/image_format_path.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -11,14 +11,20 @@ class AppSettings;
 
 // The command line: `glimso --help` lists it. Runs the command given by the arguments
 // (without the program name) and returns its exit code, or nothing when there is no
-// command and Glimso should start in the tray.
+// command and Glimso should start in the tray. The light commands (--help, --version,
+// open, capture) are InstanceCommands, which the `glimso` front runs without this.
 namespace CommandLine {
 
 inline constexpr int exitOk = 0;
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
 
-QString helpText();
+// Says what was wrong with the command and where to look; returns exitUsage.
+inline int usage(QTextStream& err, const QString& message)
+{
+    err << "glimso: " << message << "\n" << "Try 'glimso --help'.\n";
+    return exitUsage;
+}
 
 std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
                        const std::function<AppSettings&()>& settings);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/image_format_path.h" // formatForPath
 #include "settings/setting_enums.h"
 
 #include <QByteArray>
@@ -30,9 +31,6 @@ struct PngSettings {
 
 // The extension of the format's files: "png", "jpg", "heic".
 QString extension(ImageFormat format);
-
-// The format a path's extension names (png, jpg, jpeg, heic; any case), or nothing.
-std::optional<ImageFormat> formatForPath(const QString& path);
 
 // PNG with its transparency: 8-bit RGBA, not premultiplied, with an sRGB chunk.
 std::optional<QByteArray> png(const QImage& image,

@@ -3,7 +3,25 @@ source "$GLIMSO_TESTS/harness/common.sh"
 g() { "$GLIMSO_BIN" "$@"; }
 conf=$XDG_CONFIG_HOME/Glimso/Glimso.conf
 
-expect_eq "--version" "$(g --version | cut -d' ' -f1)" "Glimso"
+check "--version prints name, version and build" grep -qE '^Glimso [0-9]+\.[0-9]+\.[0-9]+ \([^)]+\)$' <<<"$(g --version)"
+
+# The glimso binary is a light front that loads glimso_app.so for the tray app and the
+# heavier commands. Copied alone, it still runs its own commands; without a loadable
+# module it says so and exits 1, never crashes.
+lone=$test_home/lone
+mkdir "$lone"
+cp "$GLIMSO_BIN" "$lone/glimso"
+expect_eq "--version needs no module" "$("$lone/glimso" --version | cut -d' ' -f1)" "Glimso"
+for args in "" "settings list"; do
+  set +e; out=$("$lone/glimso" $args 2>&1); rc=$?; set -e
+  expect_eq "'glimso $args' without the module exits 1" "$rc" "1"
+  check "'glimso $args' without the module says so" grep -q "^glimso: cannot load .*/glimso_app.so: " <<<"$out"
+done
+echo "not a library" >"$lone/glimso_app.so"
+set +e; out=$("$lone/glimso" settings list 2>&1); rc=$?; set -e
+expect_eq "a broken module: exit 1" "$rc" "1"
+check "a broken module: says which file" grep -q "^glimso: cannot load $lone/glimso_app.so: " <<<"$out"
+
 check "--help lists the settings commands" sh -c "'$GLIMSO_BIN' --help | grep -q 'settings set KEY VALUE'"
 
 # Dry-run URL commands print the parsed command; anything else is refused with 2.

@@ -1,5 +1,6 @@
 #include "app/command_line_test_support.h"
 #include "app/instance_channel.h"
+#include "app/instance_commands.h"
 #include "settings/settings_test_support.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,30 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_EQ(run(*s, {"open", "--dry-run", "glimso://capture?delay=5"}).out, "capture delay=5\n");
-    EXPECT_EQ(run(*s, {"--help"}).out, CommandLine::helpText());
+    EXPECT_EQ(run(*s, {"--help"}).out, InstanceCommands::helpText());
+}
+
+// The light front runs these itself, without the settings or a display; everything else
+// needs the application module.
+TEST(CommandLine, TheFrontRunsOnlyCommandsThatNeedNoModule)
+{
+    const struct { QStringList args; bool light; } cases[] = {
+        {{"--help"}, true},
+        {{"-v"}, true},
+        {{"open", "--dry-run", "glimso://capture"}, true},
+        {{"open"}, true}, // refused there, with the usage message
+        {{"GLIMSO:capture"}, true},
+        {{"capture", "--screen", "0", "-o", "/tmp/a.png"}, true},
+        {{}, false}, // the tray app
+        {{"glimso://capture", "glimso://text"}, false}, // not a lone URL: unknown command
+        {{"settings", "list"}, false},
+        {{"save", "in.png"}, false},
+        {{"process", "in.png", "-o", "out.png"}, false},
+        {{"--install-desktop-integration"}, false},
+        {{"bogus"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstanceCommands::handles(c.args), c.light) << c.args.join(' ').toStdString();
 }
 
 TEST(CommandLine, CapturePrintsWhatTheRunningInstanceAnswers)

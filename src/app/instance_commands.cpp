@@ -1,0 +1,182 @@
+#include "app/instance_commands.h"
+
+#include "app/capture_command.h"
+#include "app/command_line.h"
+#include "app/instance_channel.h"
+#include "app/url_command.h"
+#include "core/build_info.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+
+namespace glimso::InstanceCommands {
+
+using CommandLine::exitFailure;
+using CommandLine::exitOk;
+using CommandLine::exitUsage;
+using CommandLine::usage;
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Usage: glimso [COMMAND]\n"
+        "\n"
+        "Without a command Glimso starts in the system tray.\n"
+        "\n"
+        "Commands:\n"
+        "  open URL                run a glimso:// command: capture[?delay=N], text,\n"
+        "                          recapture, scroll; the running Glimso carries it\n"
+        "                          out (one is started when none runs). A glimso:// URL\n"
+        "                          alone does the same\n"
+        "  open --dry-run URL      print what a glimso:// URL asks for, and do nothing\n"
+        "  settings list           print every setting as KEY=VALUE\n"
+        "  settings get KEY        print one setting\n"
+        "  settings set KEY VALUE  change one setting; the value must fit the key's type\n"
+        "  settings reset          restore the default settings (saved style presets,\n"
+        "                          Recent Captures and launch at login are kept)\n"
+        "  capture [--screen N | --window | --region X,Y,W,H | --last] [--delay S]\n"
+        "          [-o FILE]       take a capture without picking and save it as a pick\n"
+        "                          would be saved; prints the written path. The target is\n"
+        "                          display N (0 is the first), the active window, a\n"
+        "                          rectangle in points, or the last captured region;\n"
+        "                          without one, the whole first display. --delay waits S\n"
+        "                          whole seconds (0 to 60) first. -o FILE writes there\n"
+        "                          instead of the save folder, in the format of its\n"
+        "                          extension: .png, .jpg, .jpeg or .heic. The running\n"
+        "                          Glimso takes it (one is started when none runs)\n"
+        "  save IN [--app NAME]    save an image file as a capture would: into the save\n"
+        "                          folder, named by the file-name template ({app} is NAME),\n"
+        "                          in the chosen format; prints the written path. The tray\n"
+        "                          app owns the clipboard: copying from the command line\n"
+        "                          arrives with the application shell\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help              show this help\n"
+        "  -v, --version           show the version\n"
+        "  --install-desktop-integration\n"
+        "                          add Glimso to your applications menu with its capture\n"
+        "                          actions, and make it open glimso:// links\n"
+        "\n"
+        "Exit status: 0 on success, 1 when capturing or saving fails, 2 when the command\n"
+        "or a value is refused.\n");
+}
+
+namespace {
+
+bool isHelp(const QString& command)
+{
+    return command == u"-h" || command == u"--help" || command == u"help";
+}
+
+bool isVersion(const QString& command) { return command == u"-v" || command == u"--version"; }
+
+// `glimso glimso://capture`, as a browser or the desktop entry opens a link.
+bool isLoneURL(const QStringList& arguments)
+{
+    return arguments.size() == 1 && arguments.first().startsWith(QStringLiteral("glimso:"), Qt::CaseInsensitive);
+}
+
+// Starts the tray app apart from this command. It must not keep our output open: a script
+// reading it, as in $(glimso capture), would wait for the tray app to exit.
+bool startInstance()
+{
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+// Runs `send` until the running Glimso answers; starts one first when none does.
+template <typename Send>
+auto sendToInstance(const Send& send) -> decltype(send(0))
+{
+    if (auto answer = send(2000)) return answer;
+    if (!startInstance()) return {};
+    QElapsedTimer started;
+    started.start();
+    while (started.elapsed() < 10000) {
+        if (auto answer = send(500)) return answer;
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+int openCommand(QStringList args, QTextStream& out, QTextStream& err)
+{
+    const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
+    if (args.size() != 1) return usage(err, QStringLiteral("open takes one URL"));
+    const auto command = URLCommand::parse(QUrl(args.first()));
+    if (!command) {
+        err << "glimso: not a Glimso command: " << args.first() << "\n";
+        return exitUsage;
+    }
+    if (dryRun) {
+        out << command->describe() << "\n";
+        return exitOk;
+    }
+    // The running Glimso carries the command out; start one when none runs.
+    const QString url = args.first();
+    if (sendToInstance([&](int timeoutMs) { return InstanceChannel::sendOpen(url, timeoutMs); }))
+        return exitOk;
+    err << "glimso: Glimso did not start\n";
+    return exitFailure;
+}
+
+// The capture is taken by the running Glimso, which owns the clipboard the image is copied
+// to; this process only waits for the outcome, so it stays light.
+int captureCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString error;
+    const auto request = parseCaptureArguments(args, &error);
+    if (!request) return usage(err, error);
+    // The instance answers after the delay and the capture itself.
+    const int replyTimeoutMs = (request->delaySeconds + 30) * 1000;
+    const auto outcome = sendToInstance([&](int connectTimeoutMs) {
+        return InstanceChannel::sendCapture(*request, connectTimeoutMs, replyTimeoutMs);
+    });
+    if (!outcome) {
+        err << "glimso: Glimso did not start\n";
+        return exitFailure;
+    }
+    if (!outcome->ok) {
+        err << "glimso: " << (outcome->error.isEmpty() ? QStringLiteral("the capture failed") : outcome->error)
+            << "\n";
+        return exitFailure;
+    }
+    if (!outcome->path.isEmpty()) out << outcome->path << "\n";
+    return exitOk;
+}
+
+} // namespace
+
+bool handles(const QStringList& arguments)
+{
+    const QString command = arguments.value(0);
+    return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" ||
+           isLoneURL(arguments);
+}
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QString command = arguments.value(0);
+    const QStringList rest = arguments.mid(1);
+    if (isHelp(command)) {
+        out << helpText();
+        return exitOk;
+    }
+    if (isVersion(command)) {
+        out << "Glimso " << build::version << " (" << build::buildNumber << ")\n";
+        return exitOk;
+    }
+    if (command == u"open") return openCommand(rest, out, err);
+    if (command == u"capture") return captureCommand(rest, out, err);
+    if (isLoneURL(arguments)) return openCommand(arguments, out, err);
+    return usage(err, QStringLiteral("unknown command: ") + command);
+}
+
+} // namespace glimso::InstanceCommands
