@@ -2,6 +2,7 @@
 
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
+#include "platform/desktop/sound_devices.h"
 
 #include <QString>
 #include <canberra.h>
@@ -22,6 +23,11 @@ void CanberraSoundService::playCaptureSound() { play("screen-capture", "Screensh
 ca_context* CanberraSoundService::context()
 {
     if (m_context || m_unavailable) return m_context;
+    if (!SoundDevices::anyPresentHere()) {
+        AppLog::info(QStringLiteral("sound"), QStringLiteral("no sound: no sound server or card"));
+        m_unavailable = true;
+        return nullptr;
+    }
     int rc = ca_context_create(&m_context);
     if (rc == CA_SUCCESS)
         rc = ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Glimso", CA_PROP_APPLICATION_ID,
