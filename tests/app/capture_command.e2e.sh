@@ -47,6 +47,10 @@ expect_eq "a screen capture has the screen's size" "$(png_size "$out_dir/a.png")
 expect_eq "a region capture is saved into the save folder" \
   "$(g capture --region 10,20,300,200)" "$folder/Shot 1.png"
 expect_eq "it has the region's size" "$(png_size "$folder/Shot 1.png")" "300x200"
+# The running Glimso owns the copy, so it outlives the command that asked for it.
+xclip -selection clipboard -t image/png -o >"$out_dir/clip.png"
+expect_eq "the clipboard holds the capture after the command has exited" "$(png_size "$out_dir/clip.png")" "300x200"
+rm -f "$out_dir/clip.png"
 expect_eq "a relative -o is taken against the current folder" \
   "$(cd "$out_dir" && g capture --region 0,0,50,40 -o ./b.jpg)" "$out_dir/b.jpg"
 expect_eq "its extension picks the format" "$(magic "$out_dir/b.jpg" | cut -c1-6)" "ffd8ff"
