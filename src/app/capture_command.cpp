@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -36,16 +37,10 @@ bool isRegion(const Rect& r)
 // or above the first one).
 std::optional<Rect> parseRegion(const QString& text)
 {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 4) return std::nullopt;
-    std::array<double, 4> v{};
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toDouble(&ok);
-        if (!ok || !isCoordinate(v[i])) return std::nullopt;
-    }
-    if (v[2] <= 0 || v[3] <= 0) return std::nullopt;
-    return Rect(v[0], v[1], v[2], v[3]);
+    const auto v = parseRectNumbers(text);
+    if (!v || !std::all_of(v->begin(), v->end(), isCoordinate)) return std::nullopt;
+    if ((*v)[2] <= 0 || (*v)[3] <= 0) return std::nullopt;
+    return Rect((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
 }
 
 std::optional<int> parseWholeNumber(const QString& text, int min, int max)
@@ -77,6 +72,19 @@ std::optional<DirectCapture> refuse(QString* error, const QString& message)
 }
 
 } // namespace
+
+std::optional<std::array<double, 4>> parseRectNumbers(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4) return std::nullopt;
+    std::array<double, 4> v{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[std::size_t(i)] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v[std::size_t(i)])) return std::nullopt;
+    }
+    return v;
+}
 
 std::optional<DirectCapture> parseCaptureArguments(const QStringList& args, QString* error)
 {

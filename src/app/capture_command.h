@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace glimso {
@@ -19,6 +20,9 @@ inline constexpr int kMaxCaptureDelaySeconds = 60;
 // when they are refused. No target means the whole first screen. A relative FILE is taken
 // against the current folder; its extension (ImageEncoders::formatForPath) picks the format.
 std::optional<DirectCapture> parseCaptureArguments(const QStringList& args, QString* error);
+
+// "X,Y,W,H" as four finite numbers, for the options that take a rectangle.
+std::optional<std::array<double, 4>> parseRectNumbers(const QString& text);
 
 // One line of compact JSON, without the newline, and back. Reading checks what parsing the
 // arguments checks, since the bytes come from another process.

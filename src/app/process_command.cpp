@@ -1,5 +1,6 @@
 #include "app/process_command.h"
 
+#include "app/capture_command.h"
 #include "app/command_line.h"
 #include "capture/image_encoders.h"
 #include "capture/pipeline.h"
@@ -19,15 +20,9 @@ namespace {
 
 std::optional<Rect> parseRect(const QString& text)
 {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 4) return std::nullopt;
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(v[i])) return std::nullopt;
-    }
-    return Rect(v[0], v[1], v[2], v[3]);
+    const auto v = parseRectNumbers(text);
+    if (!v) return std::nullopt;
+    return Rect((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
 }
 
 int refuse(QTextStream& err, const QString& message)

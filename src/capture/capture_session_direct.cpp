@@ -27,14 +27,15 @@ std::optional<WindowInfo> activeWindow(WindowService& service, const std::vector
 {
     const auto active = service.activeWindow();
     if (!active) return std::nullopt;
-    uint32_t frame = *active;
+    const auto withId = [&](uint32_t id) -> std::optional<WindowInfo> {
+        for (const WindowInfo& window : listed)
+            if (window.id == id) return window;
+        return std::nullopt;
+    };
+    if (auto frameless = withId(*active)) return frameless;
+    // Most window managers name the client window: its frame is found in a second listing.
     for (const WindowEntry& entry : service.onScreenWindows())
-        if (entry.client == *active || entry.info.id == *active) {
-            frame = entry.info.id;
-            break;
-        }
-    for (const WindowInfo& window : listed)
-        if (window.id == frame) return window;
+        if (entry.client == *active) return withId(entry.info.id);
     return std::nullopt;
 }
 

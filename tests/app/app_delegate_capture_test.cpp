@@ -1,17 +1,13 @@
 // The controller's capture commands on the fake platform: recapture without a stored
 // region beeps, and a scripted capture always gets an answer.
-#include "app/app_delegate.h"
+#include "app/app_delegate_test_support.h"
 #include "capture/last_region.h"
 #include "core/image.h"
 #include "platform/fake/fake_capture_access.h"
 #include "platform/fake/fake_screen_service.h"
 #include "platform/fake/fake_sound_service.h"
-#include "platform/platform.h"
-#include "settings/settings_test_support.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,23 +15,12 @@ using namespace glimso;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-struct Controller {
-    TempSettings temp;
-    std::unique_ptr<AppSettings> settings = temp.open();
-    std::unique_ptr<Platform> platform = Platform::create();
-    AppDelegate delegate{*platform, *settings};
+// The shared controller with one green 300 × 200 display and a throw-away save folder.
+struct CaptureController : Controller {
     FakeSoundService& sounds = static_cast<FakeSoundService&>(*platform->sounds);
     QTemporaryDir folder;
 
-    Controller()
+    CaptureController()
     {
         settings->setSaveFolderPath(folder.path());
         QImage image = makeImage(300, 200);
@@ -49,7 +34,7 @@ struct Controller {
 TEST(AppDelegateCapture, RecaptureWithoutAStoredRegionOnlyBeeps)
 {
     for (const QByteArray stored : {QByteArray(), QByteArray("{not json")}) {
-        Controller c;
+        CaptureController c;
         if (!stored.isEmpty()) c.settings->store(SettingsKeys::lastRegion, stored);
         c.delegate.recaptureLast();
         EXPECT_EQ(c.sounds.played(), QStringList{"beep"});
@@ -59,7 +44,7 @@ TEST(AppDelegateCapture, RecaptureWithoutAStoredRegionOnlyBeeps)
 
 TEST(AppDelegateCapture, RecaptureOfAStoredRegionSavesItWithoutStoringItAgain)
 {
-    Controller c;
+    CaptureController c;
     LastRegion region;
     region.rect = Rect(10, 10, 50, 40);
     region.store(*c.settings);
@@ -75,7 +60,7 @@ TEST(AppDelegateCapture, RecaptureOfAStoredRegionSavesItWithoutStoringItAgain)
 
 TEST(AppDelegateCapture, AScriptedCaptureIsAnsweredEvenWhenAnotherRuns)
 {
-    Controller c;
+    CaptureController c;
     std::vector<DirectCaptureOutcome> answers;
     const auto reply = [&](const DirectCaptureOutcome& o) { answers.push_back(o); };
     DirectCapture request;
@@ -92,17 +77,15 @@ TEST(AppDelegateCapture, AScriptedCaptureIsAnsweredEvenWhenAnotherRuns)
 
 TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfACapture)
 {
-    Controller c;
+    CaptureController c;
     static_cast<FakeCaptureAccess&>(*c.platform->captureAccess).allowed = false;
-    QStringList notices;
-    c.delegate.showNotice = [&](const QString& text) { notices << text; };
     LastRegion region;
     region.rect = Rect(10, 10, 50, 40);
     region.store(*c.settings);
     c.delegate.startCapture(false, false);
     c.delegate.recaptureLast();
     EXPECT_FALSE(c.delegate.sessionRunning());
-    ASSERT_EQ(notices.size(), 2);
-    EXPECT_TRUE(notices[0].startsWith("Permissions ")) << notices[0].toStdString();
+    ASSERT_EQ(c.notices.size(), 2);
+    EXPECT_TRUE(c.notices[0].startsWith("Permissions ")) << c.notices[0].toStdString();
     EXPECT_TRUE(c.sounds.played().isEmpty());
 }
