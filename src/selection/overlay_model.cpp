@@ -241,7 +241,10 @@ void OverlayModel::logCandidates(int chosen, const QString& reason, const QStrin
     if (m_hovered) {
         for (const QString& s : m_detector.lastAXSkipped())
             say(QStringLiteral("  ax skipped: ") + s);
-        for (const QString& f : m_detector.focusedChain(m_hovered->pid))
+        auto logged = m_focusLog.find(m_hovered->pid);
+        if (logged == m_focusLog.end())
+            logged = m_focusLog.emplace(m_hovered->pid, m_detector.focusedChain(m_hovered->pid)).first;
+        for (const QString& f : logged->second)
             say(QStringLiteral("  focused: ") + f);
     }
     say(QStringLiteral("  vision under cursor: ") + visionUnderCursor());

@@ -9,6 +9,7 @@
 #include <Qt>
 #include <functional>
 #include <optional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -111,6 +112,10 @@ private:
     std::vector<Candidate> m_cachedAX;
     std::vector<Candidate> m_seenTransient;
     std::set<int> m_seededPids;
+    // The focus chain's log lines per application: the overlay holds the keyboard, so the
+    // focus cannot move during a pick, and asking again on every new default pick cost a
+    // round of accessibility calls per pointer move.
+    std::map<int, QStringList> m_focusLog;
     bool m_nudged = false;
     std::optional<Point> m_clickPoint;
     bool m_active = false;
