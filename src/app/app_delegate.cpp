@@ -56,6 +56,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     connect(hotKeys_.get(), &HotKeyManager::recapturePressed, this, [this] { recaptureLast(); });
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    exitApplication = [] { QCoreApplication::quit(); };
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -111,7 +112,7 @@ void AppDelegate::connectMenu()
     connect(m.reportProblemItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Problem reports")); });
     connect(m.suggestFeatureItem, &QAction::triggered, this,
             [this] { notYetAvailable(tr("Feature suggestions")); });
-    connect(m.quitItem, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(m.quitItem, &QAction::triggered, this, &AppDelegate::quit);
     connect(hotKeys_.get(), &HotKeyManager::statusChanged, this, &AppDelegate::updateMenu);
 }
 
@@ -177,7 +178,7 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
 {
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
-    if (session_) return; // one capture at a time
+    if (session_ || quitting_) return; // one capture at a time
     if (!screenCaptureAllowed()) return;
     if (textMode || scrollMode) {
         notYetAvailable(textMode ? tr("Capture Text") : tr("Scrolling Capture"));
@@ -218,7 +219,7 @@ void AppDelegate::run(const URLCommand& command)
 
 void AppDelegate::startDelayedCapture(int seconds)
 {
-    if (session_ || countdownTimer_) return;
+    if (session_ || countdownTimer_ || quitting_) return;
     showCountdown(seconds);
     countdownTimer_ = new QTimer(this);
     countdownTimer_->setInterval(1000);
@@ -245,7 +246,7 @@ void AppDelegate::showCountdown(int remaining)
 void AppDelegate::recaptureLast()
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("recapture requested"));
-    if (session_) return; // one capture at a time
+    if (session_ || quitting_) return; // one capture at a time
     if (!screenCaptureAllowed()) return;
     const auto region = LastRegion::load(settings_);
     if (!region) {
@@ -272,27 +273,88 @@ CaptureSession* AppDelegate::newSession()
 {
     auto* session = new CaptureSession(platform_, *detector_, settings_, this);
     session_ = session;
-    session->onFinish = [session] { session->deleteLater(); };
+    session->onFinish = [this, session] {
+        session_ = nullptr;
+        session->deleteLater();
+        // Queued, so the session has fully returned before anything else starts.
+        QTimer::singleShot(0, this, [this] {
+            if (quitting_)
+                exitApplication();
+            else
+                startNextQueuedCapture();
+        });
+    };
     return session;
 }
 
-void AppDelegate::captureDirect(const DirectCapture& request,
-                                std::function<void(const DirectCaptureOutcome&)> reply)
+void AppDelegate::captureDirect(const DirectCapture& request, CaptureReply reply)
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("scripted capture requested"));
-    auto start = [this, request, reply = std::move(reply)] {
-        if (session_) {
-            reply(DirectCaptureOutcome::failed(tr("Another capture is in progress.")));
-            return;
-        }
-        CaptureSession* session = newSession();
-        session->onOutcome = reply;
-        session->captureDirect(request);
-    };
-    if (request.delaySeconds > 0)
-        QTimer::singleShot(request.delaySeconds * 1000, this, std::move(start));
-    else
-        start();
+    if (quitting_) {
+        reply(DirectCaptureOutcome::failed(tr("Glimso is quitting.")));
+        return;
+    }
+    if (request.delaySeconds <= 0) {
+        enqueueCapture({request, std::move(reply)});
+        return;
+    }
+    const auto delayed = delayedCaptures_.insert(delayedCaptures_.end(), {request, std::move(reply)});
+    QTimer::singleShot(request.delaySeconds * 1000, this, [this, delayed] {
+        if (quitting_) return; // answered and gone already
+        QueuedCapture capture = std::move(*delayed);
+        delayedCaptures_.erase(delayed);
+        enqueueCapture(std::move(capture));
+    });
+}
+
+void AppDelegate::enqueueCapture(QueuedCapture capture)
+{
+    if (queuedCaptures_.size() >= kMaxQueuedCaptures) {
+        AppLog::info(QStringLiteral("capture"), QStringLiteral("scripted capture refused: queue full"));
+        capture.reply(DirectCaptureOutcome::failed(
+            tr("Too many captures are waiting (%1). Try again when they are done.").arg(kMaxQueuedCaptures)));
+        return;
+    }
+    queuedCaptures_.push_back(std::move(capture));
+    startNextQueuedCapture();
+}
+
+void AppDelegate::startNextQueuedCapture()
+{
+    if (session_ || quitting_ || queuedCaptures_.empty()) return;
+    QueuedCapture next = std::move(queuedCaptures_.front());
+    queuedCaptures_.pop_front();
+    CaptureSession* session = newSession();
+    session->onOutcome = std::move(next.reply);
+    session->captureDirect(next.request);
+}
+
+void AppDelegate::quit()
+{
+    if (quitting_) {
+        exitApplication(); // asked twice: the user means it
+        return;
+    }
+    quitting_ = true;
+    AppLog::info(QStringLiteral("app"), QStringLiteral("quitting"));
+    emit quitStarted();
+    if (countdownTimer_) {
+        countdownTimer_->deleteLater();
+        countdownTimer_ = nullptr;
+        showCountdown(0);
+    }
+    const auto quittingOutcome = DirectCaptureOutcome::failed(tr("Glimso is quitting."));
+    for (QueuedCapture& c : delayedCaptures_) c.reply(quittingOutcome);
+    for (QueuedCapture& c : queuedCaptures_) c.reply(quittingOutcome);
+    delayedCaptures_.clear();
+    queuedCaptures_.clear();
+    if (!session_) {
+        exitApplication();
+        return;
+    }
+    // The session's end exits; a session that does not end in time is left to the exit.
+    session_->cancel();
+    QTimer::singleShot(kQuitWaitMs, this, [this] { exitApplication(); });
 }
 
 } // namespace glimso

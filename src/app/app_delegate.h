@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 
 class QMessageBox;
@@ -40,10 +42,22 @@ public:
 
     void startCapture(bool textMode, bool scrollMode);
     void recaptureLast();
-    // A capture a script asked for (`glimso capture`); the outcome goes back through
-    // `reply`, also when it is refused because another capture runs.
-    void captureDirect(const DirectCapture& request,
-                       std::function<void(const DirectCaptureOutcome&)> reply);
+    // A capture a script asked for (`glimso capture`), after its delay. Scripts expect
+    // their capture to happen, so it waits its turn behind the capture in progress, in
+    // order, up to kMaxQueuedCaptures; the outcome goes back through `reply` in every case.
+    using CaptureReply = std::function<void(const DirectCaptureOutcome&)>;
+    void captureDirect(const DirectCapture& request, CaptureReply reply);
+    static constexpr std::size_t kMaxQueuedCaptures = 64;
+
+    // Ends Glimso, from "Quit Glimso" or a quit signal: no new capture starts, waiting
+    // scripted captures are answered, a pick in progress ends as Esc would, a capture
+    // being saved is finished (for at most kQuitWaitMs), then exitApplication runs. Asked
+    // again meanwhile, it exits at once.
+    void quit();
+    bool quitting() const { return quitting_; }
+    static constexpr int kQuitWaitMs = 10000;
+    // QCoreApplication::quit; tests replace it.
+    std::function<void()> exitApplication;
 
     // glimso:// URLs from other processes: each one that parses is run, in order.
     void openURLs(const QStringList& urls);
@@ -77,8 +91,19 @@ public:
     static constexpr const char* releasesPageUrl = "https://github.com/glimso/glimso/releases";
     static constexpr const char* donationPageUrl = "https://github.com/sponsors/glimso";
 
+signals:
+    // Quitting has begun: the command channel should stop taking requests.
+    void quitStarted();
+
 private:
+    struct QueuedCapture {
+        DirectCapture request;
+        CaptureReply reply;
+    };
+
     CaptureSession* newSession();
+    void enqueueCapture(QueuedCapture capture);
+    void startNextQueuedCapture();
     bool screenCaptureAllowed();
     void buildStatusItem();
     void connectMenu();
@@ -98,6 +123,9 @@ private:
     QPointer<CaptureSession> session_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;
     QString countdownTitle_;
+    std::list<QueuedCapture> delayedCaptures_; // scripted captures still in their delay
+    std::deque<QueuedCapture> queuedCaptures_; // scripted captures waiting their turn
+    bool quitting_ = false;
     static QPointer<AppDelegate> shared_;
 };
 

@@ -4,6 +4,9 @@
 #include "app/command_line.h"
 #include "app/front.h"
 #include "app/instance_channel.h"
+#include "app/instance_lock.h"
+#include "app/private_folder.h"
+#include "app/quit_signals.h"
 #include "diagnostics/app_log.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
@@ -54,18 +57,36 @@ int runApplication(int argc, char** argv)
     QApplication app(argc, argv);
     setApplicationIdentity();
     app.setQuitOnLastWindowClosed(false);
+    // Before anything else: a signal from here on ends Glimso cleanly.
+    QuitSignals quitSignals;
+
+    const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
+    if (!folder.ok()) {
+        // Without a folder of our own neither the one-Glimso rule nor the commands can be
+        // trusted: refuse, and say where the fault is.
+        QTextStream(stderr) << "glimso: no private folder for Glimso's command channel: " << folder.error << "\n";
+        AppLog::info(QStringLiteral("app"), QStringLiteral("no private runtime folder: ") + folder.error);
+        return CommandLine::exitFailure;
+    }
+    InstanceLock lock(folder.path);
+    QString why;
+    switch (lock.acquire(&why)) {
+    case InstanceLock::Outcome::acquired: break;
+    case InstanceLock::Outcome::heldElsewhere:
+        QTextStream(stderr) << "glimso: Glimso is already running\n";
+        return CommandLine::exitOk;
+    case InstanceLock::Outcome::failed:
+        QTextStream(stderr) << "glimso: " << why << "\n";
+        return CommandLine::exitFailure;
+    }
+
     AppSettings& settings = AppSettings::shared();
     installTranslations(app, settings);
 
     InstanceServer instance;
-    QString why;
-    if (const auto listening = instance.listen(&why); listening != InstanceServer::Listening::started) {
-        if (listening == InstanceServer::Listening::anotherInstanceRuns) {
-            QTextStream(stderr) << "glimso: Glimso is already running\n";
-            return CommandLine::exitOk;
-        }
-        AppLog::info(QStringLiteral("app"), QStringLiteral("no command channel: ") + why);
-    }
+    const bool listening = instance.listen(folder.path, &why);
+    lock.setStatus(listening ? QByteArray(InstanceStatus::listening)
+                             : InstanceStatus::noChannelPrefix + why.toUtf8());
 
     const auto platform = Platform::create();
     AppDelegate delegate(*platform, settings);
@@ -73,7 +94,20 @@ int runApplication(int argc, char** argv)
     instance.onCapture = [&delegate](const DirectCapture& request, InstanceServer::CaptureReply reply) {
         delegate.captureDirect(request, std::move(reply));
     };
+    QObject::connect(&delegate, &AppDelegate::quitStarted, &instance, &InstanceServer::close);
+    quitSignals.onSignal = [&delegate](int signal) {
+        AppLog::info(QStringLiteral("app"), QStringLiteral("signal %1").arg(signal));
+        delegate.quit();
+    };
     delegate.applicationDidFinishLaunching();
+    if (!listening) {
+        AppLog::info(QStringLiteral("app"), QStringLiteral("no command channel: ") + why);
+        delegate.showNotice(QCoreApplication::translate(
+                                "Application",
+                                "Glimso cannot receive commands from other programs (%1). Shortcuts "
+                                "and the tray menu still work.")
+                                .arg(why));
+    }
     return app.exec();
 }
 

@@ -1,16 +1,15 @@
 #include "app/instance_channel.h"
 
 #include "app/capture_command.h"
+#include "app/private_folder.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
-#include <QStandardPaths>
-#include <memory>
-#include <optional>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,12 +18,10 @@
 namespace glimso {
 namespace {
 
-constexpr qsizetype kMaxRequest = 4096;
-// A capture carries an output path, which may be as long as the system allows.
-constexpr qsizetype kMaxCaptureLine = 16384;
 const QByteArray kOpenVerb = QByteArrayLiteral("open ");
 const QByteArray kCaptureVerb = QByteArrayLiteral("capture ");
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
+const QByteArray kWait = QByteArrayLiteral("wait\n");
 
 // What follows `verb` on a request or reply line: nothing when the line is too long, has
 // another verb, is empty or holds control characters.
@@ -39,25 +36,9 @@ std::optional<QByteArray> lineBody(const QByteArray& line, const QByteArray& ver
     return body;
 }
 
-// The folder of the socket, made private to the user. Nothing when it exists but belongs
-// to someone else or others may enter it: then nobody could trust what comes through.
-std::optional<QString> privateFolder()
-{
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir())
-        base = QDir::tempPath() + QStringLiteral("/glimso-") + QString::number(::getuid());
-    const QString folder = base + QStringLiteral("/glimso");
-    QDir().mkpath(folder);
-    const QByteArray path = QFile::encodeName(folder);
-    ::chmod(path.constData(), 0700);
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
-        || (info.st_mode & 0077) != 0)
-        return std::nullopt;
-    return folder;
-}
-
-// Whether the peer of a connected local socket runs as this user.
+// Whether the other end of a connected local socket runs as this user. Both ends ask: the
+// instance, so that only its user commands it; a command, so that it never believes a
+// listener of someone else.
 bool peerIsThisUser(const QLocalSocket& socket)
 {
     struct ucred credentials {};
@@ -67,17 +48,31 @@ bool peerIsThisUser(const QLocalSocket& socket)
     return credentials.uid == ::getuid();
 }
 
+// Connects to the running instance: false when nobody answers, or someone else does.
+bool connectToInstance(QLocalSocket& socket, int timeoutMs)
+{
+    const QString path = InstanceChannel::socketPath();
+    if (path.isEmpty()) return false;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    if (peerIsThisUser(socket)) return true;
+    socket.abort();
+    return false;
+}
+
 } // namespace
+
+QString InstanceChannel::socketPath(const QString& folder) { return folder + QStringLiteral("/instance"); }
 
 QString InstanceChannel::socketPath()
 {
-    const auto folder = privateFolder();
-    return folder ? *folder + QStringLiteral("/instance") : QString();
+    const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
+    return folder.ok() ? socketPath(folder.path) : QString();
 }
 
 std::optional<QString> InstanceChannel::parseRequest(const QByteArray& line)
 {
-    const auto url = lineBody(line, kOpenVerb, kMaxRequest);
+    const auto url = lineBody(line, kOpenVerb, kMaxOpenLine);
     if (!url) return std::nullopt;
     return QString::fromUtf8(*url);
 }
@@ -112,32 +107,35 @@ QByteArray InstanceChannel::captureReply(const DirectCaptureOutcome& outcome)
 std::optional<DirectCaptureOutcome> InstanceChannel::sendCapture(const DirectCapture& request,
                                                                  int connectTimeoutMs, int replyTimeoutMs)
 {
-    const QString path = socketPath();
-    if (path.isEmpty()) return std::nullopt;
     QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(connectTimeoutMs)) return std::nullopt;
+    if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
 
     const auto noAnswer = DirectCaptureOutcome::failed(QStringLiteral("the running Glimso did not answer"));
-    const QDeadlineTimer deadline(replyTimeoutMs);
+    const QDeadlineTimer overall(replyTimeoutMs);
+    QDeadlineTimer idle(kReplyIdleMs);
+    const auto remaining = [&] { return int(std::min(overall.remainingTime(), idle.remainingTime())); };
     socket.write(captureRequest(request));
     while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return noAnswer;
-    while (!socket.canReadLine()) {
-        if (socket.bytesAvailable() > kMaxCaptureLine || deadline.hasExpired()
-            || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return noAnswer;
+        if (!socket.waitForBytesWritten(remaining())) return noAnswer;
+    for (;;) {
+        while (!socket.canReadLine()) {
+            if (socket.bytesAvailable() > kMaxCaptureLine || overall.hasExpired() || idle.hasExpired()
+                || !socket.waitForReadyRead(remaining()))
+                return noAnswer;
+        }
+        const QByteArray line = socket.readLine(kMaxCaptureLine + 1);
+        if (line == kWait) {
+            idle = QDeadlineTimer(kReplyIdleMs);
+            continue;
+        }
+        return parseCaptureReply(line).value_or(noAnswer);
     }
-    return parseCaptureReply(socket.readLine(kMaxCaptureLine + 1)).value_or(noAnswer);
 }
 
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
 {
-    const QString path = socketPath();
-    if (path.isEmpty()) return false;
     QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs)) return false;
+    if (!connectToInstance(socket, timeoutMs)) return false;
     socket.write(request(url));
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     while (!socket.canReadLine())
@@ -149,32 +147,34 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
 
 InstanceServer::~InstanceServer() = default;
 
-InstanceServer::Listening InstanceServer::listen(QString* error)
+bool InstanceServer::listen(const QString& folder, QString* error)
 {
-    const QString path = InstanceChannel::socketPath();
-    if (path.isEmpty()) {
-        if (error) *error = QStringLiteral("no private folder for the instance socket");
-        return Listening::failed;
-    }
-    // A socket file nobody answers on is left over from a crash: replace it.
-    {
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(300)) {
-            if (error) *error = QStringLiteral("another Glimso is running");
-            return Listening::anotherInstanceRuns;
+    const QString path = InstanceChannel::socketPath(folder);
+    const QByteArray native = QFile::encodeName(path);
+    // Only the lock's holder gets here: a socket at the path is a leftover of a Glimso
+    // that ended. Anything else is the user's, and stays.
+    struct stat info {};
+    if (::lstat(native.constData(), &info) == 0) {
+        if (!S_ISSOCK(info.st_mode)) {
+            if (error) *error = QStringLiteral("%1 is in the way: it is not a socket").arg(path);
+            return false;
         }
+        ::unlink(native.constData());
     }
-    QLocalServer::removeServer(path);
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(path)) {
-        if (error) *error = m_server->errorString();
+        if (error) *error = QStringLiteral("cannot listen at %1: %2").arg(path, m_server->errorString());
         m_server.reset();
-        return Listening::failed;
+        return false;
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
-    return Listening::started;
+    return true;
+}
+
+void InstanceServer::close()
+{
+    if (m_server) m_server->close(); // removes the socket file
 }
 
 void InstanceServer::accept()
@@ -187,17 +187,39 @@ void InstanceServer::accept()
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        m_waiting.emplace_back(socket);
+        while (m_waiting.size() > size_t(kMaxWaitingConnections)) {
+            const QPointer<QLocalSocket> oldest = m_waiting.front();
+            m_waiting.pop_front();
+            if (oldest) oldest->abort();
+        }
+        QTimer::singleShot(m_idleTimeoutMs, socket, [this, socket] {
+            if (std::find(m_waiting.begin(), m_waiting.end(), socket) == m_waiting.end()) return;
+            stopWaitingFor(socket);
+            socket->abort();
+        });
         if (socket->canReadLine()) readRequest(socket);
     }
+}
+
+void InstanceServer::stopWaitingFor(QLocalSocket* socket)
+{
+    std::erase_if(m_waiting, [socket](const QPointer<QLocalSocket>& s) { return !s || s == socket; });
 }
 
 void InstanceServer::readRequest(QLocalSocket* socket)
 {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxCaptureLine) socket->abort();
+        if (socket->bytesAvailable() > InstanceChannel::kMaxCaptureLine) {
+            stopWaitingFor(socket);
+            socket->abort();
+        }
         return;
     }
-    const QByteArray line = socket->readLine(kMaxCaptureLine + 1);
+    stopWaitingFor(socket);
+    // One request per connection: whatever else the client sends is not read.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    const QByteArray line = socket->readLine(InstanceChannel::kMaxCaptureLine + 1);
     if (const auto url = InstanceChannel::parseRequest(line)) {
         socket->write(kAccepted);
         socket->disconnectFromServer();
@@ -211,20 +233,40 @@ void InstanceServer::readRequest(QLocalSocket* socket)
 
 void InstanceServer::startCapture(QLocalSocket* socket, const DirectCapture& request)
 {
-    // One request per connection: whatever else the client sends is not read.
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    // The capture may end long after the client gave up: the socket is gone by then.
+    m_capturesPending.emplace_back(socket);
+    if (!m_keepAlive) {
+        m_keepAlive = new QTimer(this);
+        m_keepAlive->setInterval(InstanceChannel::kKeepAliveMs);
+        connect(m_keepAlive, &QTimer::timeout, this, &InstanceServer::keepAlive);
+    }
+    m_keepAlive->start();
+    // The capture may end long after the client gave up: the socket is gone by then. The
+    // answer is flushed at once, as the instance may be quitting right after.
     auto reply = [client = QPointer<QLocalSocket>(socket), replied = std::make_shared<bool>(false)](
                      const DirectCaptureOutcome& outcome) {
         if (std::exchange(*replied, true) || !client || client->state() != QLocalSocket::ConnectedState)
             return;
         client->write(InstanceChannel::captureReply(outcome));
+        client->flush();
         client->disconnectFromServer();
     };
     if (onCapture)
         onCapture(request, reply);
     else
         reply(DirectCaptureOutcome::failed(QStringLiteral("Glimso is not ready to capture")));
+}
+
+// Tells every client whose capture is still queued or running that it is not forgotten.
+void InstanceServer::keepAlive()
+{
+    std::erase_if(m_capturesPending, [](const QPointer<QLocalSocket>& s) {
+        return !s || s->state() != QLocalSocket::ConnectedState;
+    });
+    for (const QPointer<QLocalSocket>& client : m_capturesPending) {
+        client->write(kWait);
+        client->flush();
+    }
+    if (m_capturesPending.empty()) m_keepAlive->stop();
 }
 
 } // namespace glimso

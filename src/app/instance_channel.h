@@ -2,14 +2,18 @@
 
 #include "capture/direct_capture.h"
 
+#include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLocalServer;
-class QLocalSocket;
+class QTimer;
 
 namespace glimso {
 
@@ -19,8 +23,15 @@ namespace glimso {
 // X11 empties when its owner exits).
 namespace InstanceChannel {
 
-// $XDG_RUNTIME_DIR/glimso/instance (or a private folder under the temporary folder).
+// $XDG_RUNTIME_DIR/glimso/instance (or in a private folder under the temporary folder);
+// empty when no folder private to the user can be had (PrivateFolder::runtimeFolder says
+// why).
 QString socketPath();
+QString socketPath(const QString& folder);
+
+// The longest request lines the instance reads; a client refuses longer ones itself.
+inline constexpr qsizetype kMaxOpenLine = 4096;
+inline constexpr qsizetype kMaxCaptureLine = 16384;
 
 // The one request line a client sends: "open <url>". Returns the URL, or nothing for
 // anything else (an unknown verb, a line too long, control characters).
@@ -37,25 +48,40 @@ QByteArray captureRequest(const DirectCapture& request);
 std::optional<DirectCaptureOutcome> parseCaptureReply(const QByteArray& line);
 QByteArray captureReply(const DirectCaptureOutcome& outcome);
 
+// While a capture waits its turn or runs, the instance says so every kKeepAliveMs with a
+// "wait" line; a client that hears nothing for kReplyIdleMs stops waiting.
+inline constexpr int kKeepAliveMs = 2000;
+inline constexpr int kReplyIdleMs = 15000;
+
 // Hands a capture to the running instance and waits for its outcome. Nothing when no
 // instance answers within `connectTimeoutMs`; a failed outcome when one took the request
-// but sent no outcome within `replyTimeoutMs` (starting another one would not help then).
+// but fell silent, or sent no outcome within `replyTimeoutMs` (starting another one would
+// not help then).
 std::optional<DirectCaptureOutcome> sendCapture(const DirectCapture& request, int connectTimeoutMs,
                                                 int replyTimeoutMs);
 
 } // namespace InstanceChannel
 
-// The running instance's end of the channel.
+// The running instance's end of the channel. Only the holder of the InstanceLock listens,
+// so a socket file it finds is a leftover of a Glimso that ended.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
     explicit InstanceServer(QObject* parent = nullptr);
     ~InstanceServer() override;
 
-    enum class Listening { started, anotherInstanceRuns, failed };
+    // Connections that have not sent their request yet: the oldest goes when one more
+    // comes, and each goes after the idle timeout, so idle clients never crowd out a real
+    // command.
+    static constexpr int kMaxWaitingConnections = 32;
+    static constexpr int kDefaultIdleTimeoutMs = 3000;
 
-    // Starts listening, unless another instance already answers; `error` says why not.
-    Listening listen(QString* error);
+    // Listens at the socket path in `folder`; false, with `error` saying why, when the path
+    // is taken by something that is not a socket or the socket cannot be made.
+    bool listen(const QString& folder, QString* error);
+    // Stops taking connections and removes the socket file; answers still go out.
+    void close();
+    void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
 
     // Called on the main thread with each URL a client sent.
     std::function<void(const QString& url)> onOpen;
@@ -69,8 +95,14 @@ private:
     void accept();
     void readRequest(QLocalSocket* socket);
     void startCapture(QLocalSocket* socket, const DirectCapture& request);
+    void stopWaitingFor(QLocalSocket* socket);
+    void keepAlive();
 
     std::unique_ptr<QLocalServer> m_server;
+    std::deque<QPointer<QLocalSocket>> m_waiting; // oldest first
+    std::vector<QPointer<QLocalSocket>> m_capturesPending;
+    QTimer* m_keepAlive = nullptr;
+    int m_idleTimeoutMs = kDefaultIdleTimeoutMs;
 };
 
 } // namespace glimso

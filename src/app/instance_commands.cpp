@@ -3,6 +3,8 @@
 #include "app/capture_command.h"
 #include "app/command_line.h"
 #include "app/instance_channel.h"
+#include "app/instance_lock.h"
+#include "app/private_folder.h"
 #include "app/url_command.h"
 #include "core/build_info.h"
 
@@ -11,6 +13,9 @@
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
+
+#include <cerrno>
+#include <signal.h>
 
 namespace glimso::InstanceCommands {
 
@@ -81,28 +86,57 @@ bool isLoneURL(const QStringList& arguments)
 
 // Starts the tray app apart from this command. It must not keep our output open: a script
 // reading it, as in $(glimso capture), would wait for the tray app to exit.
-bool startInstance()
+std::optional<qint64> startInstance()
 {
     QProcess process;
     process.setProgram(QCoreApplication::applicationFilePath());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) return std::nullopt;
+    return pid;
 }
 
-// Runs `send` until the running Glimso answers; starts one first when none does.
+bool processRuns(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+// Runs `send` until the running Glimso answers, starting one when none runs. The instance
+// lock tells a Glimso that is starting, busy or without a channel from an absent one, so a
+// second Glimso is never started beside a first. Nothing, with `error` set, when no answer
+// comes.
 template <typename Send>
-auto sendToInstance(const Send& send) -> decltype(send(0))
+auto sendToInstance(const Send& send, QString* error) -> decltype(send(0))
 {
+    const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
+    if (!folder.ok()) {
+        *error = QStringLiteral("no private folder for talking to Glimso: ") + folder.error;
+        return {};
+    }
     if (auto answer = send(2000)) return answer;
-    if (!startInstance()) return {};
-    QElapsedTimer started;
-    started.start();
-    while (started.elapsed() < 10000) {
+    std::optional<qint64> started;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        const std::optional<QByteArray> status = InstanceLock::holderStatus(folder.path);
+        if (status && status->startsWith(InstanceStatus::noChannelPrefix)) {
+            *error = QStringLiteral("Glimso is running but cannot receive commands: ")
+                + QString::fromUtf8(status->mid(qstrlen(InstanceStatus::noChannelPrefix)));
+            return {};
+        }
+        if (!status) {
+            if (started && !processRuns(*started)) {
+                *error = QStringLiteral("Glimso did not start");
+                return {};
+            }
+            if (!started && !(started = startInstance())) {
+                *error = QStringLiteral("Glimso could not be started");
+                return {};
+            }
+        }
         if (auto answer = send(500)) return answer;
         QThread::msleep(100);
     }
+    *error = started ? QStringLiteral("Glimso did not start") : QStringLiteral("the running Glimso does not answer");
     return {};
 }
 
@@ -115,15 +149,19 @@ int openCommand(QStringList args, QTextStream& out, QTextStream& err)
         err << "glimso: not a Glimso command: " << args.first() << "\n";
         return exitUsage;
     }
+    // The running Glimso reads no more than this; say so now rather than after a wait.
+    const QString url = args.first();
+    if (!InstanceChannel::parseRequest(InstanceChannel::request(url)))
+        return usage(err, QStringLiteral("the URL is too long (%1 bytes at most) or holds control characters")
+                              .arg(InstanceChannel::kMaxOpenLine - 6));
     if (dryRun) {
         out << command->describe() << "\n";
         return exitOk;
     }
-    // The running Glimso carries the command out; start one when none runs.
-    const QString url = args.first();
-    if (sendToInstance([&](int timeoutMs) { return InstanceChannel::sendOpen(url, timeoutMs); }))
+    QString error;
+    if (sendToInstance([&](int timeoutMs) { return InstanceChannel::sendOpen(url, timeoutMs); }, &error))
         return exitOk;
-    err << "glimso: Glimso did not start\n";
+    err << "glimso: " << error << "\n";
     return exitFailure;
 }
 
@@ -134,13 +172,18 @@ int captureCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     QString error;
     const auto request = parseCaptureArguments(args, &error);
     if (!request) return usage(err, error);
-    // The instance answers after the delay and the capture itself.
-    const int replyTimeoutMs = (request->delaySeconds + 30) * 1000;
-    const auto outcome = sendToInstance([&](int connectTimeoutMs) {
-        return InstanceChannel::sendCapture(*request, connectTimeoutMs, replyTimeoutMs);
-    });
+    if (InstanceChannel::captureRequest(*request).size() > InstanceChannel::kMaxCaptureLine)
+        return usage(err, QStringLiteral("the output path is too long"));
+    // The instance says "wait" while the capture is queued or runs; this only bounds a
+    // capture that never ends.
+    const int replyTimeoutMs = (request->delaySeconds + 15 * 60) * 1000;
+    const auto outcome = sendToInstance(
+        [&](int connectTimeoutMs) {
+            return InstanceChannel::sendCapture(*request, connectTimeoutMs, replyTimeoutMs);
+        },
+        &error);
     if (!outcome) {
-        err << "glimso: Glimso did not start\n";
+        err << "glimso: " << error << "\n";
         return exitFailure;
     }
     if (!outcome->ok) {

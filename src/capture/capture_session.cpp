@@ -151,7 +151,14 @@ void CaptureSession::fail(const QString& message, bool permissionHint)
     box->setInformativeText(text);
     box->setWindowModality(Qt::ApplicationModal);
     connect(box, &QMessageBox::finished, this, [this] { finish(); });
+    m_alert = box;
     box->open();
+}
+
+void CaptureSession::cancel()
+{
+    if (m_pick) m_pick->cancel();
+    if (auto* box = qobject_cast<QMessageBox*>(m_alert.data())) box->done(QMessageBox::Ok);
 }
 
 void CaptureSession::finish()

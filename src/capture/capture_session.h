@@ -37,6 +37,11 @@ public:
     // A screen, region, window or the last region, without the overlay.
     void captureDirect(const DirectCapture& request);
 
+    // Ends the session early where that loses nothing: a pick in progress ends as Esc
+    // would, an open failure alert closes. A capture past its pick goes on to its end, so
+    // no file is left half-written.
+    void cancel();
+
 private:
     // The overlays must be off the screen, and the application under them repainted,
     // before a fresh capture of a window.
@@ -54,6 +59,7 @@ private:
     Detector& m_detector;
     AppSettings& m_settings;
     QPointer<PickSession> m_pick;
+    QPointer<QObject> m_alert;
     std::optional<QString> m_outputPath; // a script's -o file instead of the save folder
     bool m_finished = false;
 };

@@ -40,6 +40,9 @@ public:
     // Called once, on the main thread, when the pick ends; the overlays are gone by then.
     std::function<void(Result)> onFinished;
 
+    // Ends the pick as Esc would.
+    void cancel() { finish(std::nullopt, false); }
+
 private:
     void finish(std::optional<Selection> selection, bool text);
 

@@ -8,6 +8,7 @@
 #include "platform/fake/fake_sound_service.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,21 +59,79 @@ TEST(AppDelegateCapture, RecaptureOfAStoredRegionSavesItWithoutStoringItAgain)
     EXPECT_EQ(LastRegion::load(*c.settings), region);
 }
 
-TEST(AppDelegateCapture, AScriptedCaptureIsAnsweredEvenWhenAnotherRuns)
+TEST(AppDelegateCapture, ScriptedCapturesWaitTheirTurnAndRunInOrder)
 {
     CaptureController c;
-    std::vector<DirectCaptureOutcome> answers;
-    const auto reply = [&](const DirectCaptureOutcome& o) { answers.push_back(o); };
-    DirectCapture request;
-    request.outputPath = c.folder.filePath("a.png");
-    c.delegate.captureDirect(request, reply);
-    c.delegate.captureDirect(request, reply); // the first is still saving
-    ASSERT_TRUE(pumpUntil([&] { return answers.size() == 2; }, 10000));
-    EXPECT_FALSE(answers[0].ok);
-    EXPECT_EQ(answers[0].error, "Another capture is in progress.");
-    EXPECT_TRUE(answers[1].ok);
-    EXPECT_EQ(answers[1].path, request.outputPath);
-    EXPECT_EQ(QImage(*request.outputPath).size(), QSize(300, 200));
+    QStringList answered;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        DirectCapture request;
+        request.outputPath = c.folder.filePath(name);
+        c.delegate.captureDirect(request, [&answered](const DirectCaptureOutcome& o) {
+            answered << (o.ok ? QFileInfo(o.path).fileName() : o.error);
+        });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return answered.size() == 3; }, 10000));
+    EXPECT_EQ(answered, (QStringList{"a.png", "b.png", "c.png"}));
+    EXPECT_EQ(QImage(c.folder.filePath("c.png")).size(), QSize(300, 200));
+}
+
+TEST(AppDelegateCapture, TheQueueIsBoundedAndQuittingAnswersEveryWaitingCapture)
+{
+    CaptureController c;
+    int exits = 0;
+    c.delegate.exitApplication = [&exits] { ++exits; };
+    std::vector<DirectCaptureOutcome> answers(AppDelegate::kMaxQueuedCaptures + 3);
+    std::vector<bool> answered(answers.size(), false);
+    auto ask = [&](std::size_t i, int delaySeconds) {
+        DirectCapture request;
+        request.outputPath = c.folder.filePath(QStringLiteral("%1.png").arg(i));
+        request.delaySeconds = delaySeconds;
+        c.delegate.captureDirect(request, [&, i](const DirectCaptureOutcome& o) {
+            answers[i] = o;
+            answered[i] = true;
+        });
+    };
+    // One runs, kMaxQueuedCaptures wait, one more is refused at once, one is in its delay.
+    for (std::size_t i = 0; i < AppDelegate::kMaxQueuedCaptures + 2; ++i) ask(i, 0);
+    ask(AppDelegate::kMaxQueuedCaptures + 2, 5);
+    const std::size_t refused = AppDelegate::kMaxQueuedCaptures + 1;
+    ASSERT_TRUE(answered[refused]);
+    EXPECT_EQ(answers[refused].error, "Too many captures are waiting (64). Try again when they are done.");
+
+    c.delegate.quit();
+    for (std::size_t i = 1; i < answers.size(); ++i) {
+        if (i == refused) continue;
+        ASSERT_TRUE(answered[i]) << i;
+        EXPECT_EQ(answers[i].error, "Glimso is quitting.") << i;
+    }
+    // The capture in progress is finished, whole, before Glimso exits.
+    EXPECT_EQ(exits, 0);
+    ASSERT_TRUE(pumpUntil([&] { return exits > 0; }, 10000));
+    ASSERT_TRUE(answered[0]);
+    EXPECT_TRUE(answers[0].ok) << answers[0].error.toStdString();
+    EXPECT_EQ(QImage(answers[0].path).size(), QSize(300, 200));
+    EXPECT_EQ(QDir(c.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"0.png"});
+
+    bool late = false;
+    c.delegate.captureDirect(DirectCapture{}, [&late](const DirectCaptureOutcome& o) {
+        late = !o.ok && o.error == "Glimso is quitting.";
+    });
+    EXPECT_TRUE(late);
+}
+
+TEST(AppDelegateCapture, QuittingEndsAPickAsEscWouldAndExits)
+{
+    CaptureController c;
+    int exits = 0;
+    c.delegate.exitApplication = [&exits] { ++exits; };
+    c.delegate.startCapture(false, false);
+    ASSERT_TRUE(c.delegate.sessionRunning());
+    c.delegate.quit();
+    ASSERT_TRUE(pumpUntil([&] { return exits > 0; }, 10000));
+    EXPECT_FALSE(c.delegate.sessionRunning());
+    EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
+    c.delegate.startCapture(false, false);
+    EXPECT_FALSE(c.delegate.sessionRunning()) << "nothing starts once quitting";
 }
 
 TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfACapture)

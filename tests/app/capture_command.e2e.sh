@@ -4,16 +4,6 @@ source "$GLIMSO_TESTS/harness/common.sh"
 g() { "$GLIMSO_BIN" "$@"; }
 png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
 magic() { head -c 4 "$1" | od -An -tx1 | tr -d ' \n'; }
-# The Glimso of this session: the running binary that shares our runtime folder.
-instance_pid() {
-  local p bin
-  bin=$(realpath "$GLIMSO_BIN")
-  for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$bin" ] || continue
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "${p#/proc/}"
-  done
-  return 0
-}
 
 # The running instance reads its settings once: set them before anything starts it.
 folder=$test_home/shots
@@ -34,12 +24,12 @@ for bad in "--delay 61" "--window --last" "--region 0,0,0,5" "--screen -1" "-o $
   expect_eq "capture $bad exits 2" "$rc" "2"
   check "capture $bad says why" grep -q "^glimso: " <<<"$err"
 done
-expect_eq "refused captures start no Glimso" "$(instance_pid)" ""
+expect_eq "refused captures start no Glimso" "$(instance_pids)" ""
 expect_eq "refused captures write nothing" "$(ls -A "$out_dir")" ""
 
 # With no Glimso running, the command starts one, which takes the capture.
 expect_eq "the first capture prints its -o file" "$(g capture --screen 0 -o "$out_dir/a.png")" "$out_dir/a.png"
-glimso=$(instance_pid)
+glimso=$(instance_pids)
 check "a Glimso was started and keeps running" test -n "$glimso"
 expect_eq "a screen capture has the screen's size" "$(png_size "$out_dir/a.png")" "$screen"
 
@@ -71,5 +61,5 @@ set +e; err=$(g capture --screen 7 2>&1 >/dev/null); rc=$?; set -e
 expect_eq "a screen that does not exist exits 1" "$rc" "1"
 check "and says so ($err)" grep -q "^glimso: " <<<"$err"
 
-expect_eq "one Glimso did all of it" "$(instance_pid)" "$glimso"
+expect_eq "one Glimso did all of it" "$(instance_pids)" "$glimso"
 finish

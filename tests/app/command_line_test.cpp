@@ -1,5 +1,6 @@
 #include "app/command_line_test_support.h"
 #include "app/instance_channel.h"
+#include "app/private_folder.h"
 #include "app/instance_commands.h"
 #include "settings/settings_test_support.h"
 
@@ -66,7 +67,11 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
                                     QStringList{"open", "--dry-run", "https://example.org"},
                                     QStringList{"capture", "--delay", "61"},
                                     QStringList{"capture", "--window", "--last"},
-                                    QStringList{"capture", "-o", "shot.gif"}}) {
+                                    QStringList{"capture", "-o", "shot.gif"},
+                                    // more than the running Glimso reads: refused at once
+                                    QStringList{"open", "--dry-run", "glimso://capture?x=" + QString(5000, 'a')},
+                                    QStringList{"open", "glimso://capture?x=" + QString(5000, 'a')},
+                                    QStringList{"capture", "-o", "/" + QString(20000, 'a') + ".png"}}) {
         const Outcome r = run(*s, args);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
@@ -110,7 +115,7 @@ TEST(CommandLine, CapturePrintsWhatTheRunningInstanceAnswers)
         reply(answer);
     };
     QString why;
-    ASSERT_EQ(instance.listen(&why), InstanceServer::Listening::started) << why.toStdString();
+    ASSERT_TRUE(instance.listen(PrivateFolder::runtimeFolder().path, &why)) << why.toStdString();
 
     const struct {
         DirectCaptureOutcome answer;

@@ -1,11 +1,19 @@
 #include "app/instance_channel.h"
+#include "app/instance_lock.h"
+#include "app/private_folder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QtConcurrent>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace glimso;
 
@@ -24,6 +32,13 @@ void processEventsFor(int ms)
 {
     const QDeadlineTimer limit(ms);
     while (!limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QString runtimeFolder()
+{
+    const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
+    EXPECT_TRUE(folder.ok()) << folder.error.toStdString();
+    return folder.path;
 }
 
 DirectCapture windowCapture()
@@ -58,13 +73,13 @@ TEST(InstanceChannel, OnlyAnOpenLineWithAPrintableUrlIsARequest)
               QStringLiteral("glimso:recapture"));
 }
 
-TEST(InstanceChannel, TheRunningInstanceReceivesUrlsAndASecondOneIsRefused)
+TEST(InstanceChannel, TheRunningInstanceReceivesUrls)
 {
     InstanceServer server;
     QStringList received;
     server.onOpen = [&](const QString& url) { received << url; };
     QString why;
-    ASSERT_EQ(server.listen(&why), InstanceServer::Listening::started) << why.toStdString();
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
     // The socket's folder is the user's alone.
     EXPECT_EQ(QFileInfo(QFileInfo(InstanceChannel::socketPath()).path()).permissions()
                   & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
@@ -75,10 +90,95 @@ TEST(InstanceChannel, TheRunningInstanceReceivesUrlsAndASecondOneIsRefused)
     EXPECT_TRUE(sent.result());
     EXPECT_EQ(received, QStringList{"glimso://capture"});
 
-    InstanceServer second;
-    QFuture<InstanceServer::Listening> listening = QtConcurrent::run([&] { return second.listen(&why); });
-    while (!listening.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(listening.result(), InstanceServer::Listening::anotherInstanceRuns);
+    // Closing removes the socket, so later commands find nobody rather than a dead end.
+    server.close();
+    EXPECT_FALSE(QFileInfo::exists(InstanceChannel::socketPath()));
+}
+
+TEST(InstanceChannel, ALeftoverSocketIsReplacedButAnythingElseAtItsPathIsKept)
+{
+    const QString path = InstanceChannel::socketPath();
+    {
+        // What a Glimso killed with -9 leaves: a socket file nobody listens on.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        InstanceServer server;
+        QString why;
+        EXPECT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+    }
+    ASSERT_TRUE(QDir().mkdir(path));
+    InstanceServer server;
+    QString why;
+    EXPECT_FALSE(server.listen(runtimeFolder(), &why));
+    EXPECT_TRUE(why.contains("is in the way")) << why.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    QDir().rmdir(path);
+}
+
+TEST(InstanceChannel, IdleConnectionsNeverCrowdOutACommand)
+{
+    InstanceServer server;
+    server.setIdleTimeoutMs(60000); // only the bound on waiting connections is at work here
+    QStringList received;
+    server.onOpen = [&](const QString& url) { received << url; };
+    QString why;
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(InstanceChannel::socketPath());
+    }
+    processEventsFor(300);
+    QFuture<bool> sent = QtConcurrent::run([] { return InstanceChannel::sendOpen("glimso://text", 3000); });
+    ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
+    EXPECT_TRUE(sent.result());
+    EXPECT_EQ(received, QStringList{"glimso://text"});
+    processEventsFor(100);
+    const auto stillConnected = std::count_if(idle.begin(), idle.end(), [](const auto& s) {
+        return s->state() == QLocalSocket::ConnectedState;
+    });
+    EXPECT_LE(stillConnected, InstanceServer::kMaxWaitingConnections);
+}
+
+TEST(InstanceChannel, AConnectionThatSendsNothingIsClosedAfterTheIdleTimeout)
+{
+    InstanceServer server;
+    server.setIdleTimeoutMs(100);
+    QString why;
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+    QLocalSocket client;
+    client.connectToServer(InstanceChannel::socketPath());
+    client.write("open glimso://capture"); // never finished with a line feed
+    EXPECT_TRUE(processEventsUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+}
+
+TEST(InstanceLock, OneHolderAtATimeAndOthersReadItsStatus)
+{
+    const QString folder = runtimeFolder();
+    EXPECT_EQ(InstanceLock::holderStatus(folder), std::nullopt);
+    {
+        InstanceLock first(folder);
+        QString why;
+        ASSERT_EQ(first.acquire(&why), InstanceLock::Outcome::acquired) << why.toStdString();
+        first.setStatus("no channel: broken");
+        // A second open of the file conflicts even within one process.
+        InstanceLock second(folder);
+        EXPECT_EQ(second.acquire(&why), InstanceLock::Outcome::heldElsewhere);
+        EXPECT_EQ(InstanceLock::holderStatus(folder), QByteArray("no channel: broken"));
+        first.setStatus(InstanceStatus::listening);
+        EXPECT_EQ(InstanceLock::holderStatus(folder), QByteArray("listening"));
+    }
+    // Let go and removed: the next Glimso takes it.
+    EXPECT_FALSE(QFileInfo::exists(InstanceLock::filePath(folder)));
+    EXPECT_EQ(InstanceLock::holderStatus(folder), std::nullopt);
+    InstanceLock next(folder);
+    QString why;
+    EXPECT_EQ(next.acquire(&why), InstanceLock::Outcome::acquired);
 }
 
 TEST(InstanceChannel, NothingAnswersWhenNoInstanceRuns)
@@ -115,13 +215,14 @@ TEST(InstanceChannel, ACaptureReachesTheInstanceAndItsOutcomeTheClient)
         reply = std::move(r);
     };
     QString why;
-    ASSERT_EQ(server.listen(&why), InstanceServer::Listening::started) << why.toStdString();
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
 
     auto sent = QtConcurrent::run([] { return InstanceChannel::sendCapture(windowCapture(), 3000, 30000); });
     ASSERT_TRUE(processEventsUntil([&] { return received.has_value(); }));
     EXPECT_EQ(*received, windowCapture());
-    // The outcome comes later, as a real capture's does, and only the first one counts.
-    processEventsFor(200);
+    // The outcome comes later, as a real capture's does, after the instance has said "wait"
+    // at least once; only the first outcome counts.
+    processEventsFor(InstanceChannel::kKeepAliveMs + 500);
     reply(DirectCaptureOutcome::saved("/tmp/shot.png"));
     reply(DirectCaptureOutcome::failed("too late"));
     ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
@@ -136,7 +237,7 @@ TEST(InstanceChannel, AMalformedCaptureIsDroppedUnanswered)
     bool called = false;
     server.onCapture = [&](const DirectCapture&, InstanceServer::CaptureReply) { called = true; };
     QString why;
-    ASSERT_EQ(server.listen(&why), InstanceServer::Listening::started) << why.toStdString();
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
 
     QLocalSocket client;
     client.connectToServer(InstanceChannel::socketPath());
@@ -153,7 +254,7 @@ TEST(InstanceChannel, AnOutcomeForAClientThatWentAwayIsDropped)
     std::vector<InstanceServer::CaptureReply> replies;
     server->onCapture = [&](const DirectCapture&, InstanceServer::CaptureReply r) { replies.push_back(r); };
     QString why;
-    ASSERT_EQ(server->listen(&why), InstanceServer::Listening::started) << why.toStdString();
+    ASSERT_TRUE(server->listen(runtimeFolder(), &why)) << why.toStdString();
 
     for (int i = 0; i < 2; ++i) {
         QLocalSocket client;

@@ -24,6 +24,17 @@ wait_until() {
   for _ in $(seq $((seconds * 10))); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
+# The Glimso processes of this test, a pid a line: the running binary that shares our
+# runtime folder.
+instance_pids() {
+  local p bin
+  bin=$(realpath "$GLIMSO_BIN")
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$bin" ] || continue
+    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-}" && echo "${p#/proc/}"
+  done
+  return 0
+}
 finish() {
   echo "$passes passed, $failures failed"
   [ "$failures" -eq 0 ]
