@@ -15,15 +15,15 @@ namespace glimso {
 // cannot be encoded (null, too large for the format, library failure). Thread-safe.
 namespace ImageEncoders {
 
-// deflate settings of the PNG writer.
+// How the PNG writer stores the rows.
 struct PngSettings {
     int compressionLevel;
-    int filterChoice; // a mask of SPNG_FILTER_CHOICE_* values; 0 writes every row unfiltered
-    int strategy; // zlib strategy, Z_DEFAULT_STRATEGY or Z_FILTERED...
+    int strategy; // zlib strategy: Z_DEFAULT_STRATEGY, Z_FILTERED...
+    bool filtered; // each row filtered as libpng's heuristic picks; otherwise stored as is
+    bool library = false; // libspng's own writer on one thread, for comparisons
+    int rowsPerPiece = 0; // rows deflated as one piece on a core; 0: about 1 MiB of them
 
-    // What Glimso writes: level 6 with every row unfiltered. Text and UI repeat exact
-    // byte runs that deflate finds only in unfiltered rows; filters take two to four
-    // times as long and, on such captures, make the file larger.
+    // What Glimso writes: rows filtered, zlib level 4, deflated on every core at once.
     static PngSettings glimso();
     // libspng's own choice: level 6, adaptive filtering over all five filters, Z_FILTERED.
     static PngSettings libraryDefaults();

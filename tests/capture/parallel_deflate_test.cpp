@@ -1,9 +1,11 @@
 #include "capture/parallel_deflate.h"
 
 #include <QRandomGenerator>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace glimso;
 
@@ -58,10 +60,26 @@ TEST(ParallelDeflate, PiecesPrimedWithTheirPredecessorCostAlmostNothingInSize)
     EXPECT_FALSE(ParallelDeflate::zlibStream(data, 42, Z_DEFAULT_STRATEGY, 2)); // no such level
 }
 
-TEST(ParallelDeflate, SmallDataStaysInOnePiece)
+TEST(ParallelDeflate, PiecesMadeOnTheWorkersJoinInOrder)
 {
-    EXPECT_EQ(ParallelDeflate::piecesFor(0), 1);
-    EXPECT_EQ(ParallelDeflate::piecesFor(100 * 1024), 1);
-    EXPECT_GE(ParallelDeflate::piecesFor(64 * 1024 * 1024), 1);
-    EXPECT_LE(ParallelDeflate::piecesFor(64 * 1024 * 1024), std::max(1, QThread::idealThreadCount()));
+    const QByteArray data = screenLikeData(300000);
+    // Pieces of very different sizes, an empty one among them, each led by some, all or
+    // more than a window of the bytes before it (only the last 32 KiB of a lead prime).
+    const std::vector<qsizetype> cuts = {0, 10, 40000, 40000, 41000, 200000, 300000};
+    const std::vector<qsizetype> leads = {0, 5, 100000, 0, 1000, 7};
+    const auto make = [&](int i, ParallelDeflate::Piece& piece) {
+        const qsizetype begin = cuts[std::size_t(i)], end = cuts[std::size_t(i) + 1];
+        const qsizetype from = std::max<qsizetype>(0, begin - leads[std::size_t(i)]);
+        piece.bytes = data.sliced(from, end - from);
+        piece.lead = begin - from;
+        return true;
+    };
+    for (const int level : {1, 4, 9}) {
+        const auto stream = ParallelDeflate::zlibStream(int(leads.size()), make, level, Z_DEFAULT_STRATEGY);
+        ASSERT_TRUE(stream) << level;
+        EXPECT_EQ(inflated(*stream, data.size()), data) << level;
+    }
+    // A piece that cannot be made fails the whole stream.
+    const auto failing = [&](int i, ParallelDeflate::Piece& piece) { return i != 3 && make(i, piece); };
+    EXPECT_FALSE(ParallelDeflate::zlibStream(int(leads.size()), failing, 4, Z_DEFAULT_STRATEGY));
 }
