@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
@@ -202,6 +203,23 @@ void BM_PngGlimso4KTransparent(benchmark::State& state)
     encodeLoop(state, image, [](const QImage& i) { return ImageEncoders::png(i); });
 }
 BENCHMARK(BM_PngGlimso4KTransparent)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The PNG files in $GLIMSO_BENCH_PNGS (such as the screens bench/capture_vs_scrot.sh keeps
+// with GLIMSO_BENCH_KEEP), each written as Glimso writes a capture of it.
+const bool kPngFilesRegistered = [] {
+    const QString folder = qEnvironmentVariable("GLIMSO_BENCH_PNGS");
+    if (folder.isEmpty()) return false;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        const auto run = [path = file.filePath()](benchmark::State& state) {
+            const QImage image = QImage(path).convertToFormat(kImageFormat);
+            encodeLoop(state, image, [](const QImage& i) { return ImageEncoders::png(i); });
+        };
+        benchmark::RegisterBenchmark(("BM_PngFile/" + file.fileName()).toStdString().c_str(), run)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    return true;
+}();
 
 void BM_Jpeg1080(benchmark::State& state)
 {

@@ -16,6 +16,10 @@ namespace glimso::ParallelDeflate {
 struct Piece {
     QByteArray bytes;
     qsizetype lead = 0;
+    // Bytes with few repeats, such as a photograph's filtered rows: zlib's search for
+    // matches finds little there and costs the most, so they go through ISA-L's deflate
+    // (level 1), five to ten times as fast for a few percent more bytes.
+    bool fewRepeats = false;
 };
 
 // Makes piece `index` into `piece`. Called on worker threads, for several pieces at once;
@@ -23,8 +27,8 @@ struct Piece {
 using Maker = std::function<bool(int index, Piece& piece)>;
 
 // A zlib stream (RFC 1950) of the `pieces` pieces `make` makes, in order, at the zlib level
-// and strategy given: one worker per core takes the pieces in turn. Nothing when zlib
-// refuses the settings or a piece cannot be made.
+// and strategy given (but for pieces of few repeats): one worker per core takes the pieces
+// in turn. Nothing when zlib refuses the settings or a piece cannot be made.
 std::optional<QByteArray> zlibStream(int pieces, const Maker& make, int level, int strategy);
 
 // The same for data in memory, cut into `pieces` parts of equal size.

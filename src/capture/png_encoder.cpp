@@ -55,21 +55,25 @@ struct RowLayout {
 // Rows [first, end) of the source as the file stores them, a filter byte before each, into
 // `out`. The rows are converted a strip at a time, no more than Qt converts on the calling
 // thread (it hands larger images to its own pool, which the workers would wait on).
-bool storedRows(const QImage& source, const RowLayout& layout, int first, int end, bool filtered, uint8_t* out)
+// Returns how many rows from `countFrom` on were filtered for small differences rather than
+// runs (photo-like rows), or nothing when a row cannot be converted.
+std::optional<int> storedRows(const QImage& source, const RowLayout& layout, int first, int end, int countFrom,
+                              bool filtered, uint8_t* out)
 {
     const int stripRows = std::max(1, (1 << 16) / std::max(1, source.width()));
     const auto rowBytes = std::size_t(layout.rowBytes);
     std::vector<uint8_t> above; // the row above the current strip, for the filters
+    int photoRows = 0;
     if (filtered && first > 0) {
         const QImage row = stripOf(source, first - 1, 1, layout.format);
-        if (row.isNull()) return false;
+        if (row.isNull()) return std::nullopt;
         above.assign(row.constScanLine(0), row.constScanLine(0) + rowBytes);
     }
     PngFilter::Scratch scratch;
     for (int top = first; top < end; top += stripRows) {
         const int count = std::min(stripRows, end - top);
         const QImage strip = stripOf(source, top, count, layout.format);
-        if (strip.isNull()) return false;
+        if (strip.isNull()) return std::nullopt;
         for (int y = 0; y < count; ++y, out += rowBytes + 1) {
             const uint8_t* row = strip.constScanLine(y);
             if (!filtered) {
@@ -78,11 +82,12 @@ bool storedRows(const QImage& source, const RowLayout& layout, int first, int en
                 continue;
             }
             const uint8_t* previous = y > 0 ? strip.constScanLine(y - 1) : above.empty() ? nullptr : above.data();
-            PngFilter::filterRow(row, previous, out, rowBytes, layout.pixelBytes, scratch);
+            const auto choice = PngFilter::filterRow(row, previous, out, rowBytes, layout.pixelBytes, scratch);
+            photoRows += !choice.runs && top + y >= countFrom;
         }
         if (filtered) above.assign(strip.constScanLine(count - 1), strip.constScanLine(count - 1) + rowBytes);
     }
-    return true;
+    return photoRows;
 }
 
 void appendUint32(QByteArray& out, uint32_t v)
@@ -118,8 +123,10 @@ std::optional<QByteArray> parallelPng(const QImage& source, bool opaque, const P
         const int first = std::max(0, top - leadRows);
         piece.bytes.resize(qsizetype(end - first) * lineBytes);
         piece.lead = qsizetype(top - first) * lineBytes;
-        return storedRows(source, layout, first, end, settings.filtered,
-                          reinterpret_cast<uint8_t*>(piece.bytes.data()));
+        const auto photoRows = storedRows(source, layout, first, end, top, settings.filtered,
+                                          reinterpret_cast<uint8_t*>(piece.bytes.data()));
+        piece.fewRepeats = photoRows && 2 * *photoRows > end - top;
+        return photoRows.has_value();
     };
     const auto stream = ParallelDeflate::zlibStream(pieces, make, settings.compressionLevel, settings.strategy);
     if (!stream) return std::nullopt;

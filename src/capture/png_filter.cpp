@@ -7,6 +7,8 @@
 
 // The loops below are written for the compiler to vectorise (the file is built at -O3):
 // every filtered byte depends on unfiltered bytes only, and the pixel size is a constant.
+// They are inlined into filterRow, which is built twice, for AVX2 processors (twice the
+// bytes a step) and for any x86-64; the loader picks one.
 namespace glimso::PngFilter {
 
 namespace {
@@ -27,7 +29,7 @@ inline uint8_t paethPredictor(int a, int b, int c)
 // Filters the row and returns the sum of the filtered bytes' magnitudes. `above` is never
 // null here.
 template <int Bpp>
-uint32_t filterMeasured(Type type, const uint8_t* __restrict row, const uint8_t* __restrict above,
+[[gnu::always_inline]] inline uint32_t filterMeasured(Type type, const uint8_t* __restrict row, const uint8_t* __restrict above,
                         uint8_t* __restrict out, std::size_t n)
 {
     uint32_t sum = 0;
@@ -70,8 +72,8 @@ uint32_t filterMeasured(Type type, const uint8_t* __restrict row, const uint8_t*
     return sum;
 }
 
-uint32_t filterMeasured(Type type, const uint8_t* row, const uint8_t* above, uint8_t* out,
-                        std::size_t n, int pixelBytes)
+[[gnu::always_inline]] inline uint32_t filterMeasured(Type type, const uint8_t* row, const uint8_t* above,
+                                                     uint8_t* out, std::size_t n, int pixelBytes)
 {
     return pixelBytes == 4 ? filterMeasured<4>(type, row, above, out, n)
                            : filterMeasured<3>(type, row, above, out, n);
@@ -80,14 +82,14 @@ uint32_t filterMeasured(Type type, const uint8_t* row, const uint8_t* above, uin
 // How many filtered bytes differ from the same byte of the pixel to their left: a row of
 // runs has few, whatever the values in the runs.
 template <int Bpp>
-uint32_t changes(const uint8_t* __restrict out, std::size_t n)
+[[gnu::always_inline]] inline uint32_t changes(const uint8_t* __restrict out, std::size_t n)
 {
     uint32_t count = 0;
     for (std::size_t i = Bpp; i < n; ++i) count += out[i] != out[i - Bpp];
     return count;
 }
 
-uint32_t changes(const uint8_t* out, std::size_t n, int pixelBytes)
+[[gnu::always_inline]] inline uint32_t changes(const uint8_t* out, std::size_t n, int pixelBytes)
 {
     return pixelBytes == 4 ? changes<4>(out, n) : changes<3>(out, n);
 }
@@ -108,8 +110,8 @@ void apply(Type type, const uint8_t* row, const uint8_t* above, uint8_t* out, st
     filterMeasured(type, row, zeroRowFor(above, rowBytes, scratch), out, rowBytes, pixelBytes);
 }
 
-Type filterRow(const uint8_t* row, const uint8_t* above, uint8_t* out, std::size_t rowBytes,
-               int pixelBytes, Scratch& scratch)
+[[gnu::target_clones("avx2", "default")]] Choice filterRow(const uint8_t* row, const uint8_t* above, uint8_t* out,
+                                                           std::size_t rowBytes, int pixelBytes, Scratch& scratch)
 {
     above = zeroRowFor(above, rowBytes, scratch);
     constexpr Type kTypes[] = {Type::none, Type::sub, Type::up, Type::average, Type::paeth};
@@ -124,10 +126,13 @@ Type filterRow(const uint8_t* row, const uint8_t* above, uint8_t* out, std::size
         if (changed < fewest) fewest = changed, fewestChanges = type;
         if (fewest == 0) break; // nothing but runs: no filter does better
     }
-    const Type chosen = 2 * std::size_t(fewest) < rowBytes ? fewestChanges : leastSum;
+    // Fewer changed bytes than half the pixels: about one pixel in six or fewer starts a run.
+    const std::size_t pixels = rowBytes / std::size_t(pixelBytes);
+    const bool runs = 2 * std::size_t(fewest) < pixels;
+    const Type chosen = runs ? fewestChanges : leastSum;
     out[0] = uint8_t(chosen);
     std::memcpy(out + 1, candidate(chosen), rowBytes);
-    return chosen;
+    return {chosen, runs};
 }
 
 } // namespace glimso::PngFilter

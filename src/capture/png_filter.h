@@ -25,13 +25,17 @@ struct Scratch {
 
 // Writes the row as the file stores it, its filter's type then rowBytes filtered bytes,
 // into `out`, with the filter that suits it (ties go to the lower type):
-// - a row that some filter turns mostly into runs (fewer than half its bytes differ from
-//   the pixel to their left), as flat colour, borders and text on a screen do, gets the
+// - a row that some filter turns mostly into runs (about one pixel in six or fewer differs
+//   from the pixel to its left), as flat colour, borders and text on a screen do, gets the
 //   filter with the fewest changes: deflate codes a run as one match, whatever its value;
 // - other rows, photographs, get the filter libpng's heuristic picks: the one whose bytes,
 //   read as signed, have the smallest sum of magnitudes, as small differences are what
 //   deflate codes shortest.
-Type filterRow(const uint8_t* row, const uint8_t* above, uint8_t* out, std::size_t rowBytes,
-               int pixelBytes, Scratch& scratch);
+struct Choice {
+    Type type;
+    bool runs; // chosen for its runs (screen-like) rather than its small differences (photo-like)
+};
+Choice filterRow(const uint8_t* row, const uint8_t* above, uint8_t* out, std::size_t rowBytes,
+                 int pixelBytes, Scratch& scratch);
 
 } // namespace glimso::PngFilter

@@ -67,18 +67,23 @@ TEST(ParallelDeflate, PiecesMadeOnTheWorkersJoinInOrder)
     // more than a window of the bytes before it (only the last 32 KiB of a lead prime).
     const std::vector<qsizetype> cuts = {0, 10, 40000, 40000, 41000, 200000, 300000};
     const std::vector<qsizetype> leads = {0, 5, 100000, 0, 1000, 7};
+    // Which pieces go through ISA-L rather than zlib: none, all, every other one.
+    int fewRepeats = 0;
     const auto make = [&](int i, ParallelDeflate::Piece& piece) {
         const qsizetype begin = cuts[std::size_t(i)], end = cuts[std::size_t(i) + 1];
         const qsizetype from = std::max<qsizetype>(0, begin - leads[std::size_t(i)]);
         piece.bytes = data.sliced(from, end - from);
         piece.lead = begin - from;
+        piece.fewRepeats = fewRepeats == 1 || (fewRepeats == 2 && i % 2 == 1) || (fewRepeats == 3 && i % 2 == 0);
         return true;
     };
-    for (const int level : {1, 4, 9}) {
-        const auto stream = ParallelDeflate::zlibStream(int(leads.size()), make, level, Z_DEFAULT_STRATEGY);
-        ASSERT_TRUE(stream) << level;
-        EXPECT_EQ(inflated(*stream, data.size()), data) << level;
-    }
+    for (fewRepeats = 0; fewRepeats < 4; ++fewRepeats)
+        for (const int level : {1, 4, 9}) {
+            const auto stream = ParallelDeflate::zlibStream(int(leads.size()), make, level, Z_DEFAULT_STRATEGY);
+            ASSERT_TRUE(stream) << level << " " << fewRepeats;
+            EXPECT_EQ(inflated(*stream, data.size()), data) << level << " " << fewRepeats;
+        }
+    fewRepeats = 0;
     // A piece that cannot be made fails the whole stream.
     const auto failing = [&](int i, ParallelDeflate::Piece& piece) { return i != 3 && make(i, piece); };
     EXPECT_FALSE(ParallelDeflate::zlibStream(int(leads.size()), failing, 4, Z_DEFAULT_STRATEGY));

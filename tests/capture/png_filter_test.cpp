@@ -106,23 +106,24 @@ TEST(PngFilter, EachRowGetsTheFilterThatPredictsItBest)
             const char* name;
             Row above, row;
             Type expected;
+            bool runs; // taken for its runs rather than its sum of differences
         } cases[] = {
-            {"dark under bright", bright, dark, Type::none},
-            {"a horizontal ramp under bright", bright, slope, Type::sub},
+            {"dark under bright", bright, dark, Type::none, false},
+            {"a horizontal ramp under bright", bright, slope, Type::sub, false},
             // Runs stay as they are, though differences would be smaller numbers.
-            {"flat under bright", bright, Row(bright.size(), 90), Type::none},
-            {"runs of two colours under bright", bright, runs, Type::none},
-            {"the row above, lighter", slope, lifted, Type::up},
-            {"the row above again", slope, slope, Type::up},
-            {"means of left and above", slope, averaged, Type::average},
-            {"the row above moved right", slope, shiftedRight(slope, bpp), Type::paeth},
+            {"flat under bright", bright, Row(bright.size(), 90), Type::none, true},
+            {"runs of two colours under bright", bright, runs, Type::none, true},
+            {"the row above, lighter", slope, lifted, Type::up, true},
+            {"the row above again", slope, slope, Type::up, true},
+            {"means of left and above", slope, averaged, Type::average, true},
+            {"the row above moved right", slope, shiftedRight(slope, bpp), Type::paeth, true},
         };
         PngFilter::Scratch scratch;
         for (const auto& c : cases) {
             Row out(c.row.size() + 1);
-            EXPECT_EQ(PngFilter::filterRow(c.row.data(), c.above.data(), out.data(), c.row.size(), bpp, scratch),
-                      c.expected)
-                << c.name << ", " << bpp << " bytes a pixel";
+            const auto choice = PngFilter::filterRow(c.row.data(), c.above.data(), out.data(), c.row.size(), bpp, scratch);
+            EXPECT_EQ(choice.type, c.expected) << c.name << ", " << bpp << " bytes a pixel";
+            EXPECT_EQ(choice.runs, c.runs) << c.name << ", " << bpp << " bytes a pixel";
             EXPECT_EQ(out[0], uint8_t(c.expected)) << c.name;
             Row expected(c.row.size());
             PngFilter::apply(c.expected, c.row.data(), c.above.data(), expected.data(), c.row.size(), bpp);
@@ -130,6 +131,6 @@ TEST(PngFilter, EachRowGetsTheFilterThatPredictsItBest)
         }
         // An image's first row has zeros above it: up ties with none, the lower type wins.
         Row out(dark.size() + 1);
-        EXPECT_EQ(PngFilter::filterRow(dark.data(), nullptr, out.data(), dark.size(), bpp, scratch), Type::none);
+        EXPECT_EQ(PngFilter::filterRow(dark.data(), nullptr, out.data(), dark.size(), bpp, scratch).type, Type::none);
     }
 }

@@ -49,6 +49,22 @@ QImage rowKindsImage(int width, int height, bool transparentCorner, bool alphaPa
     return image.convertToFormat(kImageFormat);
 }
 
+// A photo-like image: smooth shading with a level or two of grain, so that its rows are
+// filtered for small differences and deflated as such (with ISA-L).
+QImage photoLikeImage(int width, int height, bool alpha)
+{
+    QImage image(width, height, QImage::Format_RGBA8888);
+    std::mt19937 rng(uint32_t(width + 7 * height));
+    for (int y = 0; y < height; ++y) {
+        auto* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            for (int ch = 0; ch < 4; ++ch)
+                row[x * 4 + ch] = ch == 3 ? uint8_t(alpha ? 128 + (x + y) % 128 : 255)
+                                          : uint8_t(40 + (x * (ch + 1) + y * 2) % 150 + rng() % 3);
+    }
+    return image.convertToFormat(kImageFormat);
+}
+
 // What a lossless file must decode to: the image's pixels unpremultiplied, as RGBA.
 QByteArray expectedRgba(const QImage& image)
 {
@@ -129,8 +145,10 @@ TEST(PngWriter, AnyPieceSizeGivesTheSameRowsAndPixels)
 {
     const QSize sizes[] = {QSize(1, 1), QSize(1, 9), QSize(9, 1), QSize(37, 23), QSize(333, 41), QSize(640, 97)};
     for (const QSize size : sizes)
-        for (const bool alpha : {false, true}) {
-            const QImage image = rowKindsImage(size.width(), size.height(), alpha, alpha);
+        for (const int content : {0, 1, 2, 3}) {
+            const bool alpha = content % 2;
+            const QImage image = content < 2 ? rowKindsImage(size.width(), size.height(), alpha, alpha)
+                                             : photoLikeImage(size.width(), size.height(), alpha);
             const QByteArray expected = expectedRgba(image);
             const qsizetype storedBytes = qsizetype(size.width() * (alpha ? 4 : 3) + 1) * size.height();
             QByteArray firstRows;
@@ -141,7 +159,7 @@ TEST(PngWriter, AnyPieceSizeGivesTheSameRowsAndPixels)
                 ASSERT_TRUE(file);
                 QSize decodedSize;
                 EXPECT_EQ(decodedRgba(*file, decodedSize), expected)
-                    << size.width() << "x" << size.height() << " alpha " << alpha << " rows " << rowsPerPiece;
+                    << size.width() << "x" << size.height() << " content " << content << " rows " << rowsPerPiece;
                 EXPECT_EQ(decodedSize, size);
                 // A row's filter depends on the row above only, never on where pieces start.
                 const QByteArray rows = storedRows(*file, storedBytes);
