@@ -18,7 +18,7 @@ struct Piece {
     qsizetype lead = 0;
     // Bytes with few repeats, such as a photograph's filtered rows: zlib's search for
     // matches finds little there and costs the most, so they go through ISA-L's deflate
-    // (level 1), five to ten times as fast for a few percent more bytes.
+    // (level 1), several times as fast for a few percent more bytes.
     bool fewRepeats = false;
 };
 
