@@ -29,8 +29,9 @@ inline uint8_t paethPredictor(int a, int b, int c)
 // Filters the row and returns the sum of the filtered bytes' magnitudes. `above` is never
 // null here.
 template <int Bpp>
-[[gnu::always_inline]] inline uint32_t filterMeasured(Type type, const uint8_t* __restrict row, const uint8_t* __restrict above,
-                        uint8_t* __restrict out, std::size_t n)
+[[gnu::always_inline]] inline uint32_t filterMeasured(Type type, const uint8_t* __restrict row,
+                                                     const uint8_t* __restrict above, uint8_t* __restrict out,
+                                                     std::size_t n)
 {
     uint32_t sum = 0;
     switch (type) {

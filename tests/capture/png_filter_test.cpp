@@ -96,7 +96,8 @@ TEST(PngFilter, EachRowGetsTheFilterThatPredictsItBest)
         Row dark; // alternating black and near black: small as it is, larger as differences
         for (int x = 0; x < kPixels; ++x) dark.insert(dark.end(), std::size_t(bpp), uint8_t(x % 2 ? 6 : 0));
         Row runs; // a light band, a dark one, a light one
-        for (int x = 0; x < kPixels; ++x) runs.insert(runs.end(), std::size_t(bpp), uint8_t(x / 10 == 1 ? 30 : 240));
+        for (int x = 0; x < kPixels; ++x)
+            runs.insert(runs.end(), std::size_t(bpp), uint8_t(x / 10 == 1 ? 30 : 240));
         Row lifted = slope; // the row above, one level lighter
         for (auto& byte : lifted) ++byte;
         Row averaged(slope.size()); // each byte the mean of its left and upper neighbours
@@ -121,7 +122,8 @@ TEST(PngFilter, EachRowGetsTheFilterThatPredictsItBest)
         PngFilter::Scratch scratch;
         for (const auto& c : cases) {
             Row out(c.row.size() + 1);
-            const auto choice = PngFilter::filterRow(c.row.data(), c.above.data(), out.data(), c.row.size(), bpp, scratch);
+            const auto choice =
+                PngFilter::filterRow(c.row.data(), c.above.data(), out.data(), c.row.size(), bpp, scratch);
             EXPECT_EQ(choice.type, c.expected) << c.name << ", " << bpp << " bytes a pixel";
             EXPECT_EQ(choice.runs, c.runs) << c.name << ", " << bpp << " bytes a pixel";
             EXPECT_EQ(out[0], uint8_t(c.expected)) << c.name;
@@ -131,6 +133,7 @@ TEST(PngFilter, EachRowGetsTheFilterThatPredictsItBest)
         }
         // An image's first row has zeros above it: up ties with none, the lower type wins.
         Row out(dark.size() + 1);
-        EXPECT_EQ(PngFilter::filterRow(dark.data(), nullptr, out.data(), dark.size(), bpp, scratch).type, Type::none);
+        EXPECT_EQ(PngFilter::filterRow(dark.data(), nullptr, out.data(), dark.size(), bpp, scratch).type,
+                  Type::none);
     }
 }
