@@ -36,12 +36,13 @@ if [ -z "${GLIMSO_BENCH_TABLE:-}" ]; then
     command -v "$tool" >/dev/null || { echo "$0: $tool is missing; run scripts/install-deps" >&2; exit 1; }
   done
   [ -x "$build/bench/glimso_photo_wallpaper" ] || { echo "$0: build first (make build)" >&2; exit 1; }
-  table=$(mktemp)
-  trap 'rm -f "$table"' EXIT
+  table=$(mktemp) log=$(mktemp)
+  trap 'rm -f "$table" "$log"' EXIT
   echo "load before: $(uptime | sed 's/.*load average: //')"
   for size in $sizes; do
+    # The session's own chatter goes to a log, shown when a run fails.
     GLIMSO_BENCH_TABLE=$table GLIMSO_BENCH_SIZE=$size GLIMSO_BENCH_ROUNDS=$rounds \
-      GLIMSO_BUILD=$build bash "$0" || { echo "$0: the run at $size failed" >&2; exit 1; }
+      GLIMSO_BUILD=$build bash "$0" 2>"$log" || { cat "$log" >&2; echo "$0: the run at $size failed" >&2; exit 1; }
   done
   echo "load after:  $(uptime | sed 's/.*load average: //')"
   echo
