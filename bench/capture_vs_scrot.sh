@@ -42,7 +42,7 @@ if [ -z "${GLIMSO_BENCH_TABLE:-}" ]; then
   for size in $sizes; do
     # The session's own chatter goes to a log, shown when a run fails.
     GLIMSO_BENCH_TABLE=$table GLIMSO_BENCH_SIZE=$size GLIMSO_BENCH_ROUNDS=$rounds \
-      GLIMSO_BUILD=$build bash "$0" 2>"$log" || { cat "$log" >&2; echo "$0: the run at $size failed" >&2; exit 1; }
+      GLIMSO_BUILD=$build bash "$0" >"$log" 2>&1 || { cat "$log" >&2; echo "$0: the run at $size failed" >&2; exit 1; }
   done
   echo "load after:  $(uptime | sed 's/.*load average: //')"
   echo
