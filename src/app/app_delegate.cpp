@@ -4,7 +4,7 @@
 #include "app/notices.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/system_info.h"

@@ -1,7 +1,7 @@
 #include "capture/capture_session.h"
 
 #include "capture/capture_plan.h"
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "diagnostics/app_log.h"

@@ -1,6 +1,6 @@
 #include "settings/setting_entries.h"
 
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "settings/app_settings.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // The controller's capture commands on the fake platform: recapture without a stored
 // region beeps, and a scripted capture always gets an answer.
 #include "app/app_delegate_test_support.h"
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "core/image.h"
 #include "platform/fake/fake_capture_access.h"
 #include "platform/fake/fake_screen_service.h"
