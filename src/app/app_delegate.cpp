@@ -4,6 +4,7 @@
 #include "app/notices.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
+#include "capture/file_publisher.h"
 #include "capture/last_region.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
@@ -65,6 +66,7 @@ AppDelegate* AppDelegate::shared() { return shared_.data(); }
 void AppDelegate::applicationDidFinishLaunching()
 {
     AppLog::info(QStringLiteral("app"), launchLine());
+    FilePublisher::removeStaleTemporaries(settings_.saveFolderPath()); // left by killed saves
     buildStatusItem();
     registerHotKeys();
     updateMenu();
