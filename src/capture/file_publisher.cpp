@@ -18,7 +18,7 @@ namespace glimso::FilePublisher {
 
 namespace {
 
-// Each stage, publish and replace tries this many random names before giving up.
+// Staging and replacing try this many random names before giving up.
 constexpr int kNameAttempts = 100;
 
 QByteArray native(const QString& path)

@@ -49,6 +49,16 @@ mode_t modeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
+Outcome publishByLink(StagedFile& staged, const QString& target)
+{
+    return FilePublisher::publishByLink(staged.path(), target);
+}
+
+Outcome publishByClaim(StagedFile& staged, const QString& target)
+{
+    return FilePublisher::publishByClaim(staged.path(), target);
+}
+
 // A forked process that is SIGKILLed, and reaped, when the test is done with it at the latest.
 struct Child {
     pid_t pid = -1;
@@ -119,10 +129,8 @@ TEST(FilePublisher, EveryWayOfPublishingNeverReplacesAnything)
     } ways[] = {
         {"unnamed, linkat", FilePublisher::stage, FilePublisher::publish},
         {"named, renameat2", FilePublisher::stageNamed, FilePublisher::publish},
-        {"named, link", FilePublisher::stageNamed,
-         [](StagedFile& s, const QString& t) { return FilePublisher::publishByLink(s.path(), t); }},
-        {"named, claim", FilePublisher::stageNamed,
-         [](StagedFile& s, const QString& t) { return FilePublisher::publishByClaim(s.path(), t); }},
+        {"named, link", FilePublisher::stageNamed, publishByLink},
+        {"named, claim", FilePublisher::stageNamed, publishByClaim},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
