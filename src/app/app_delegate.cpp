@@ -4,7 +4,7 @@
 #include "app/notices.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
-#include "settings/last_region.h"
+#include "capture/file_publisher.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/system_info.h"
@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
+#include "settings/last_region.h"
 
 #include "app/url_command.h"
 
@@ -66,6 +67,7 @@ AppDelegate* AppDelegate::shared() { return shared_.data(); }
 void AppDelegate::applicationDidFinishLaunching()
 {
     AppLog::info(QStringLiteral("app"), launchLine());
+    FilePublisher::removeStaleTemporaries(settings_.saveFolderPath()); // left by killed saves
     buildStatusItem();
     registerHotKeys();
     updateMenu();

@@ -84,8 +84,8 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
                               const FileJob& job);
 
 // Encodes and writes the image to exactly this path (a script's choice), replacing a file
-// already there only once the new one is complete. The folder is created when missing.
-// Any thread.
+// already there only once the new one is complete, with that file's permissions; through
+// a symbolic link, the file it leads to. The folder is created when missing. Any thread.
 Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageFormat format,
                                 double lossyQuality);
 
