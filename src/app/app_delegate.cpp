@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
+#include "app/idle_memory.h"
 #include "app/notices.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
@@ -48,6 +49,7 @@ QString launchLine()
 AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* parent)
     : QObject(parent), platform_(platform), settings_(settings),
       hotKeys_(std::make_unique<HotKeyManager>(*platform.hotKeys)),
+      idleMemory_(std::make_unique<IdleMemory>(platform.screens.get())),
       detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
                                            int(QCoreApplication::applicationPid())))
 {
@@ -278,6 +280,7 @@ CaptureSession* AppDelegate::newSession()
     session->onFinish = [this, session] {
         session_ = nullptr;
         session->deleteLater();
+        idleMemory_->captureEnded();
         // Queued, so the session has fully returned before anything else starts.
         QTimer::singleShot(0, this, [this] {
             if (quitting_)
