@@ -60,6 +60,11 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
+    // Once per run: every later change would fail for the same reason.
+    connect(&settings_, &AppSettings::writeFailed, this, [this, told = false](const QString& reason) mutable {
+        if (std::exchange(told, true)) return;
+        showNotice(tr("Glimso could not save your settings (%1). Changes last until Glimso quits.").arg(reason));
+    });
 }
 
 AppDelegate::~AppDelegate() = default;

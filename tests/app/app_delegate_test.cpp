@@ -3,6 +3,7 @@
 #include "app/url_command.h"
 #include "app_delegate_test_support.h"
 
+#include <QDir>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
@@ -69,4 +70,16 @@ TEST(AppDelegateCountdown, TheTrayIconShowsTheCountAndIsRestoredAfterwards)
     ASSERT_TRUE(pumpUntil([&] { return !c.delegate.countdownRunning(); }, 3000));
     EXPECT_EQ(tray->icon().pixmap(32).toImage(), normal);
     EXPECT_EQ(tray->toolTip(), "Glimso");
+}
+
+TEST(AppDelegateSettings, ASettingsFileThatCannotBeWrittenIsToldOncePerRun)
+{
+    Controller c;
+    QDir().mkpath(c.temp.file); // a folder where the file should be written
+    c.settings->setFormat(ImageFormat::jpeg);
+    const QString reason = c.settings->lastWriteError();
+    c.settings->setPlaySound(false);
+    ASSERT_EQ(c.notices.size(), 1);
+    EXPECT_TRUE(c.notices.first().contains("could not save your settings"));
+    EXPECT_TRUE(c.notices.first().contains(reason)) << c.notices.first().toStdString();
 }
