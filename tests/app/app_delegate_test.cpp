@@ -4,6 +4,7 @@
 #include "app_delegate_test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
@@ -75,7 +76,9 @@ TEST(AppDelegateCountdown, TheTrayIconShowsTheCountAndIsRestoredAfterwards)
 TEST(AppDelegateSettings, ASettingsFileThatCannotBeWrittenIsToldOncePerRun)
 {
     Controller c;
-    QDir().mkpath(c.temp.file); // a folder where the file should be written
+    // A folder where the file should be written (the fixture has written the file already).
+    QFile::remove(c.temp.file);
+    QDir().mkpath(c.temp.file);
     c.settings->setFormat(ImageFormat::jpeg);
     const QString reason = c.settings->lastWriteError();
     c.settings->setPlaySound(false);
