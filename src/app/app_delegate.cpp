@@ -78,6 +78,8 @@ void AppDelegate::applicationDidFinishLaunching()
     buildStatusItem();
     registerHotKeys();
     updateMenu();
+    // What start-up warmed for a fast first capture goes back too if none comes soon.
+    idleMemory_->captureEnded();
 }
 
 void AppDelegate::buildStatusItem()

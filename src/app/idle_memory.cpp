@@ -1,5 +1,6 @@
 #include "app/idle_memory.h"
 
+#include "core/frame_buffers.h"
 #include "diagnostics/app_log.h"
 #include "platform/screen_service.h"
 
@@ -19,9 +20,11 @@ void IdleMemory::captureEnded() { timer_.start(); }
 void IdleMemory::release()
 {
     if (screens_) screens_->releaseBuffers();
+    const std::size_t frames = FrameBuffers::releaseUnused();
     malloc_trim(0);
     ++releases_;
-    AppLog::info(QStringLiteral("capture"), QStringLiteral("capture buffers released"));
+    AppLog::info(QStringLiteral("capture"),
+                 QStringLiteral("capture buffers released (%1 KiB of frames)").arg(frames / 1024));
 }
 
 } // namespace glimso

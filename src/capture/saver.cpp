@@ -119,7 +119,8 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
         const QString path = folder.filePath(name);
         switch (FilePublisher::publish(staged.file, path)) {
         case FilePublisher::Outcome::done:
-            return WrittenFile{path, numbered ? std::optional(id) : std::nullopt};
+            return WrittenFile{path, numbered ? std::optional(id) : std::nullopt,
+                               job.format == ImageFormat::png ? *bytes : QByteArray()};
         case FilePublisher::Outcome::exists: break;
         case FilePublisher::Outcome::cannotCreate:
         case FilePublisher::Outcome::failed: return SaveError::write();
@@ -145,7 +146,7 @@ Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageF
     if (staged.outcome != FilePublisher::Outcome::done
         || FilePublisher::replace(staged.file, target) != FilePublisher::Outcome::done)
         return SaveError::write();
-    return WrittenFile{path, std::nullopt};
+    return WrittenFile{path, std::nullopt, format == ImageFormat::png ? *bytes : QByteArray()};
 }
 
 void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
@@ -153,7 +154,11 @@ void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
 {
     if (written && written->usedID)
         settings.setNextID(*written->usedID == kMaxID ? *written->usedID : *written->usedID + 1);
-    if (settings.copyToClipboard()) clipboard.setImage(image);
+    if (!settings.copyToClipboard()) return;
+    if (written && !written->png.isEmpty())
+        clipboard.setPngImage(written->png, image);
+    else
+        clipboard.setImage(image);
 }
 
 SaveResult save(const QImage& image, const std::optional<QString>& app, AppSettings& settings,

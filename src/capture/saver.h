@@ -75,6 +75,7 @@ struct FileJob {
 struct WrittenFile {
     QString path;
     std::optional<qint64> usedID; // when the template numbers its files
+    QByteArray png; // the file's bytes when it is a PNG, for the clipboard
 };
 
 // Encodes and writes the image file: the folder is created when missing, the name is
@@ -90,7 +91,8 @@ Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageF
                                 double lossyQuality);
 
 // The main-thread end of a save whose file was written elsewhere: advances nextID past a
-// numbered name, then copies the image when copyToClipboard is on.
+// numbered name, then copies the image when copyToClipboard is on (as the file's bytes
+// when it is a PNG).
 void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
                 AppSettings& settings, Clipboard& clipboard);
 

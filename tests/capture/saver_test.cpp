@@ -165,6 +165,17 @@ TEST(Saver, JpegIsWhiteWhereTransparentWhileTheClipboardKeepsTransparency)
     EXPECT_EQ(qAlpha(f.clipboard.current()->image.pixel(35, 15)), 0);
 }
 
+TEST(Saver, APngCaptureReachesTheClipboardAsTheFilesBytes)
+{
+    SaveFixture f;
+    const auto result = f.save();
+    ASSERT_TRUE(result.ok());
+    QFile file(*result.value());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(f.clipboard.writes().size(), 1);
+    EXPECT_EQ(f.clipboard.current()->png, file.readAll());
+}
+
 TEST(Saver, SaveToFileAndCopyToClipboardSwitches)
 {
     const struct {
