@@ -109,7 +109,11 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
     const auto candidateName = [&](int candidate) {
         if (numbered) {
             const QString name = FileNaming::fileName(job.naming, app, image.size(), id, job.now());
-            return FileNaming::fittedName(name, extension);
+            const QString fitted = FileNaming::fittedName(name, extension);
+            // A template longer than the file system allows loses its end, and the number
+            // with it: every name would be the same. The number then goes into the tail.
+            if (fitted == name + extension) return fitted;
+            return FileNaming::fittedName(name, u' ' + FileNaming::formattedID(id, job.naming.idDigits) + extension);
         }
         const QString counter = candidate == 1 ? QString() : QStringLiteral(" (%1)").arg(candidate);
         return FileNaming::fittedName(plain, counter + extension);

@@ -91,6 +91,18 @@ TEST(Saver, NumberedTemplatesSkipTakenIdentifiersAndAdvanceNextID)
     }
 }
 
+TEST(Saver, ANumberedTemplateTooLongForAFileNameStillNamesEachFileApart)
+{
+    SaveFixture f;
+    f.settings->setFileNameTemplate(QString(300, u'a') + " {id}");
+    const auto first = f.save();
+    const auto second = f.save();
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_NE(*first.value(), *second.value());
+    EXPECT_TRUE(first.value()->endsWith(" 1.png")) << first.value()->toStdString();
+    EXPECT_LE(QFileInfo(*second.value()).fileName().toUtf8().size(), 255);
+}
+
 TEST(Saver, UnnumberedTemplatesCountInParenthesesAndKeepNextID)
 {
     SaveFixture f;
