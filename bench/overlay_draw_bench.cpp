@@ -104,3 +104,29 @@ static void BM_FullScreenMemcpy(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FullScreenMemcpy)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The first frame of an overlay on a 3840 × 2160 display at scale 1, drawn into a fresh
+// target of the X11 backing store's format, as on the overlay's first show: fresh memory
+// is most of its cost.
+static void BM_OverlayFirstFrame4K(benchmark::State& state)
+{
+    QImage frozen(3840, 2160, QImage::Format_ARGB32_Premultiplied);
+    frozen.fill(QColor(230, 230, 235));
+    FakeWindowService windows;
+    Detector detector{windows, nullptr, 1};
+    OverlayModel::Inputs in;
+    in.bounds = Rect(0, 0, 3840, 2160);
+    in.windows = {WindowInfo{7, Rect(600, 400, 2200, 1400), 42, QStringLiteral("Files")}};
+    OverlayModel model{detector, in};
+    model.log = [](const QString&) {};
+    model.pointerMoved({1400, 1000});
+    for (auto _ : state) {
+        QImage target(frozen.size(), QImage::Format_RGB32);
+        const OverlayPainter painter;
+        QPainter p(&target);
+        painter.paint(p, model, frozen);
+        p.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_OverlayFirstFrame4K)->Unit(benchmark::kMillisecond)->MinTime(1.0);

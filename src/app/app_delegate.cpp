@@ -1,10 +1,11 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
+#include "app/idle_memory.h"
 #include "app/notices.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
-#include "capture/last_region.h"
+#include "capture/file_publisher.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/system_info.h"
@@ -12,6 +13,7 @@
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
+#include "settings/last_region.h"
 
 #include "app/url_command.h"
 
@@ -47,6 +49,7 @@ QString launchLine()
 AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* parent)
     : QObject(parent), platform_(platform), settings_(settings),
       hotKeys_(std::make_unique<HotKeyManager>(*platform.hotKeys)),
+      idleMemory_(std::make_unique<IdleMemory>(platform.screens.get())),
       detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
                                            int(QCoreApplication::applicationPid())))
 {
@@ -57,6 +60,11 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
+    // Once per run: every later change would fail for the same reason.
+    connect(&settings_, &AppSettings::writeFailed, this, [this, told = false](const QString& reason) mutable {
+        if (std::exchange(told, true)) return;
+        showNotice(tr("Glimso could not save your settings (%1). Changes last until Glimso quits.").arg(reason));
+    });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -66,9 +74,12 @@ AppDelegate* AppDelegate::shared() { return shared_.data(); }
 void AppDelegate::applicationDidFinishLaunching()
 {
     AppLog::info(QStringLiteral("app"), launchLine());
+    FilePublisher::removeStaleTemporaries(settings_.saveFolderPath()); // left by killed saves
     buildStatusItem();
     registerHotKeys();
     updateMenu();
+    // What start-up warmed for a fast first capture goes back too if none comes soon.
+    idleMemory_->captureEnded();
 }
 
 void AppDelegate::buildStatusItem()
@@ -276,6 +287,7 @@ CaptureSession* AppDelegate::newSession()
     session->onFinish = [this, session] {
         session_ = nullptr;
         session->deleteLater();
+        idleMemory_->captureEnded();
         // Queued, so the session has fully returned before anything else starts.
         QTimer::singleShot(0, this, [this] {
             if (quitting_)

@@ -21,6 +21,7 @@ namespace glimso {
 class AppSettings;
 class Detector;
 class HotKeyManager;
+class IdleMemory;
 class CaptureSession;
 class StatusMenu;
 struct Platform;
@@ -70,6 +71,7 @@ public:
     bool sessionRunning() const { return !session_.isNull(); }
 
     HotKeyManager& hotKeys() { return *hotKeys_; }
+    IdleMemory& idleMemory() { return *idleMemory_; }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
     // The tray menu; null before launch.
     StatusMenu* statusMenu() const { return menu_.get(); }
@@ -115,6 +117,7 @@ private:
     Platform& platform_;
     AppSettings& settings_;
     std::unique_ptr<HotKeyManager> hotKeys_;
+    std::unique_ptr<IdleMemory> idleMemory_;
     QSystemTrayIcon* statusItem_ = nullptr;
     std::unique_ptr<StatusMenu> menu_;
     QIcon trayIcon_;

@@ -7,6 +7,7 @@
 #include "app/instance_lock.h"
 #include "app/private_folder.h"
 #include "app/quit_signals.h"
+#include "core/frame_buffers.h"
 #include "diagnostics/app_log.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
@@ -16,6 +17,8 @@
 #include <QLocale>
 #include <QTextStream>
 #include <QTranslator>
+
+#include <malloc.h>
 
 namespace glimso {
 
@@ -53,6 +56,12 @@ int runApplication(int argc, char** argv)
                                            []() -> AppSettings& { return AppSettings::shared(); });
         return code.value_or(CommandLine::exitOk);
     }
+
+    // Images of a megabyte and more get mappings of their own, given back the moment they
+    // are freed. Left to itself glibc raises this threshold after the first big free, and
+    // later frames then pile up on the heap, which it cannot return while anything above
+    // them lives: a tray app that sat at hundreds of megabytes between captures.
+    mallopt(M_MMAP_THRESHOLD, int(FrameBuffers::kMinimumBytes));
 
     QApplication app(argc, argv);
     setApplicationIdentity();

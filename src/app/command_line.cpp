@@ -15,18 +15,51 @@ namespace glimso::CommandLine {
 
 namespace {
 
+// Says where an unreadable settings file was moved, once per command.
+void reportMovedAside(const AppSettings& s, QTextStream& err)
+{
+    if (!s.d().movedAsideTo().isEmpty())
+        err << "glimso: the settings file could not be read; it was moved to "
+            << s.d().movedAsideTo() << " and the defaults are used\n";
+}
+
+// Runs `change` and reports a write that did not reach the settings file.
+int writeOutcome(AppSettings& s, QTextStream& err, const std::function<void()>& change)
+{
+    QString failure;
+    const auto watch = QObject::connect(&s, &AppSettings::writeFailed, [&](const QString& reason) {
+        if (failure.isEmpty()) failure = reason;
+    });
+    change();
+    QObject::disconnect(watch);
+    if (failure.isEmpty()) return exitOk;
+    err << "glimso: cannot write the settings file " << s.d().filePath() << ": " << failure << "\n";
+    return exitFailure;
+}
+
+// Reading defaults in place of a file that is there but could not be read would mislead.
+bool readable(const AppSettings& s, QTextStream& err)
+{
+    if (s.readError().isEmpty()) return true;
+    err << "glimso: cannot read the settings file " << s.d().filePath() << ": " << s.readError() << "\n";
+    return false;
+}
+
 int settingsCommand(const QStringList& args, QTextStream& out, QTextStream& err,
                     const std::function<AppSettings&()>& settings)
 {
     const QString verb = args.value(0);
     if (verb == u"list" && args.size() == 1) {
         AppSettings& s = settings();
+        reportMovedAside(s, err);
+        if (!readable(s, err)) return exitFailure;
         for (const SettingEntry& e : SettingEntries::all()) out << e.key << "=" << e.get(s) << "\n";
         return exitOk;
     }
     if (verb == u"reset" && args.size() == 1) {
-        settings().resetAll();
-        return exitOk;
+        AppSettings& s = settings();
+        reportMovedAside(s, err);
+        return writeOutcome(s, err, [&] { s.resetAll(); });
     }
     if ((verb == u"get" && args.size() == 2) || (verb == u"set" && args.size() == 3)) {
         const SettingEntry* entry = SettingEntries::find(args[1]);
@@ -34,15 +67,20 @@ int settingsCommand(const QStringList& args, QTextStream& out, QTextStream& err,
             err << "glimso: unknown setting: " << args[1] << "\n";
             return exitUsage;
         }
+        AppSettings& s = settings();
+        reportMovedAside(s, err);
         if (verb == u"get") {
-            out << entry->get(settings()) << "\n";
+            if (!readable(s, err)) return exitFailure;
+            out << entry->get(s) << "\n";
             return exitOk;
         }
-        if (!entry->set(settings(), args[2])) {
-            err << "glimso: " << entry->key << " takes " << entry->typeName << "; nothing was changed\n";
+        bool accepted = true;
+        const int written = writeOutcome(s, err, [&] { accepted = entry->set(s, args[2]); });
+        if (!accepted) {
+            err << "glimso: " << entry->key << " takes " << entry->accepts << "; nothing was changed\n";
             return exitUsage;
         }
-        return exitOk;
+        return written;
     }
     return usage(err, QStringLiteral("settings takes list, get KEY, set KEY VALUE or reset"));
 }

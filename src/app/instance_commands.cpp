@@ -40,6 +40,7 @@ QString helpText()
         "  settings list           print every setting as KEY=VALUE\n"
         "  settings get KEY        print one setting\n"
         "  settings set KEY VALUE  change one setting; the value must fit the key's type\n"
+        "                          and range (a refusal says what the key takes)\n"
         "  settings reset          restore the default settings (saved style presets,\n"
         "                          Recent Captures and launch at login are kept)\n"
         "  capture [--screen N | --window | --region X,Y,W,H | --last] [--delay S]\n"
@@ -57,6 +58,12 @@ QString helpText()
         "                          in the chosen format; prints the written path. The tray\n"
         "                          app owns the clipboard: copying from the command line\n"
         "                          arrives with the application shell\n"
+        "  process IN -o OUT [--scale S] [--capture-rect X,Y,W,H] [--focus X,Y,W,H]\n"
+        "                          run the capture pipeline (redaction, spotlight,\n"
+        "                          highlight, device frame, style, output size) with the\n"
+        "                          current settings on an image file; OUT's extension\n"
+        "                          picks PNG, JPEG or HEIC. S is pixels per point (1);\n"
+        "                          the rectangles are in points\n"
         "\n"
         "Options:\n"
         "  -h, --help              show this help\n"
@@ -65,8 +72,8 @@ QString helpText()
         "                          add Glimso to your applications menu with its capture\n"
         "                          actions, and make it open glimso:// links\n"
         "\n"
-        "Exit status: 0 on success, 1 when capturing or saving fails, 2 when the command\n"
-        "or a value is refused.\n");
+        "Exit status: 0 on success, 1 when capturing, saving, or reading or writing the\n"
+        "settings file fails, 2 when the command or a value is refused.\n");
 }
 
 namespace {

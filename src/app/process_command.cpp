@@ -11,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <cmath>
 
 namespace glimso {
@@ -73,12 +72,7 @@ int runProcessCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     }
 
     const QImage result = Pipeline::process(image, context, PipelineSettings::from(settings));
-    const bool lossy = *format != ImageFormat::png;
-    const auto bytes = ImageEncoders::encode(lossy ? Saver::opaque(result, Qt::white) : result,
-                                             *format, settings.lossyQuality());
-    QSaveFile file(output);
-    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()
-        || !file.commit()) {
+    if (!Saver::writeFileAt(result, output, *format, settings.lossyQuality()).ok()) {
         err << "glimso: could not write " << output << "\n";
         return CommandLine::exitFailure;
     }

@@ -1,6 +1,6 @@
 #include "capture/capture_plan.h"
 
-#include "capture/region_math.h"
+#include "core/region_math.h"
 #include "core/image.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "capture/capture_session.h"
 
 #include "capture/capture_plan.h"
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "diagnostics/app_log.h"
@@ -96,7 +96,9 @@ void CaptureSession::process(const Selection& selection, const FrozenDisplay& di
         fail(tr("Could not crop the image."), true);
         return;
     }
-    QImage crop = display.image.copy(cropPx);
+    // A whole display is the frozen image itself: images are never changed in place, and a
+    // copy would cost fresh memory the size of the display.
+    QImage crop = cropPx == display.image.rect() ? display.image : display.image.copy(cropPx);
     std::optional<std::size_t> shot;
     if (!selection.window) {
         shot = CapturePlan::matchingShot(context.captureRect, menuShots);

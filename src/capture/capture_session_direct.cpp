@@ -3,7 +3,7 @@
 #include "capture/capture_session.h"
 
 #include "capture/capture_plan.h"
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "capture/region_plan.h"
 #include "diagnostics/app_log.h"
 #include "platform/platform.h"

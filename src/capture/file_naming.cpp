@@ -23,8 +23,7 @@ QString formattedID(qint64 n, qint64 idDigits)
     // The magnitude as unsigned, so the most negative number has one too.
     const quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
     QString digits = QString::number(magnitude);
-    // A padding wider than any file name would only waste memory.
-    const qint64 width = std::min<qint64>(idDigits, kNameMaxBytes);
+    const qint64 width = std::min<qint64>(idDigits, kMaxIdDigits);
     if (width > digits.size()) digits.prepend(QString(qsizetype(width - digits.size()), u'0'));
     if (n < 0) digits.prepend(u'-');
     return digits;
@@ -44,7 +43,10 @@ QString fileName(const Template& t, const std::optional<QString>& app, QSize siz
     name.replace(QStringLiteral("{size}"),
                  QString::number(size.width()) + u'x' + QString::number(size.height()));
     name.replace(QLatin1String(kIdToken), formattedID(id.value_or(t.nextID), t.idDigits));
-    name.replace(u'/', u'-');
+    // Like "/", control characters (C0, DEL, C1: a line feed from a hand-edited template or
+    // a window title) become "-", so every name stays one line that any tool can handle.
+    for (QChar& c : name)
+        if (c == u'/' || c.category() == QChar::Other_Control) c = u'-';
     name.replace(u':', u'.');
     if (name.startsWith(u'.')) name.prepend(u'_');
     return name;

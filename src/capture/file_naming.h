@@ -27,12 +27,18 @@ struct Template {
     qint64 idDigits = 1; // zero-padding width of the identifier
 };
 
-// n in decimal, zero-padded to idDigits (a minus sign goes before the zeros); no padding
-// when idDigits is not larger than the number's length.
+// The widest padding of an identifier: the digits of the largest 64-bit number. Wider
+// zeros would only push the number itself out of a name cut to fit the file system, and
+// every capture would then get the same name.
+inline constexpr qint64 kMaxIdDigits = 19;
+
+// n in decimal, zero-padded to idDigits, at most kMaxIdDigits (a minus sign goes before
+// the zeros); no padding when idDigits is not larger than the number's length.
 QString formattedID(qint64 n, qint64 idDigits);
 
 // The template expanded for one file, without extension. Dates are formatted in the
-// current locale and the date's own time zone.
+// current locale and the date's own time zone. "/" and control characters become "-",
+// ":" becomes ".", and a leading "." gets a "_" before it.
 QString fileName(const Template& t, const std::optional<QString>& app, QSize size,
                  std::optional<qint64> id, const QDateTime& date);
 

@@ -1,17 +1,25 @@
 #include "capture/file_publisher.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace glimso::FilePublisher {
 
 namespace {
+
+// Staging and replacing try this many random names before giving up.
+constexpr int kNameAttempts = 100;
 
 QByteArray native(const QString& path)
 {
@@ -23,9 +31,15 @@ QString tempName()
     static constexpr char kChars[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString random;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kTempRandomLength; ++i)
         random += QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]);
     return QLatin1String(kTempPrefix) + random + QLatin1String(kTempSuffix);
+}
+
+// Naming an unnamed file by its descriptor needs a capability; its /proc link does not.
+QByteArray procPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -42,32 +56,165 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// Flushed before it gets a name, so a crash never leaves an empty file under it.
+bool writeAndFlush(int fd, const QByteArray& bytes)
+{
+    return writeAll(fd, bytes) && ::fsync(fd) == 0;
+}
+
+// 0 when locked, else the errno: EWOULDBLOCK while someone else holds it.
+int lockWithoutWaiting(int fd)
+{
+    int result;
+    do result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result < 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+// An unnamed file in the folder, or -1 when its file system or the missing /proc cannot
+// give it a name later.
+int openUnnamed(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (::access(procPath(fd).constData(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The unnamed file linked under a fresh hidden temporary name in the folder; empty when
+// that failed.
+QString linkUnderTempName(int fd, const QDir& folder)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString path = folder.filePath(tempName());
+        if (::linkat(AT_FDCWD, procPath(fd).constData(), AT_FDCWD, native(path).constData(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return path;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
 } // namespace
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::exchange(other.path_, QString()))
+{
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
+{
+    if (this != &other) {
+        drop();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::exchange(other.path_, QString());
+    }
+    return *this;
+}
+
+StagedFile::~StagedFile()
+{
+    drop();
+}
+
+void StagedFile::release()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+void StagedFile::drop()
+{
+    // Removed while still locked, so no sweep ever takes it for a leftover first.
+    if (!path_.isEmpty()) ::unlink(native(path_).constData());
+    release();
+}
 
 Staged stage(const QString& folder, const QByteArray& bytes)
 {
-    const QDir dir(folder);
-    QString path;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        path = dir.filePath(tempName());
-        fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    0644);
-        if (fd < 0 && errno != EEXIST) return {Outcome::cannotCreate, {}};
-    }
-    if (fd < 0) return {Outcome::cannotCreate, {}};
-
-    // Flushed before it gets its name, so a crash never leaves an empty file under it.
-    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written) {
-        discard(path);
-        return {Outcome::failed, {}};
-    }
-    return {Outcome::done, path};
+    const int fd = openUnnamed(folder);
+    if (fd < 0) return stageNamed(folder, bytes);
+    StagedFile file(fd, {});
+    // Locked too, since replace briefly gives it a temporary name.
+    lockWithoutWaiting(fd);
+    if (!writeAndFlush(fd, bytes)) return {Outcome::failed, {}};
+    return {Outcome::done, std::move(file)};
 }
 
-Outcome publish(const QString& staged, const QString& target)
+Staged stageNamed(const QString& folder, const QByteArray& bytes)
+{
+    removeStaleTemporaries(folder);
+    const QDir dir(folder);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString path = dir.filePath(tempName());
+        const int fd = ::open(native(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {Outcome::cannotCreate, {}};
+        StagedFile file(fd, path);
+        // Another process's sweep can take the file between its creation and this lock,
+        // and then removes it: try another name. A file system without locks has no sweeps.
+        const int locked = lockWithoutWaiting(fd);
+        struct stat st {};
+        if (locked == EWOULDBLOCK || (locked == 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0)) {
+            file.release(); // the name is the sweep's to remove
+            continue;
+        }
+        if (!writeAndFlush(fd, bytes)) return {Outcome::failed, {}};
+        return {Outcome::done, std::move(file)};
+    }
+    return {Outcome::cannotCreate, {}};
+}
+
+Outcome publish(StagedFile& staged, const QString& target)
+{
+    if (!staged.isStaged()) return Outcome::failed;
+    if (!staged.path_.isEmpty()) {
+        const Outcome outcome = publishByRename(staged.path_, target);
+        if (outcome == Outcome::done) staged.release();
+        return outcome;
+    }
+    // linkat never replaces a name, which is what makes the numbering loop safe.
+    if (::linkat(AT_FDCWD, procPath(staged.fd_).constData(), AT_FDCWD,
+                 native(target).constData(), AT_SYMLINK_FOLLOW) == 0) {
+        staged.release();
+        return Outcome::done;
+    }
+    return errno == EEXIST ? Outcome::exists : Outcome::failed;
+}
+
+Outcome replace(StagedFile& staged, const QString& target)
+{
+    if (!staged.isStaged()) return Outcome::failed;
+    const QByteArray to = native(target);
+    struct stat existing {};
+    if (::stat(to.constData(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode) || ::access(to.constData(), W_OK) != 0)
+            return Outcome::failed;
+        if (::fchmod(staged.fd_, existing.st_mode & 0777) != 0) return Outcome::failed;
+    } else if (errno != ENOENT) {
+        return Outcome::failed;
+    }
+
+    // rename moves names only: an unnamed file gets a hidden one next to the target first,
+    // for the few microseconds until the rename.
+    const bool unnamed = staged.path_.isEmpty();
+    const QString from =
+        unnamed ? linkUnderTempName(staged.fd_, QFileInfo(target).absoluteDir()) : staged.path_;
+    if (from.isEmpty()) return Outcome::failed;
+    if (::rename(native(from).constData(), to.constData()) == 0) {
+        staged.release();
+        return Outcome::done;
+    }
+    if (unnamed) ::unlink(native(from).constData());
+    return Outcome::failed;
+}
+
+Outcome publishByRename(const QString& staged, const QString& target)
 {
     if (::renameat2(AT_FDCWD, native(staged).constData(), AT_FDCWD, native(target).constData(),
                     RENAME_NOREPLACE) == 0)
@@ -81,7 +228,7 @@ Outcome publish(const QString& staged, const QString& target)
 Outcome publishByLink(const QString& staged, const QString& target)
 {
     if (::link(native(staged).constData(), native(target).constData()) == 0) {
-        discard(staged);
+        ::unlink(native(staged).constData());
         return Outcome::done;
     }
     if (errno == EEXIST) return Outcome::exists;
@@ -103,9 +250,24 @@ Outcome publishByClaim(const QString& staged, const QString& target)
     return Outcome::failed;
 }
 
-void discard(const QString& staged)
+void removeStaleTemporaries(const QString& folder)
 {
-    if (!staged.isEmpty()) ::unlink(native(staged).constData());
+    const QString pattern = QLatin1String(kTempPrefix) + QString(kTempRandomLength, u'?')
+                            + QLatin1String(kTempSuffix);
+    QDirIterator it(folder, {pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QByteArray path = native(it.next());
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A live writer holds the lock. Once locked, the name must still be this file: its
+        // writer may have published it, and the name been taken again, meanwhile.
+        struct stat opened {}, named {};
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+            && lockWithoutWaiting(fd) == 0 && ::lstat(path.constData(), &named) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 } // namespace glimso::FilePublisher

@@ -1,6 +1,6 @@
 #include "capture/screen_grabber.h"
 
-#include "capture/region_math.h"
+#include "core/region_math.h"
 #include "diagnostics/app_log.h"
 #include "platform/screen_service.h"
 #include "platform/window_service.h"

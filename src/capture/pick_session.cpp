@@ -1,6 +1,6 @@
 #include "capture/pick_session.h"
 
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "diagnostics/app_log.h"
 #include "platform/platform.h"
 #include "selection/detector.h"

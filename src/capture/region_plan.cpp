@@ -1,6 +1,6 @@
 #include "capture/region_plan.h"
 
-#include "capture/region_math.h"
+#include "core/region_math.h"
 
 namespace glimso::RegionPlan {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "selection/candidate.h"
 
 #include <optional>

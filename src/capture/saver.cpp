@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QColorSpace>
 #include <QPainter>
-#include <QSaveFile>
 #include <limits>
 
 namespace glimso::Saver {
@@ -21,6 +20,15 @@ namespace {
 constexpr int kMaxCandidates = 10000;
 
 constexpr qint64 kMaxID = std::numeric_limits<qint64>::max();
+
+// A script's file that is a symbolic link stays one: the file it leads to is replaced.
+// The chain is followed as far as it goes, even to a file that does not exist yet.
+QString followingLinks(const QString& path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < 40 && file.isSymLink(); ++depth) file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
+}
 
 } // namespace
 
@@ -85,7 +93,7 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
     const auto bytes = ImageEncoders::encode(pixels, job.format, job.lossyQuality);
     if (!bytes) return SaveError::write();
 
-    const FilePublisher::Staged staged = FilePublisher::stage(job.folder, *bytes);
+    FilePublisher::Staged staged = FilePublisher::stage(job.folder, *bytes);
     if (staged.outcome == FilePublisher::Outcome::cannotCreate)
         return SaveError::folder(job.folder);
     if (staged.outcome != FilePublisher::Outcome::done) return SaveError::write();
@@ -101,7 +109,11 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
     const auto candidateName = [&](int candidate) {
         if (numbered) {
             const QString name = FileNaming::fileName(job.naming, app, image.size(), id, job.now());
-            return FileNaming::fittedName(name, extension);
+            const QString fitted = FileNaming::fittedName(name, extension);
+            // A template longer than the file system allows loses its end, and the number
+            // with it: every name would be the same. The number then goes into the tail.
+            if (fitted == name + extension) return fitted;
+            return FileNaming::fittedName(name, u' ' + FileNaming::formattedID(id, job.naming.idDigits) + extension);
         }
         const QString counter = candidate == 1 ? QString() : QStringLiteral(" (%1)").arg(candidate);
         return FileNaming::fittedName(plain, counter + extension);
@@ -109,21 +121,19 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
     for (int candidate = 1; candidate <= kMaxCandidates; ++candidate) {
         const QString name = candidateName(candidate);
         const QString path = folder.filePath(name);
-        switch (FilePublisher::publish(staged.path, path)) {
+        switch (FilePublisher::publish(staged.file, path)) {
         case FilePublisher::Outcome::done:
-            return WrittenFile{path, numbered ? std::optional(id) : std::nullopt};
+            return WrittenFile{path, numbered ? std::optional(id) : std::nullopt,
+                               job.format == ImageFormat::png ? *bytes : QByteArray()};
         case FilePublisher::Outcome::exists: break;
         case FilePublisher::Outcome::cannotCreate:
-        case FilePublisher::Outcome::failed:
-            FilePublisher::discard(staged.path);
-            return SaveError::write();
+        case FilePublisher::Outcome::failed: return SaveError::write();
         }
         if (numbered) {
             if (id == kMaxID) break;
             ++id;
         }
     }
-    FilePublisher::discard(staged.path);
     return SaveError::write();
 }
 
@@ -135,10 +145,12 @@ Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageF
     const QImage pixels = format == ImageFormat::png ? image : opaque(image, Qt::white);
     const auto bytes = ImageEncoders::encode(pixels, format, lossyQuality);
     if (!bytes) return SaveError::write();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+    const QString target = followingLinks(path);
+    FilePublisher::Staged staged = FilePublisher::stage(QFileInfo(target).absolutePath(), *bytes);
+    if (staged.outcome != FilePublisher::Outcome::done
+        || FilePublisher::replace(staged.file, target) != FilePublisher::Outcome::done)
         return SaveError::write();
-    return WrittenFile{path, std::nullopt};
+    return WrittenFile{path, std::nullopt, format == ImageFormat::png ? *bytes : QByteArray()};
 }
 
 void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
@@ -146,7 +158,11 @@ void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
 {
     if (written && written->usedID)
         settings.setNextID(*written->usedID == kMaxID ? *written->usedID : *written->usedID + 1);
-    if (settings.copyToClipboard()) clipboard.setImage(image);
+    if (!settings.copyToClipboard()) return;
+    if (written && !written->png.isEmpty())
+        clipboard.setPngImage(written->png, image);
+    else
+        clipboard.setImage(image);
 }
 
 SaveResult save(const QImage& image, const std::optional<QString>& app, AppSettings& settings,

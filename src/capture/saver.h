@@ -75,6 +75,7 @@ struct FileJob {
 struct WrittenFile {
     QString path;
     std::optional<qint64> usedID; // when the template numbers its files
+    QByteArray png; // the file's bytes when it is a PNG, for the clipboard
 };
 
 // Encodes and writes the image file: the folder is created when missing, the name is
@@ -84,13 +85,14 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
                               const FileJob& job);
 
 // Encodes and writes the image to exactly this path (a script's choice), replacing a file
-// already there only once the new one is complete. The folder is created when missing.
-// Any thread.
+// already there only once the new one is complete, with that file's permissions; through
+// a symbolic link, the file it leads to. The folder is created when missing. Any thread.
 Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageFormat format,
                                 double lossyQuality);
 
 // The main-thread end of a save whose file was written elsewhere: advances nextID past a
-// numbered name, then copies the image when copyToClipboard is on.
+// numbered name, then copies the image when copyToClipboard is on (as the file's bytes
+// when it is a PNG).
 void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
                 AppSettings& settings, Clipboard& clipboard);
 

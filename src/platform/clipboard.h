@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -13,6 +14,14 @@ public:
     // Replaces the clipboard's contents with one image at its pixel size, nothing else:
     // no file reference, no text alongside.
     virtual void setImage(const QImage& image) = 0;
+    // The same, with the image already encoded as a PNG file: a clipboard that can offer
+    // those bytes keeps them instead of the pixels, a tenth of the memory for the whole
+    // time it owns the clipboard.
+    virtual void setPngImage(const QByteArray& png, const QImage& image)
+    {
+        (void)png;
+        setImage(image);
+    }
     // Replaces the clipboard's contents with plain text.
     virtual void setText(const QString& text) = 0;
 };

@@ -54,6 +54,10 @@ public:
     // A region showing only the windows of one process, front ones over back ones, on a
     // transparent background.
     virtual ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) = 0;
+
+    // Gives back the memory kept to make the next capture fast (the X server's shared
+    // image buffer); the next capture sets it up again.
+    virtual void releaseBuffers() {}
 };
 
 } // namespace glimso

@@ -1,7 +1,7 @@
 #include "selection/overlay_model.h"
 
-#include "capture/frozen_choice.h"
-#include "capture/region_math.h"
+#include "core/frozen_choice.h"
+#include "core/region_math.h"
 #include "diagnostics/app_log.h"
 #include "selection/detector.h"
 #include "selection/overlay_candidates.h"

@@ -41,19 +41,6 @@ QFont OverlayPainter::labelFont()
     return font;
 }
 
-const QImage& OverlayPainter::dimmed(const QImage& frozen) const
-{
-    if (m_dimmedKey != frozen.cacheKey() || m_dimmed.size() != frozen.size()) {
-        m_dimmed = frozen.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        m_dimmed.detach();
-        QPainter p(&m_dimmed);
-        p.fillRect(m_dimmed.rect(), kDim);
-        p.end();
-        m_dimmedKey = frozen.cacheKey();
-    }
-    return m_dimmed;
-}
-
 OverlayPainter::Frame OverlayPainter::frame(const OverlayModel& model) const
 {
     Frame f;
@@ -93,24 +80,27 @@ void OverlayPainter::paint(QPainter& painter, const OverlayModel& model, const Q
     painter.translate(-bounds.minX(), -bounds.minY());
     const QRectF boundsQt = toQt(bounds);
 
-    // The image already has the display's pixel density: copies, never a resampling.
+    // The image already has the display's pixel density: a copy, never a resampling. The
+    // dimming is blended over it where it shows, rather than kept as a dimmed copy of the
+    // whole display: on the first frame that copy's fresh memory cost more than all the
+    // drawing (at 4K, tens of megabytes to fault in), and it doubled the overlay's memory.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (frozen.isNull()) {
+    if (frozen.isNull())
         painter.fillRect(boundsQt, Qt::black);
-    } else if (!f.active || !f.selection) {
-        // Inactive: all dimmed; active without a selection: nothing dimmed.
-        painter.drawImage(boundsQt, f.active ? frozen : dimmed(frozen), QRectF(frozen.rect()));
-    } else {
-        // Dimmed outside the selection, the frozen pixels inside it.
-        const double sx = frozen.width() / bounds.width();
-        const double sy = frozen.height() / bounds.height();
-        const Rect& s = *f.selection;
-        painter.drawImage(boundsQt, dimmed(frozen), QRectF(frozen.rect()));
-        painter.drawImage(toQt(s), frozen,
-                          QRectF((s.x() - bounds.x()) * sx, (s.y() - bounds.y()) * sy,
-                                 s.width() * sx, s.height() * sy));
-    }
+    else
+        painter.drawImage(boundsQt, frozen, QRectF(frozen.rect()));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const Rect visible = f.selection ? f.selection->intersected(bounds) : Rect::null();
+    if (!f.active || (f.selection && visible.isNull())) {
+        painter.fillRect(boundsQt, kDim);
+    } else if (f.selection) {
+        // Dimmed outside the selection: the four bands around it.
+        const QRectF s = toQt(visible);
+        painter.fillRect(QRectF(boundsQt.left(), boundsQt.top(), boundsQt.width(), s.top() - boundsQt.top()), kDim);
+        painter.fillRect(QRectF(boundsQt.left(), s.bottom(), boundsQt.width(), boundsQt.bottom() - s.bottom()), kDim);
+        painter.fillRect(QRectF(boundsQt.left(), s.top(), s.left() - boundsQt.left(), s.height()), kDim);
+        painter.fillRect(QRectF(s.right(), s.top(), boundsQt.right() - s.right(), s.height()), kDim);
+    }
     if (!f.active || !f.selection) {
         painter.restore();
         return;

@@ -52,14 +52,8 @@ public:
     void paint(QPainter& painter, const OverlayModel& model, const QImage& frozen) const;
 
 private:
-    // The frozen image under 40 % black, made once: a frame is then two copies instead of
-    // a copy and a blend over most of the screen.
-    const QImage& dimmed(const QImage& frozen) const;
-
     QFont m_font;
     TextMeasure m_measure;
-    mutable QImage m_dimmed;
-    mutable qint64 m_dimmedKey = -1;
 };
 
 } // namespace glimso

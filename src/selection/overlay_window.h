@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/screen_grabber.h"
+#include "core/frozen_display.h"
 #include "selection/overlay_model.h"
 #include "selection/overlay_painter.h"
 

@@ -1,6 +1,6 @@
 #include "selection/size_lock.h"
 
-#include "capture/region_math.h"
+#include "core/region_math.h"
 
 namespace glimso {
 

@@ -1,22 +1,15 @@
 #include "settings/app_settings.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include "settings/save_folder.h"
+#include "settings/setting_entries.h"
+
 #include <limits>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace glimso {
 
 namespace {
 
 const QString kDefaultTemplate = QStringLiteral("Glimso {date} at {time}");
-
-QString accountHomeDirectory()
-{
-    const passwd* pw = getpwuid(getuid());
-    return (pw && pw->pw_dir && *pw->pw_dir) ? QString::fromLocal8Bit(pw->pw_dir) : QString();
-}
 
 } // namespace
 
@@ -35,25 +28,24 @@ AppLanguage languageFromList(const QStringList& languages)
 
 QString AppSettings::downloadsFolderPath()
 {
-    // Qt answers from xdg-user-dirs (which honours a localised name) and otherwise falls
-    // back to $HOME/Downloads; prefer the account's own home over a redirected $HOME.
-    const QString xdg = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    const QString home = accountHomeDirectory();
-    if (!xdg.isEmpty() && xdg != QDir::homePath() + QStringLiteral("/Downloads")) return xdg;
-    if (!home.isEmpty()) return home + QStringLiteral("/Downloads");
-    return xdg;
+    return SaveFolder::defaultPath(SaveFolder::currentSources());
+}
+
+std::unique_ptr<UserDefaults> AppSettings::openDomain(const QString& filePath)
+{
+    return std::make_unique<UserDefaults>(filePath, SettingEntries::readsStoredValue);
 }
 
 AppSettings& AppSettings::shared()
 {
-    static AppSettings* instance =
-        new AppSettings(std::make_unique<UserDefaults>(UserDefaults::standardFilePath()));
+    static AppSettings* instance = new AppSettings(openDomain(UserDefaults::standardFilePath()));
     return *instance;
 }
 
 AppSettings::AppSettings(std::unique_ptr<UserDefaults> defaults, QObject* parent)
     : QObject(parent), d_(std::move(defaults))
 {
+    d_->onWriteFailure = [this](const QString& reason) { emit writeFailed(reason); };
     d_->registerDefaults({
         {"copyToClipboard", true},
         {"saveToFile", true},

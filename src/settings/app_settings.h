@@ -21,13 +21,20 @@ public:
 
     // The process's store, over ~/.config/Glimso/Glimso.conf, made on first use.
     static AppSettings& shared();
+    // The user defaults over `filePath`, knowing the keys Glimso reads, so a file holding
+    // none of them is taken for a damaged one and moved aside.
+    static std::unique_ptr<UserDefaults> openDomain(const QString& filePath);
 
     UserDefaults& d() { return *d_; }
     const UserDefaults& d() const { return *d_; }
 
-    // The user's Downloads folder: the XDG download directory, else the account's home
-    // directory with "Downloads" appended.
+    // The user's Downloads folder (SaveFolder::defaultPath of this process's environment).
     static QString downloadsFolderPath();
+
+    // Why the settings file could not be read, or empty (UserDefaults::readError).
+    QString readError() const { return d_->readError(); }
+    // Why the latest write did not reach the settings file, or empty.
+    QString lastWriteError() const { return d_->lastWriteError(); }
 
     QString saveFolderPath() const { return saveFolderPath_; }
     QString fileNameTemplate() const { return fileNameTemplate_; }
@@ -99,6 +106,8 @@ public:
 signals:
     // A preference changed; `property` is its name (for example "format").
     void changed(const QString& property);
+    // A write did not reach the settings file; the value holds until Glimso quits.
+    void writeFailed(const QString& reason);
 
 private:
     AppLanguage storedLanguage() const;

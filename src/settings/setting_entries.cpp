@@ -1,10 +1,14 @@
 #include "settings/setting_entries.h"
 
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "settings/app_settings.h"
+#include "settings/save_folder.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,13 +32,6 @@ std::optional<qint64> parseInteger(const QString& s)
     return n;
 }
 
-std::optional<uint32_t> parseUInt32(const QString& s)
-{
-    const auto n = parseInteger(s);
-    if (!n || *n < 0 || *n > qint64(std::numeric_limits<uint32_t>::max())) return std::nullopt;
-    return uint32_t(*n);
-}
-
 std::optional<double> parseDouble(const QString& s)
 {
     bool ok = false;
@@ -56,10 +53,43 @@ std::optional<QStringList> parseStringArray(const QString& s)
     return out;
 }
 
+// Line feeds, tabs, escapes (C0, DEL and C1) have no place in a name or a label, and would
+// break the KEY=VALUE lines of `settings list`.
+std::optional<QString> parsePlainText(const QString& s)
+{
+    if (std::any_of(s.begin(), s.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
+    return s;
+}
+
+template <typename T>
+std::function<std::optional<T>(const QString&)> within(std::optional<T> (*parse)(const QString&),
+                                                       T min, T max)
+{
+    return [parse, min, max](const QString& s) -> std::optional<T> {
+        const auto v = parse(s);
+        if (!v || *v < min || *v > max) return std::nullopt;
+        return v;
+    };
+}
+
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 QString numberText(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
 
-using Getter = std::function<QString(const AppSettings&)>;
+// Readers of the values a settings file gives back.
+template <typename R> std::function<bool(const QVariant&)> readsAs(R (*parse)(const QVariant&))
+{
+    return [parse](const QVariant& v) { return parse(v).has_value(); };
+}
+template <typename T>
+std::function<bool(const QVariant&)> readsDataAs(std::optional<T> (*decode)(const QByteArray&))
+{
+    return [decode](const QVariant& v) {
+        const auto data = StoredValue::toData(v);
+        return data && decode(*data).has_value();
+    };
+}
+
 using Setter = std::function<bool(AppSettings&, const QString&)>;
 
 template <typename T, typename Parse, typename Apply>
@@ -77,29 +107,26 @@ SettingEntry boolEntry(const char* key, bool (AppSettings::*get)() const,
                        void (AppSettings::*set)(bool))
 {
     return {key, "true or false", [get](const AppSettings& s) { return boolText((s.*get)()); },
-            setter<bool>(parseBool, [set](AppSettings& s, bool v) { (s.*set)(v); })};
+            setter<bool>(parseBool, [set](AppSettings& s, bool v) { (s.*set)(v); }),
+            readsAs(StoredValue::toBool)};
 }
 
 SettingEntry integerEntry(const char* key, qint64 (AppSettings::*get)() const,
-                          void (AppSettings::*set)(qint64))
+                          void (AppSettings::*set)(qint64), qint64 min, qint64 max)
 {
-    return {key, "a whole number",
+    return {key, QStringLiteral("a whole number from %1 to %2").arg(min).arg(max),
             [get](const AppSettings& s) { return QString::number((s.*get)()); },
-            setter<qint64>(parseInteger, [set](AppSettings& s, qint64 v) { (s.*set)(v); })};
+            setter<qint64>(within(parseInteger, min, max), [set](AppSettings& s, qint64 v) { (s.*set)(v); }),
+            readsAs(StoredValue::toInteger)};
 }
 
 SettingEntry doubleEntry(const char* key, double (AppSettings::*get)() const,
-                         void (AppSettings::*set)(double))
+                         void (AppSettings::*set)(double), double min, double max)
 {
-    return {key, "a number", [get](const AppSettings& s) { return numberText((s.*get)()); },
-            setter<double>(parseDouble, [set](AppSettings& s, double v) { (s.*set)(v); })};
-}
-
-SettingEntry stringEntry(const char* key, QString (AppSettings::*get)() const,
-                         void (AppSettings::*set)(const QString&))
-{
-    return {key, "a text", [get](const AppSettings& s) { return (s.*get)(); },
-            [set](AppSettings& s, const QString& v) { (s.*set)(v); return true; }};
+    return {key, QStringLiteral("a number from %1 to %2").arg(numberText(min), numberText(max)),
+            [get](const AppSettings& s) { return numberText((s.*get)()); },
+            setter<double>(within(parseDouble, min, max), [set](AppSettings& s, double v) { (s.*set)(v); }),
+            readsAs(StoredValue::toDouble)};
 }
 
 template <typename E>
@@ -108,7 +135,11 @@ SettingEntry enumEntry(const char* key, E (AppSettings::*get)() const, void (App
     return {key, "one of " + allRawValues<E>().join(", "),
             [get](const AppSettings& s) { return rawValue((s.*get)()); },
             setter<E>([](const QString& t) { return enumFromRaw<E>(t); },
-                      [set](AppSettings& s, E v) { (s.*set)(v); })};
+                      [set](AppSettings& s, E v) { (s.*set)(v); }),
+            [](const QVariant& v) {
+                const auto text = StoredValue::toString(v);
+                return text && enumFromRaw<E>(*text).has_value();
+            }};
 }
 
 // The three stored parts of a shortcut, each settable on its own.
@@ -117,43 +148,74 @@ std::vector<SettingEntry> hotKeyEntries(const char* codeKey, const char* modifie
                                         HotKeyCombo (AppSettings::*get)() const,
                                         void (AppSettings::*set)(const HotKeyCombo&))
 {
-    const QString number = QStringLiteral("a whole number from 0 to 4294967295");
+    constexpr qint64 uint32Max = std::numeric_limits<uint32_t>::max();
+    const QString number = QStringLiteral("a whole number from 0 to %1").arg(uint32Max);
+    const auto parseUInt32 = within(parseInteger, qint64(0), uint32Max);
     return {
         {codeKey, number, [get](const AppSettings& s) { return QString::number((s.*get)().keyCode); },
-         setter<uint32_t>(parseUInt32, [get, set](AppSettings& s, uint32_t v) {
+         setter<qint64>(parseUInt32, [get, set](AppSettings& s, qint64 v) {
              HotKeyCombo c = (s.*get)();
-             c.keyCode = v;
+             c.keyCode = uint32_t(v);
              (s.*set)(c);
-         })},
+         }),
+         readsAs(StoredValue::toInteger)},
         {modifiersKey, number,
          [get](const AppSettings& s) { return QString::number((s.*get)().carbonModifiers); },
-         setter<uint32_t>(parseUInt32, [get, set](AppSettings& s, uint32_t v) {
+         setter<qint64>(parseUInt32, [get, set](AppSettings& s, qint64 v) {
              HotKeyCombo c = (s.*get)();
-             c.carbonModifiers = v;
+             c.carbonModifiers = uint32_t(v);
              (s.*set)(c);
-         })},
-        {labelKey, "a text", [get](const AppSettings& s) { return (s.*get)().keyLabel; },
-         [get, set](AppSettings& s, const QString& v) {
+         }),
+         readsAs(StoredValue::toInteger)},
+        {labelKey, "a text without control characters",
+         [get](const AppSettings& s) { return (s.*get)().keyLabel; },
+         setter<QString>(parsePlainText, [get, set](AppSettings& s, const QString& v) {
              HotKeyCombo c = (s.*get)();
              c.keyLabel = v;
              (s.*set)(c);
-             return true;
-         }},
+         }),
+         readsAs(StoredValue::toString)},
     };
+}
+
+std::optional<StylePreset> parseStyle(const QString& text)
+{
+    const auto preset = StylePresetJson::decode(text.toUtf8());
+    if (!preset || !StyleRanges::contains(*preset)) return std::nullopt;
+    return preset;
+}
+
+std::optional<QList<StylePreset>> parseStyleList(const QString& text)
+{
+    const auto list = StylePresetJson::decodeList(text.toUtf8());
+    if (!list || !std::all_of(list->begin(), list->end(), [](const StylePreset& p) { return StyleRanges::contains(p); }))
+        return std::nullopt;
+    return list;
 }
 
 std::vector<SettingEntry> makeEntries()
 {
     std::vector<SettingEntry> e;
-    e.push_back(stringEntry("saveFolder", &AppSettings::saveFolderPath, &AppSettings::setSaveFolderPath));
-    e.push_back(stringEntry("fileNameTemplate", &AppSettings::fileNameTemplate,
-                            &AppSettings::setFileNameTemplate));
+    // A relative folder is taken in the home folder, never in the current folder of
+    // whoever typed the command.
+    e.push_back({"saveFolder", "a folder: an absolute path, or one taken in the home folder (~/Shots)",
+                 [](const AppSettings& s) { return s.saveFolderPath(); },
+                 setter<QString>([](const QString& t) { return SaveFolder::fromUserText(t, QDir::homePath()); },
+                                 [](AppSettings& s, const QString& v) { s.setSaveFolderPath(v); }),
+                 readsAs(StoredValue::toString)});
+    e.push_back({"fileNameTemplate", "a text without control characters",
+                 [](const AppSettings& s) { return s.fileNameTemplate(); },
+                 setter<QString>(parsePlainText,
+                                 [](AppSettings& s, const QString& v) { s.setFileNameTemplate(v); }),
+                 readsAs(StoredValue::toString)});
     e.push_back(enumEntry("format", &AppSettings::format, &AppSettings::setFormat));
     e.push_back(boolEntry("copyToClipboard", &AppSettings::copyToClipboard, &AppSettings::setCopyToClipboard));
     e.push_back(boolEntry("saveToFile", &AppSettings::saveToFile, &AppSettings::setSaveToFile));
     e.push_back(boolEntry("playSound", &AppSettings::playSound, &AppSettings::setPlaySound));
-    e.push_back(integerEntry("nextFileID", &AppSettings::nextID, &AppSettings::setNextID));
-    e.push_back(integerEntry("fileIDDigits", &AppSettings::idDigits, &AppSettings::setIdDigits));
+    e.push_back(integerEntry("nextFileID", &AppSettings::nextID, &AppSettings::setNextID, 0,
+                             SettingEntries::kMaxNextFileID));
+    e.push_back(integerEntry("fileIDDigits", &AppSettings::idDigits, &AppSettings::setIdDigits, 0,
+                             SettingEntries::kMaxFileIDDigits));
     for (auto& h : hotKeyEntries("hotKeyCode", "hotKeyModifiers", "hotKeyLabel",
                                  &AppSettings::hotKey, &AppSettings::setHotKey))
         e.push_back(std::move(h));
@@ -161,24 +223,26 @@ std::vector<SettingEntry> makeEntries()
                                  &AppSettings::recaptureHotKey, &AppSettings::setRecaptureHotKey))
         e.push_back(std::move(h));
     e.push_back(boolEntry("styleEnabled", &AppSettings::styleEnabled, &AppSettings::setStyleEnabled));
-    e.push_back({"style", "the JSON of one style preset",
+    e.push_back({"style", "the JSON of one style preset, with " + StyleRanges::describe(),
                  [](const AppSettings& s) { return QString::fromUtf8(StylePresetJson::encode(s.style())); },
-                 setter<StylePreset>([](const QString& t) { return StylePresetJson::decode(t.toUtf8()); },
-                                     [](AppSettings& s, const StylePreset& p) { s.setStyle(p); })});
-    e.push_back({"stylePresets", "a JSON array of style presets",
+                 setter<StylePreset>(parseStyle, [](AppSettings& s, const StylePreset& p) { s.setStyle(p); }),
+                 readsDataAs(StylePresetJson::decode)});
+    e.push_back({"stylePresets", "a JSON array of style presets, each with " + StyleRanges::describe(),
                  [](const AppSettings& s) {
                      return QString::fromUtf8(StylePresetJson::encodeList(s.stylePresets()));
                  },
                  setter<QList<StylePreset>>(
-                     [](const QString& t) { return StylePresetJson::decodeList(t.toUtf8()); },
-                     [](AppSettings& s, const QList<StylePreset>& p) { s.setStylePresets(p); })});
+                     parseStyleList, [](AppSettings& s, const QList<StylePreset>& p) { s.setStylePresets(p); }),
+                 readsDataAs(StylePresetJson::decodeList)});
     e.push_back(enumEntry("outputScale", &AppSettings::outputScale, &AppSettings::setOutputScale));
-    e.push_back(integerEntry("maxWidth", &AppSettings::maxWidth, &AppSettings::setMaxWidth));
-    e.push_back(doubleEntry("lossyQuality", &AppSettings::lossyQuality, &AppSettings::setLossyQuality));
+    e.push_back(integerEntry("maxWidth", &AppSettings::maxWidth, &AppSettings::setMaxWidth, 0,
+                             SettingEntries::kMaxMaxWidth));
+    // The settings window's sliders run from 0.1 to 1.
+    e.push_back(doubleEntry("lossyQuality", &AppSettings::lossyQuality, &AppSettings::setLossyQuality, 0.1, 1));
     e.push_back(enumEntry("sizeLock", &AppSettings::sizeLock, &AppSettings::setSizeLock));
     e.push_back(enumEntry("spotlight", &AppSettings::spotlight, &AppSettings::setSpotlight));
     e.push_back(doubleEntry("spotlightAmount", &AppSettings::spotlightAmount,
-                            &AppSettings::setSpotlightAmount));
+                            &AppSettings::setSpotlightAmount, 0.1, 1));
     e.push_back(boolEntry("keepHistory", &AppSettings::keepHistory, &AppSettings::setKeepHistory));
     e.push_back(boolEntry("showPreview", &AppSettings::showPreview, &AppSettings::setShowPreview));
     e.push_back(boolEntry("snapToEdges", &AppSettings::snapToEdges, &AppSettings::setSnapToEdges));
@@ -200,15 +264,31 @@ std::vector<SettingEntry> makeEntries()
                          s.d().remove(SettingsKeys::language);
                      else
                          s.d().setStringArray(SettingsKeys::language, list);
-                 })});
+                 }),
+                 [](const QVariant& v) { return v.isValid() && StoredValue::toStringArray(v).has_value(); }});
     e.push_back({SettingsKeys::lastRegion, "the JSON of a last region",
                  [](const AppSettings& s) {
                      const auto region = LastRegion::load(s);
                      return region ? QString::fromUtf8(region->toJson()) : QString();
                  },
                  setter<LastRegion>([](const QString& t) { return LastRegion::fromJson(t.toUtf8()); },
-                                    [](AppSettings& s, const LastRegion& r) { r.store(s); })});
+                                    [](AppSettings& s, const LastRegion& r) { r.store(s); }),
+                 readsDataAs(LastRegion::fromJson)});
     return e;
+}
+
+// The keys of the domain that other parts of Glimso keep, and how their values read.
+bool readsOtherKey(const QString& key, const QVariant& v)
+{
+    if (key == QLatin1String(SettingsKeys::onboardingCompleted)
+        || key == QLatin1String(SettingsKeys::supportPromptShown))
+        return StoredValue::toBool(v).has_value();
+    if (key == QLatin1String(SettingsKeys::supportCaptureCount)) return StoredValue::toInteger(v).has_value();
+    if (key == QLatin1String(SettingsKeys::crashReportHandled)) return StoredValue::toString(v).has_value();
+    if (key == QLatin1String(SettingsKeys::crashCheckLastLaunch))
+        return v.typeId() == QMetaType::QDateTime
+            || QDateTime::fromString(StoredValue::toString(v).value_or(QString()), Qt::ISODate).isValid();
+    return false;
 }
 
 } // namespace
@@ -226,6 +306,12 @@ const SettingEntry* find(const QString& key)
     for (const SettingEntry& e : all())
         if (e.key == key) return &e;
     return nullptr;
+}
+
+bool readsStoredValue(const QString& key, const QVariant& value)
+{
+    if (const SettingEntry* entry = find(key)) return entry->reads(value);
+    return readsOtherKey(key, value);
 }
 
 } // namespace SettingEntries

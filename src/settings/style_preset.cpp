@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 
 namespace glimso {
 
@@ -21,6 +22,32 @@ const StylePreset& StylePreset::standard()
     }();
     return preset;
 }
+
+namespace StyleRanges {
+
+bool contains(const StylePreset& p)
+{
+    const auto colorContains = [](const RGBA& c) {
+        return colorComponent.contains(c.r) && colorComponent.contains(c.g)
+            && colorComponent.contains(c.b) && colorComponent.contains(c.a);
+    };
+    return cornerRadius.contains(p.cornerRadius) && shadowRadius.contains(p.shadowRadius)
+        && shadowOpacity.contains(p.shadowOpacity) && padding.contains(p.padding)
+        && colorContains(p.color1) && colorContains(p.color2);
+}
+
+QString describe()
+{
+    const auto range = [](const char* name, Range r) {
+        return QStringLiteral("%1 %2 to %3").arg(QLatin1String(name)).arg(r.min).arg(r.max);
+    };
+    return QStringList{range("cornerRadius", cornerRadius), range("shadowRadius", shadowRadius),
+                       range("shadowOpacity", shadowOpacity), range("padding", padding),
+                       range("colour components", colorComponent)}
+        .join(QStringLiteral(", "));
+}
+
+} // namespace StyleRanges
 
 namespace {
 

@@ -41,6 +41,25 @@ struct StylePreset {
     friend bool operator==(const StylePreset&, const StylePreset&) = default;
 };
 
+// The ranges the style settings' sliders offer; a preset set from outside (the command
+// line) is refused outside them. The renderer copes with any value a hand-edited file holds.
+namespace StyleRanges {
+struct Range {
+    double min, max;
+    bool contains(double v) const { return v >= min && v <= max; } // false for NaN
+};
+inline constexpr Range cornerRadius{0, 40};
+inline constexpr Range shadowRadius{2, 60};
+inline constexpr Range shadowOpacity{0.05, 1};
+inline constexpr Range padding{0, 160};
+inline constexpr Range colorComponent{0, 1};
+
+// Whether every number of the preset is within its range.
+bool contains(const StylePreset& preset);
+// "cornerRadius 0 to 40, shadowRadius 2 to 60, ...", for messages.
+QString describe();
+} // namespace StyleRanges
+
 // JSON form: one object with exactly the ten keys; reading needs every key with the right
 // type (extra keys are ignored), else the whole record is unreadable.
 namespace StylePresetJson {

@@ -1,7 +1,8 @@
 // The controller's capture commands on the fake platform: recapture without a stored
 // region beeps, and a scripted capture always gets an answer.
 #include "app/app_delegate_test_support.h"
-#include "capture/last_region.h"
+#include "app/idle_memory.h"
+#include "settings/last_region.h"
 #include "core/image.h"
 #include "platform/fake/fake_capture_access.h"
 #include "platform/fake/fake_screen_service.h"
@@ -132,6 +133,20 @@ TEST(AppDelegateCapture, QuittingEndsAPickAsEscWouldAndExits)
     EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
     c.delegate.startCapture(false, false);
     EXPECT_FALSE(c.delegate.sessionRunning()) << "nothing starts once quitting";
+}
+
+TEST(AppDelegateCapture, CaptureBuffersAreGivenBackOnceCapturesStopComing)
+{
+    CaptureController c;
+    auto& screens = static_cast<FakeScreenService&>(*c.platform->screens);
+    c.delegate.idleMemory().setIdleMs(50);
+    bool answered = false;
+    DirectCapture request;
+    request.outputPath = c.folder.filePath("a.png");
+    c.delegate.captureDirect(request, [&answered](const DirectCaptureOutcome&) { answered = true; });
+    ASSERT_TRUE(pumpUntil([&] { return answered; }, 10000));
+    EXPECT_TRUE(pumpUntil([&] { return screens.buffersReleased() == 1; }, 10000));
+    EXPECT_EQ(c.delegate.idleMemory().releases(), 1);
 }
 
 TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfACapture)

@@ -3,6 +3,8 @@
 #include "app/url_command.h"
 #include "app_delegate_test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
@@ -69,4 +71,18 @@ TEST(AppDelegateCountdown, TheTrayIconShowsTheCountAndIsRestoredAfterwards)
     ASSERT_TRUE(pumpUntil([&] { return !c.delegate.countdownRunning(); }, 3000));
     EXPECT_EQ(tray->icon().pixmap(32).toImage(), normal);
     EXPECT_EQ(tray->toolTip(), "Glimso");
+}
+
+TEST(AppDelegateSettings, ASettingsFileThatCannotBeWrittenIsToldOncePerRun)
+{
+    Controller c;
+    // A folder where the file should be written (the fixture has written the file already).
+    QFile::remove(c.temp.file);
+    QDir().mkpath(c.temp.file);
+    c.settings->setFormat(ImageFormat::jpeg);
+    const QString reason = c.settings->lastWriteError();
+    c.settings->setPlaySound(false);
+    ASSERT_EQ(c.notices.size(), 1);
+    EXPECT_TRUE(c.notices.first().contains("could not save your settings"));
+    EXPECT_TRUE(c.notices.first().contains(reason)) << c.notices.first().toStdString();
 }

@@ -26,6 +26,7 @@ struct Controller {
     {
         delegate.showNotice = [this](const QString& text) { notices << text; };
         delegate.openUrl = [this](const QUrl& url) { openedUrls << url; };
+        settings->setSaveFolderPath(temp.dir.filePath("Saves")); // never the real Downloads
     }
 
     glimso::FakeHotKeyService& fakeHotKeys() { return static_cast<glimso::FakeHotKeyService&>(*platform->hotKeys); }

@@ -5,6 +5,10 @@
 #include "settings/settings_test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDeadlineTimer>
 #include <QtConcurrent>
 #include <gtest/gtest.h>
@@ -26,24 +30,123 @@ TEST(CommandLine, SetAcceptsOnlyValuesOfTheKeysType)
 {
     TempSettings temp;
     const auto s = temp.open();
+    const auto style = [](const char* field, const char* value) {
+        QJsonObject o = StylePresetJson::toJson(StylePreset::standard());
+        o[field] = QJsonDocument::fromJson(QByteArray("[") + value + "]").array().first();
+        return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    };
     const struct { QString key, value; bool accepted; } cases[] = {
         {"format", "jpeg", true},          {"format", "gif", false},
         {"copyToClipboard", "false", true}, {"copyToClipboard", "no", false},
-        {"nextFileID", "-7", true},        {"nextFileID", "4.5", false},
+        {"nextFileID", "0", true},         {"nextFileID", "-7", false},
+        {"nextFileID", "4.5", false},      {"nextFileID", "999999999999999999", true},
+        {"nextFileID", "9223372036854775807", false},
+        {"fileIDDigits", "19", true},      {"fileIDDigits", "9223372036854775807", false},
+        {"fileIDDigits", "-1", false},
+        {"maxWidth", "0", true},           {"maxWidth", "-1", false},
+        {"maxWidth", "100000", true},      {"maxWidth", "100001", false},
         {"lossyQuality", "0.5", true},     {"lossyQuality", "inf", false},
+        {"lossyQuality", "-1", false},     {"lossyQuality", "1e308", false},
+        {"lossyQuality", "0.05", false},   {"lossyQuality", "1", true},
+        {"spotlightAmount", "0.1", true},  {"spotlightAmount", "1.5", false},
+        {"fileNameTemplate", "Shot {id}", true}, {"fileNameTemplate", "Shot\n{id}", false},
+        {"fileNameTemplate", QString("a") + QChar(0x85), false},
+        {"saveFolder", "/srv/shots", true}, {"saveFolder", "", false},
         {"hotKeyModifiers", "4294967295", true}, {"hotKeyModifiers", "4294967296", false},
+        {"hotKeyLabel", "F5", true},       {"hotKeyLabel", "\t", false},
         {"AppleLanguages", "[\"en\"]", true},    {"AppleLanguages", "en", false},
-        {"style", "{}", false},            {"lastRegion", "{\"rect\":[[0,0],[5,5]]}", true},
+        {"style", "{}", false},            {"style", style("padding", "160"), true},
+        {"style", style("padding", "161"), false}, {"style", style("cornerRadius", "-1"), false},
+        {"style", style("shadowOpacity", "2"), false},
+        {"style", style("color1", R"({"r":1,"g":1,"b":1,"a":1.5})"), false},
+        {"stylePresets", "[" + style("shadowRadius", "60") + "]", true},
+        {"stylePresets", "[" + style("shadowRadius", "1e308") + "]", false},
+        {"lastRegion", "{\"rect\":[[0,0],[5,5]]}", true},
         {"noSuchKey", "1", false},
     };
     for (const auto& c : cases) {
+        const QByteArray before = temp.text();
         const Outcome r = run(*s, {"settings", "set", c.key, c.value});
         EXPECT_EQ(r.code, c.accepted ? 0 : 2) << c.key.toStdString() << "=" << c.value.toStdString();
         if (c.accepted) EXPECT_EQ(run(*s, {"settings", "get", c.key}).out.trimmed(), c.value);
+        else EXPECT_EQ(temp.text(), before) << c.key.toStdString() << "=" << c.value.toStdString();
     }
     EXPECT_EQ(s->format(), ImageFormat::jpeg);
-    EXPECT_EQ(s->hotKey(), (HotKeyCombo{35, 4294967295u, "P"}));
+    EXPECT_EQ(s->hotKey(), (HotKeyCombo{35, 4294967295u, "F5"}));
     EXPECT_EQ(s->language(), AppLanguage::system); // the running store does not reload
+}
+
+TEST(CommandLine, ARefusalSaysWhatTheKeyTakes)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    const struct { QString key, value, message; } cases[] = {
+        {"lossyQuality", "-1", "glimso: lossyQuality takes a number from 0.1 to 1; nothing was changed\n"},
+        {"fileIDDigits", "20", "glimso: fileIDDigits takes a whole number from 0 to 19; nothing was changed\n"},
+        {"style", "{}", "padding 0 to 160"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(run(*s, {"settings", "set", c.key, c.value}).err.contains(c.message)) << c.message.toStdString();
+}
+
+// A relative folder is taken in the home folder, whatever the current folder is.
+TEST(CommandLine, ARelativeSaveFolderIsTakenInTheHomeFolder)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    const QString home = QDir::homePath();
+    for (const auto& [typed, stored] : {std::pair<QString, QString>{"Shots", home + "/Shots"},
+                                        {"~/a/../Pics", home + "/Pics"},
+                                        {"~", home}}) {
+        ASSERT_EQ(run(*s, {"settings", "set", "saveFolder", typed}).code, 0);
+        EXPECT_EQ(run(*s, {"settings", "get", "saveFolder"}).out, stored + "\n") << typed.toStdString();
+    }
+}
+
+// A write that did not happen exits 1 and says why; a file that is there but cannot be
+// read is reported rather than shown as defaults, and never written over.
+TEST(CommandLine, SettingsFileFailuresExitWithOne)
+{
+    TempSettings folderInTheWay;
+    QDir().mkpath(folderInTheWay.file);
+    TempSettings fileInTheWay;
+    fileInTheWay.file = fileInTheWay.dir.filePath("blocker/Glimso.conf");
+    QFile blocker(fileInTheWay.dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+
+    const struct {
+        TempSettings& temp;
+        QStringList args;
+        QString err;
+    } cases[] = {
+        {folderInTheWay, {"settings", "set", "format", "jpeg"}, "cannot write the settings file"},
+        {folderInTheWay, {"settings", "reset"}, "cannot write the settings file"},
+        {folderInTheWay, {"settings", "list"}, "cannot read the settings file"},
+        {folderInTheWay, {"settings", "get", "format"}, "cannot read the settings file"},
+        {fileInTheWay, {"settings", "set", "format", "jpeg"}, "cannot write the settings file"},
+        {fileInTheWay, {"settings", "reset"}, "cannot write the settings file"},
+    };
+    for (const auto& c : cases) {
+        const auto s = c.temp.open();
+        const Outcome r = run(*s, c.args);
+        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("glimso: " + c.err + " " + c.temp.file + ": ")) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString(); // one line, said once
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    // The same value refused for its range is still a usage error.
+    EXPECT_EQ(run(*folderInTheWay.open(), {"settings", "set", "maxWidth", "-1"}).code, 2);
+    EXPECT_TRUE(QFileInfo(folderInTheWay.file).isDir());
+}
+
+TEST(CommandLine, HelpListsEveryCommand)
+{
+    const QString help = InstanceCommands::helpText();
+    for (const char* command : {"open URL", "open --dry-run URL", "settings list", "settings get KEY",
+                                "settings set KEY VALUE", "settings reset", "capture [", "save IN",
+                                "process IN -o OUT", "--install-desktop-integration", "--help",
+                                "--version"})
+        EXPECT_TRUE(help.contains(u' ' + QLatin1String(command))) << command;
 }
 
 TEST(CommandLine, ListPrintsEveryKeyInStoredForm)

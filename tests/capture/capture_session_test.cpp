@@ -2,7 +2,7 @@
 // and the last region again. Each runs the whole road to the file, clipboard and sound.
 #include "capture/capture_session.h"
 
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 #include "core/image.h"
 #include "core/pixel_test_support.h"
 #include "platform/fake/fake_clipboard.h"

@@ -28,8 +28,10 @@ TEST(FileNaming, FormattedIDPadsTheMagnitudeAndKeepsTheSign)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileNaming::formattedID(c.n, c.digits), c.expected) << c.n << " " << c.digits;
-    // A wild digit count pads no further than any file name could hold.
-    EXPECT_EQ(FileNaming::formattedID(1, 1'000'000'000'000).size(), FileNaming::kNameMaxBytes);
+    // A wild digit count pads no wider than the largest number, so the number stays in the
+    // name when it is cut to fit.
+    EXPECT_EQ(FileNaming::formattedID(1, 1'000'000'000'000), "0000000000000000001");
+    EXPECT_EQ(FileNaming::formattedID(-1, 300), "-0000000000000000001");
 }
 
 TEST(FileNaming, TemplateExpansion)
@@ -57,6 +59,10 @@ TEST(FileNaming, TemplateExpansion)
         {"{id}", std::nullopt, -7, 1, 3, "-007"},
         {"{id}", std::nullopt, std::nullopt, 0, 1, "0"},
         {"{ID} {App}", "x", std::nullopt, 1, 1, "{ID} {App}"},
+        // Control characters (C0, DEL, C1), from the template or a window title, become "-".
+        {"a\nb\rc", std::nullopt, std::nullopt, 1, 1, "a-b-c"},
+        {"Shot\x1b[31m", std::nullopt, std::nullopt, 1, 1, "Shot-[31m"},
+        {"x{app}", QString("tab\there") + QChar(0x7f) + QChar(0x85) + QChar(0x9f), std::nullopt, 1, 1, "xtab-here---"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileNaming::fileName({c.text, c.nextID, c.idDigits}, c.app, QSize(40, 30), c.id,

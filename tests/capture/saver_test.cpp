@@ -8,8 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace glimso;
 
@@ -87,6 +91,18 @@ TEST(Saver, NumberedTemplatesSkipTakenIdentifiersAndAdvanceNextID)
     }
 }
 
+TEST(Saver, ANumberedTemplateTooLongForAFileNameStillNamesEachFileApart)
+{
+    SaveFixture f;
+    f.settings->setFileNameTemplate(QString(300, u'a') + " {id}");
+    const auto first = f.save();
+    const auto second = f.save();
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_NE(*first.value(), *second.value());
+    EXPECT_TRUE(first.value()->endsWith(" 1.png")) << first.value()->toStdString();
+    EXPECT_LE(QFileInfo(*second.value()).fileName().toUtf8().size(), 255);
+}
+
 TEST(Saver, UnnumberedTemplatesCountInParenthesesAndKeepNextID)
 {
     SaveFixture f;
@@ -159,6 +175,17 @@ TEST(Saver, JpegIsWhiteWhereTransparentWhileTheClipboardKeepsTransparency)
     ASSERT_EQ(f.clipboard.writes().size(), 1);
     EXPECT_EQ(f.clipboard.current()->image, image);
     EXPECT_EQ(qAlpha(f.clipboard.current()->image.pixel(35, 15)), 0);
+}
+
+TEST(Saver, APngCaptureReachesTheClipboardAsTheFilesBytes)
+{
+    SaveFixture f;
+    const auto result = f.save();
+    ASSERT_TRUE(result.ok());
+    QFile file(*result.value());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(f.clipboard.writes().size(), 1);
+    EXPECT_EQ(f.clipboard.current()->png, file.readAll());
 }
 
 TEST(Saver, SaveToFileAndCopyToClipboardSwitches)
@@ -269,6 +296,85 @@ TEST(Saver, WrittenFilesDecodeToTheImage)
             EXPECT_TRUE(head.startsWith("\xFF\xD8\xFF"));
         } else {
             EXPECT_EQ(head.mid(4, 8), "ftypheic");
+        }
+    }
+}
+
+TEST(Saver, ASaveKilledMidWriteLeavesOnlyWhatWasThere)
+{
+    // Noise, so the PNG is far larger than the file-size limit the killed process gets.
+    QImage noise(128, 128, QImage::Format_ARGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate());
+
+    const struct {
+        const char* name;
+        bool toTemplate; // else to the -o file out.png, or through the link to it
+        bool linked;
+        QStringList after;
+    } cases[] = {
+        {"save folder", true, false, {"Shot.png"}},
+        {"-o over a file", false, false, {"out.png"}},
+        {"-o through a link", false, true, {"link.png", "out.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QStringList before;
+        if (!c.toTemplate) {
+            QFile old(folder.filePath("out.png"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner)); // kept
+            before = {"out.png"};
+        }
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link("out.png", folder.filePath("link.png")));
+            before.prepend("link.png");
+        }
+        const auto write = [&] {
+            if (c.toTemplate) {
+                Saver::FileJob job;
+                job.folder = dir.path();
+                job.naming.text = "Shot";
+                return Saver::writeFile(noise, std::nullopt, job).ok();
+            }
+            const QString path = folder.filePath(c.linked ? "link.png" : "out.png");
+            return Saver::writeFileAt(noise, path, ImageFormat::png, 0.9).ok();
+        };
+
+        // Writing beyond its file-size limit ends the process as a kill would.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            struct sigaction killed {};
+            killed.sa_handler = [](int) { ::_exit(42); };
+            ::sigaction(SIGXFSZ, &killed, nullptr);
+            const rlimit small{16 * 1024, 16 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            ::_exit(write() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42) << "not killed mid-write";
+        EXPECT_EQ(everything(dir.path()), before);
+        if (!c.toTemplate) {
+            QFile old(folder.filePath("out.png"));
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "old");
+        }
+
+        ASSERT_TRUE(write());
+        EXPECT_EQ(everything(dir.path()), c.after);
+        const QString written = folder.filePath(c.after.last());
+        EXPECT_EQ(QImage(written).size(), noise.size());
+        if (!c.toTemplate) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(written).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u); // the replaced file's
+            EXPECT_EQ(QFileInfo(folder.filePath("link.png")).isSymLink(), c.linked);
         }
     }
 }

@@ -1,11 +1,15 @@
 # Shared helpers for the x11 and e2e test scripts (sourced, not run).
-# Every test gets its own settings, data and runtime folders, so nothing touches the
-# user's real files.
+# Every test gets its own home, settings, data and runtime folders, so nothing touches
+# the user's real files.
 set -euo pipefail
 
 : "${GLIMSO_BIN:?GLIMSO_BIN must point at the glimso binary}"
 test_home=$(mktemp -d "${TMPDIR:-/tmp}/glimso-test.XXXXXX")
 export XDG_CONFIG_HOME=$test_home/config XDG_DATA_HOME=$test_home/data XDG_CACHE_HOME=$test_home/cache
+# HOME too: the default save folder is ~/Downloads.
+mkdir "$test_home/home"
+export HOME=$test_home/home
+unset XDG_DOWNLOAD_DIR
 trap 'rm -rf "$test_home"' EXIT
 
 failures=0

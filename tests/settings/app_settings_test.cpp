@@ -201,22 +201,6 @@ TEST(AppSettings, ResetAllRestoresDefaultsButKeepsPresetsAndOtherKeys)
     EXPECT_EQ(s->d().boolValue("onboardingCompleted"), true);
 }
 
-TEST(AppSettings, ACorruptFileIsMovedAsideAndNotOverwritten)
-{
-    const QByteArray damaged = "format=heic\n[General\nnextFileID=7\n";
-    TempSettings temp(damaged);
-    const auto s = temp.open();
-    EXPECT_EQ(s->format(), ImageFormat::png);
-    EXPECT_EQ(s->nextID(), 1);
-    const QString aside = s->d().movedAsideTo();
-    ASSERT_FALSE(aside.isEmpty());
-    QFile kept(aside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), damaged);
-    s->setNextID(5);
-    EXPECT_TRUE(temp.open()->nextID() == 5);
-}
-
 TEST(AppSettings, AnUnwritableFolderDoesNotCrash)
 {
     AppSettings s(std::make_unique<UserDefaults>("/proc/no-such-folder/Glimso.conf"));

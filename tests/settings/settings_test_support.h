@@ -21,11 +21,12 @@ struct TempSettings {
     }
     std::unique_ptr<glimso::AppSettings> open() const
     {
-        return std::make_unique<glimso::AppSettings>(std::make_unique<glimso::UserDefaults>(file));
+        return std::make_unique<glimso::AppSettings>(glimso::AppSettings::openDomain(file));
     }
-    QByteArray text() const
+    QByteArray text() const { return bytesOf(file); }
+    static QByteArray bytesOf(const QString& path)
     {
-        QFile f(file);
+        QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace glimso {
 
@@ -19,6 +20,20 @@ QClipboard* clipboard()
 void QtClipboard::setImage(const QImage& image)
 {
     if (QClipboard* c = clipboard()) c->setImage(image);
+}
+
+void QtClipboard::setPngImage(const QByteArray& png, const QImage& image)
+{
+    QClipboard* c = clipboard();
+    if (!c) return;
+    if (png.isEmpty()) {
+        c->setImage(image);
+        return;
+    }
+    // Every image-taking application on the desktop reads image/png.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), png);
+    c->setMimeData(data);
 }
 
 void QtClipboard::setText(const QString& text)

@@ -9,6 +9,7 @@ namespace glimso {
 class QtClipboard : public Clipboard {
 public:
     void setImage(const QImage& image) override;
+    void setPngImage(const QByteArray& png, const QImage& image) override;
     void setText(const QString& text) override;
 };
 

@@ -7,6 +7,11 @@ void FakeClipboard::setImage(const QImage& image)
     m_writes.append({image, {}});
 }
 
+void FakeClipboard::setPngImage(const QByteArray& png, const QImage& image)
+{
+    m_writes.append({image, {}, png});
+}
+
 void FakeClipboard::setText(const QString& text)
 {
     m_writes.append({{}, text});

@@ -131,4 +131,16 @@ ScreenImage FakeScreenService::captureApplicationRegion(const Rect& region, int3
     return {canvas, region, {}};
 }
 
+void FakeScreenService::releaseBuffers()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_buffersReleased;
+}
+
+int FakeScreenService::buffersReleased() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_buffersReleased;
+}
+
 } // namespace glimso

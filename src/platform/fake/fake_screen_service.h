@@ -44,6 +44,8 @@ public:
     ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) override;
     ScreenImage captureWindow(uint32_t windowId) override;
     ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
+    void releaseBuffers() override;
+    int buffersReleased() const;
 
 private:
     struct Display {
@@ -65,6 +67,7 @@ private:
     std::vector<Window> m_windows; // back to front
     std::optional<QString> m_failure;
     std::vector<Capture> m_captures;
+    int m_buffersReleased = 0;
 };
 
 } // namespace glimso

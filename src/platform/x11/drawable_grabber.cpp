@@ -128,4 +128,10 @@ QImage DrawableGrabber::grabPlain(xcb_drawable_t drawable, const QRect& area, bo
     return image;
 }
 
+void DrawableGrabber::releaseBuffers()
+{
+    std::lock_guard lock(m_mutex);
+    m_segment.release();
+}
+
 } // namespace glimso

@@ -25,6 +25,9 @@ public:
     // first real capture is as fast as the later ones.
     void warmUp(const QSize& size);
 
+    // Detaches the segment; the next grab makes a new one.
+    void releaseBuffers();
+
 private:
     bool supportedDepth(uint8_t depth, QString* error) const;
     QImage grabShared(xcb_drawable_t drawable, const QRect& area, bool alpha, QString* error);

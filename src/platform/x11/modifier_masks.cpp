@@ -1,6 +1,6 @@
 #include "platform/x11/modifier_masks.h"
 
-#include "settings/hotkey_combo.h"
+#include "core/modifier_bits.h"
 
 #include <X11/keysym.h>
 

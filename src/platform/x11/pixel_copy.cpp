@@ -1,6 +1,6 @@
 #include "platform/x11/pixel_copy.h"
 
-#include "core/image.h"
+#include "core/frame_buffers.h"
 
 #include <cstring>
 
@@ -30,7 +30,7 @@ QImage imageFromServerPixels(const uint8_t* data, int width, int height, int str
                              ServerPixels layout)
 {
     if (!data || width <= 0 || height <= 0 || strideBytes < width * 4) return {};
-    QImage image(width, height, kImageFormat);
+    QImage image = FrameBuffers::makeImage(width, height);
     if (image.isNull()) return {};
     for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * strideBytes);

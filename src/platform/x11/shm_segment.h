@@ -8,8 +8,8 @@
 
 namespace glimso {
 
-// A shared-memory segment the X server writes images into. Kept for the life of the
-// process: touching a new segment's pages costs far more than the grab itself.
+// A shared-memory segment the X server writes images into. Kept while captures come:
+// touching a new segment's pages costs far more than the grab itself.
 class ShmSegment {
 public:
     explicit ShmSegment(xcb_connection_t* connection) : m_connection(connection) {}
@@ -23,12 +23,13 @@ public:
     bool broken() const { return m_broken; }
     // Never to be used (the server has no shared memory).
     void disable() { release(); m_broken = true; }
+    // Detaches and frees the segment; reserve() makes a new one.
+    void release();
 
     xcb_shm_seg_t id() const { return m_segment; }
     const uint8_t* data() const { return m_data; }
 
 private:
-    void release();
 
     xcb_connection_t* m_connection;
     xcb_shm_seg_t m_segment = 0;

@@ -134,4 +134,6 @@ ScreenImage X11ScreenService::captureApplicationRegion(const Rect& region, int32
     return {std::move(canvas), pointsFromPixels(area, m_windows->scale()), {}};
 }
 
+void X11ScreenService::releaseBuffers() { m_grabber.releaseBuffers(); }
+
 } // namespace glimso

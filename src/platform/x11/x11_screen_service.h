@@ -21,6 +21,7 @@ public:
     ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) override;
     ScreenImage captureWindow(uint32_t windowId) override;
     ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
+    void releaseBuffers() override;
 
     // Whether window pixmaps can be had (the server has XComposite).
     bool windowPixmaps() const { return m_redirected; }

@@ -1,4 +1,4 @@
-#include "capture/last_region.h"
+#include "settings/last_region.h"
 
 #include "settings/app_settings.h"
 

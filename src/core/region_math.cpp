@@ -1,4 +1,4 @@
-#include "capture/region_math.h"
+#include "core/region_math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "capture/frozen_choice.h"
+#include "core/frozen_choice.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "capture/last_region.h"
-#include "capture/region_math.h"
+#include "settings/last_region.h"
+#include "core/region_math.h"
 #include "settings/app_settings.h"
 
 #include <QTemporaryDir>
