@@ -23,7 +23,7 @@ struct PngSettings {
     bool library = false; // libspng's own writer on one thread, for comparisons
     int rowsPerPiece = 0; // rows deflated as one piece on a core; 0: about 1 MiB of them
 
-    // What Glimso writes: rows filtered, zlib level 4, deflated on every core at once.
+    // What Glimso writes: rows filtered, zlib level 6, deflated on every core at once.
     static PngSettings glimso();
     // libspng's own choice: level 6, adaptive filtering over all five filters, Z_FILTERED.
     static PngSettings libraryDefaults();

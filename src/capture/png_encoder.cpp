@@ -200,7 +200,7 @@ std::optional<QByteArray> libraryPng(const QImage& source, bool opaque, const Pn
 
 PngSettings PngSettings::glimso()
 {
-    return {4, Z_DEFAULT_STRATEGY, true};
+    return {6, Z_DEFAULT_STRATEGY, true};
 }
 
 PngSettings PngSettings::libraryDefaults()

@@ -119,10 +119,11 @@ void apply(Type type, const uint8_t* row, const uint8_t* above, uint8_t* out, st
     if (scratch.trial.size() < std::size(kTypes) * rowBytes) scratch.trial.resize(std::size(kTypes) * rowBytes);
     const auto candidate = [&](Type type) { return scratch.trial.data() + std::size_t(type) * rowBytes; };
     Type leastSum = Type::none, fewestChanges = Type::none;
-    uint32_t least = UINT32_MAX, fewest = UINT32_MAX;
+    uint32_t least = UINT32_MAX, fewest = UINT32_MAX, unfilteredChanges = 0;
     for (const Type type : kTypes) {
         const uint32_t sum = filterMeasured(type, row, above, candidate(type), rowBytes, pixelBytes);
         const uint32_t changed = changes(candidate(type), rowBytes, pixelBytes);
+        if (type == Type::none) unfilteredChanges = changed;
         if (sum < least) least = sum, leastSum = type;
         if (changed < fewest) fewest = changed, fewestChanges = type;
         if (fewest == 0) break; // nothing but runs: no filter does better
@@ -130,7 +131,10 @@ void apply(Type type, const uint8_t* row, const uint8_t* above, uint8_t* out, st
     // Fewer changed bytes than half the pixels: about one pixel in six or fewer starts a run.
     const std::size_t pixels = rowBytes / std::size_t(pixelBytes);
     const bool runs = 2 * std::size_t(fewest) < pixels;
-    const Type chosen = runs ? fewestChanges : leastSum;
+    // Unfiltered, a glyph or a widget is the same bytes wherever it is, which deflate's
+    // search finds; filtered, its bytes depend on what is above it. So runs stay as they
+    // are unless a filter halves their changes (a horizontal gradient, say).
+    const Type chosen = !runs ? leastSum : unfilteredChanges <= 2 * fewest ? Type::none : fewestChanges;
     out[0] = uint8_t(chosen);
     std::memcpy(out + 1, candidate(chosen), rowBytes);
     return {chosen, runs};

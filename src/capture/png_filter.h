@@ -26,8 +26,10 @@ struct Scratch {
 // Writes the row as the file stores it, its filter's type then rowBytes filtered bytes,
 // into `out`, with the filter that suits it (ties go to the lower type):
 // - a row that some filter turns mostly into runs (about one pixel in six or fewer differs
-//   from the pixel to its left), as flat colour, borders and text on a screen do, gets the
-//   filter with the fewest changes: deflate codes a run as one match, whatever its value;
+//   from the pixel to its left), as flat colour, borders and text on a screen do, stays
+//   unfiltered unless some filter halves its changes, then gets the filter with the fewest:
+//   deflate codes a run as one match whatever its value, and finds repeated glyphs and
+//   widgets best as they are;
 // - other rows, photographs, get the filter libpng's heuristic picks: the one whose bytes,
 //   read as signed, have the smallest sum of magnitudes, as small differences are what
 //   deflate codes shortest.

@@ -98,6 +98,13 @@ TEST(PngFilter, EachRowGetsTheFilterThatPredictsItBest)
         Row runs; // a light band, a dark one, a light one
         for (int x = 0; x < kPixels; ++x)
             runs.insert(runs.end(), std::size_t(bpp), uint8_t(x / 10 == 1 ? 30 : 240));
+        Row runsAndDot = runs; // the runs with one more dark pixel
+        std::fill_n(runsAndDot.begin() + 25 * bpp, bpp, uint8_t(30));
+        Row stripes; // two pixels light, two dark, and so on
+        for (int x = 0; x < kPixels; ++x)
+            stripes.insert(stripes.end(), std::size_t(bpp), uint8_t(x / 2 % 2 ? 30 : 240));
+        Row stripesAndDot = stripes;
+        std::fill_n(stripesAndDot.begin() + 25 * bpp, bpp, uint8_t(stripes[25 * bpp] == 30 ? 240 : 30));
         Row lifted = slope; // the row above, one level lighter
         for (auto& byte : lifted) ++byte;
         Row averaged(slope.size()); // each byte the mean of its left and upper neighbours
@@ -114,6 +121,9 @@ TEST(PngFilter, EachRowGetsTheFilterThatPredictsItBest)
             // Runs stay as they are, though differences would be smaller numbers.
             {"flat under bright", bright, Row(bright.size(), 90), Type::none, true},
             {"runs of two colours under bright", bright, runs, Type::none, true},
+            // Up leaves two changes where the dot is: not half as many as the row's own four.
+            {"runs and a dot under the runs", runs, runsAndDot, Type::none, true},
+            {"stripes and a dot under the stripes", stripes, stripesAndDot, Type::up, true},
             {"the row above, lighter", slope, lifted, Type::up, true},
             {"the row above again", slope, slope, Type::up, true},
             {"means of left and above", slope, averaged, Type::average, true},
