@@ -8,7 +8,8 @@
 # (process start to exit, the PNG written), the sizes of the files, their ratios and the
 # cost per megapixel, and checks them against Glimso's goals:
 #   file  <= 1.05x scrot's on the photo-like screen, <= 0.90x on plain UI, at every size;
-#   time  <= 0.50x scrot's at 1920x1080 and above (1280x720 is shown, not judged).
+#   time  <= 0.50x scrot's at 1920x1080 and above (1280x720 is shown, not judged);
+#   Glimso's ms per megapixel at 5120x2880 <= 1.2x that at 1920x1080.
 # Exits 1 when a goal is missed.
 #
 #   bench/capture_vs_scrot.sh [--build DIR] [--rounds N] [--sizes "WxH WxH ..."]
@@ -64,8 +65,20 @@ if [ -z "${GLIMSO_BENCH_TABLE:-}" ]; then
       }
       printf "%-10s %-6s %9.0f %9.0f %5.2fx %9.2f %9.2f %5.2fx %8.1f %8.1f  %s\n", $1, $2, $3, $4,
              t, $5 / 1e6, $6 / 1e6, s, $3 / mp, $4 / mp, verdict
+      perMP[$1 " " $2] = $3 / mp
     }
-    END { exit bad }' "$table"
+    END {
+      split("photo plain", kinds, " ")
+      for (k = 1; k <= 2; k++) {
+        small = perMP["1920x1080 " kinds[k]]; large = perMP["5120x2880 " kinds[k]]
+        if (small == "" || large == "") continue
+        r = large / small
+        printf "%s: glimso ms per megapixel at 5120x2880 %.2fx that at 1920x1080 (goal <= 1.20): %s\n",
+               kinds[k], r, r <= 1.2 ? "ok" : "MISSED"
+        if (r > 1.2) bad = 1
+      }
+      exit bad
+    }' "$table"
   exit $?
 fi
 
