@@ -7,8 +7,14 @@
 
 // The loops below are written for the compiler to vectorise (the file is built at -O3):
 // every filtered byte depends on unfiltered bytes only, and the pixel size is a constant.
-// They are inlined into filterRow, which is built twice, for AVX2 processors (twice the
-// bytes a step) and for any x86-64; the loader picks one.
+// They are inlined into filterRow, which on x86-64 is built twice, for AVX2 processors
+// (twice the bytes a step) and for any other; the loader picks one.
+#if defined(__x86_64__)
+#define GLIMSO_ALSO_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
+#else
+#define GLIMSO_ALSO_FOR_AVX2
+#endif
+
 namespace glimso::PngFilter {
 
 namespace {
@@ -111,8 +117,8 @@ void apply(Type type, const uint8_t* row, const uint8_t* above, uint8_t* out, st
     filterMeasured(type, row, zeroRowFor(above, rowBytes, scratch), out, rowBytes, pixelBytes);
 }
 
-[[gnu::target_clones("avx2", "default")]] Choice filterRow(const uint8_t* row, const uint8_t* above, uint8_t* out,
-                                                           std::size_t rowBytes, int pixelBytes, Scratch& scratch)
+GLIMSO_ALSO_FOR_AVX2 Choice filterRow(const uint8_t* row, const uint8_t* above, uint8_t* out,
+                                      std::size_t rowBytes, int pixelBytes, Scratch& scratch)
 {
     above = zeroRowFor(above, rowBytes, scratch);
     constexpr Type kTypes[] = {Type::none, Type::sub, Type::up, Type::average, Type::paeth};
