@@ -69,7 +69,8 @@ QImage makeImage(int width, int height)
     }
     if (!data) {
         const std::size_t size = pageRounded(bytes);
-        data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Populated at once: one call instead of a page fault for every 4 KiB.
+        data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (data == MAP_FAILED) return {};
         std::lock_guard lock(p.mutex);
         p.buffers.push_back({data, size, true});

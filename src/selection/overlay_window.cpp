@@ -1,5 +1,6 @@
 #include "selection/overlay_window.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,6 +10,9 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cmath>
 
 namespace glimso {
@@ -136,8 +140,23 @@ OverlayWindow* OverlayWindow::peerAt(Point global) const
     return nullptr;
 }
 
+// The first frame covers the whole display, in a backing store that is new memory: asking
+// the kernel for all of its pages in one call saves a fault for every 4 KiB, which under a
+// hypervisor cost more than the drawing itself (at 4K, over 100 ms).
+void OverlayWindow::populateBackingStore()
+{
+    m_backingStorePopulated = true;
+    auto* image = backingStore() ? dynamic_cast<QImage*>(backingStore()->paintDevice()) : nullptr;
+    if (!image || image->isNull()) return;
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto begin = uintptr_t(image->constBits()) / page * page;
+    const auto end = uintptr_t(image->constBits()) + uintptr_t(image->sizeInBytes());
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
 void OverlayWindow::paintEvent(QPaintEvent* event)
 {
+    if (!m_backingStorePopulated) populateBackingStore();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     m_painter.paint(painter, *m_model, m_frozen);

@@ -60,6 +60,7 @@ private:
     OverlayWindow* peerAt(Point global) const;
     void grabInput();
     void releaseInput();
+    void populateBackingStore();
 
     std::unique_ptr<OverlayModel> m_model;
     QImage m_frozen;
@@ -69,6 +70,7 @@ private:
     quint64 m_seenRevision = ~quint64(0);
     std::optional<OverlayPainter::Frame> m_shownFrame; // what the screen shows, once painted
     bool m_inputGrabbed = false;
+    bool m_backingStorePopulated = false;
     bool m_leftPressed = false; // the left button went down on this overlay
 };
 

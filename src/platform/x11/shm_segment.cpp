@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 namespace glimso {
@@ -53,8 +54,9 @@ bool ShmSegment::reserve(size_t bytes)
     m_segment = segment;
     m_data = static_cast<uint8_t*>(address);
     m_size = bytes;
-    // Our side's first touch of every page happens now rather than in the first capture.
-    std::memset(m_data, 0, m_size);
+    // Our side's first touch of every page happens now rather than in the first capture,
+    // in one call where the kernel can: a fault per page costs far more under a hypervisor.
+    if (::madvise(m_data, m_size, MADV_POPULATE_WRITE) != 0) std::memset(m_data, 0, m_size);
     return true;
 }
 
