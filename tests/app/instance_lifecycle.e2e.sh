@@ -101,7 +101,11 @@ pids=()
 for i in 1 2 3 4 5 6; do
   g capture --screen 0 --delay 1 -o "$out/quit/q$i.png" >/dev/null 2>"$out/quit.err$i" & pids+=($!)
 done
-sleep 1.2
+# Every request has reached Glimso before it quits (a later one would find no Glimso and
+# start a new one, as it should).
+asked() { [ "$(grep -c 'scripted capture requested' "$XDG_DATA_HOME/Glimso/Logs/glimso.log")" -ge "$1" ]; }
+check "the six requests reached Glimso" wait_until 20 asked 6
+sleep 0.5
 kill -TERM "$resident"
 set +e; wait "$resident"; rc=$?; set -e
 resident=
