@@ -1,4 +1,5 @@
 #include "app/private_folder.h"
+#include "core/environment_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,30 +19,6 @@ mode_t modeOf(const QString& path)
     ::lstat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 07777;
 }
-
-// Sets an environment variable for one test, and puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 } // namespace
 
@@ -70,8 +47,9 @@ TEST(PrivateFolder, OnlyAFolderOfThisUserAloneIsTrusted)
 TEST(PrivateFolder, WithoutARuntimeFolderATemporaryOneOfOurOwnIsUsedOrRefused)
 {
     QTemporaryDir temp;
-    ScopedEnv runtime("XDG_RUNTIME_DIR", QByteArray());
-    ScopedEnv tmp("TMPDIR", QFile::encodeName(temp.path()));
+    test::Environment environment;
+    environment.unset("XDG_RUNTIME_DIR");
+    environment.set("TMPDIR", QFile::encodeName(temp.path()));
     const QString base = temp.filePath(QStringLiteral("glimso-%1").arg(::getuid()));
 
     PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
