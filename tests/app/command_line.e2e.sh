@@ -112,11 +112,14 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   nobody=$test_home/nobody
   mkdir -p "$nobody/config/Glimso"
   printf '[General]\nformat=jpeg\n' >"$nobody/config/Glimso/Glimso.conf"
+  # A copy of the binary and its module that nobody can reach, wherever the build lies.
+  mkdir "$nobody/bin"
+  cp "$GLIMSO_BIN" "$(dirname "$GLIMSO_BIN")/glimso_app.so" "$nobody/bin/"
   chmod 755 "$test_home"
   chown -R 65534:65534 "$nobody"
   as_nobody() {
     setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_RUNTIME_DIR HOME="$nobody" \
-      XDG_CONFIG_HOME="$nobody/config" XDG_DATA_HOME="$nobody/data" XDG_CACHE_HOME="$nobody/cache" "$GLIMSO_BIN" "$@"
+      XDG_CONFIG_HOME="$nobody/config" XDG_DATA_HOME="$nobody/data" XDG_CACHE_HOME="$nobody/cache" "$nobody/bin/glimso" "$@"
   }
   nconf=$nobody/config/Glimso/Glimso.conf
   chmod 000 "$nconf"
