@@ -3,6 +3,7 @@
 #include "core/frame_buffers.h"
 #include "diagnostics/app_log.h"
 #include "platform/screen_service.h"
+#include "selection/overlay_shelf.h"
 
 #include <malloc.h>
 
@@ -20,6 +21,7 @@ void IdleMemory::captureEnded() { timer_.start(); }
 void IdleMemory::release()
 {
     if (screens_) screens_->releaseBuffers();
+    OverlayShelf::shared().clear();
     const std::size_t frames = FrameBuffers::releaseUnused();
     malloc_trim(0);
     ++releases_;

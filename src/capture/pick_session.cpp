@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "selection/detector.h"
 #include "selection/overlay_label.h"
+#include "selection/overlay_shelf.h"
 #include "selection/overlay_window.h"
 #include "settings/app_settings.h"
 
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QTimer>
 #include <QtConcurrent>
 #include <chrono>
 
@@ -86,7 +88,27 @@ bool PickSession::start(QString* error)
                      .arg(m_displays.size()).arg(freezeMs).arg(windows.size()).arg(menus.size())
                      .arg(timer.elapsed()));
 
-    // Image analysis of each display, off the main thread; each overlay gets its own.
+    // Image analysis of each display, off the main thread; each overlay gets its own. It
+    // starts once the overlays are on the screen: on two cores it would otherwise slow the
+    // first paint, which matters more than rectangles a moment earlier.
+    auto pending = std::make_shared<size_t>(m_overlays.size());
+    for (auto& overlay : m_overlays)
+        connect(overlay.get(), &OverlayWindow::firstFramePainted, this, [this, pending] {
+            if (*pending > 0 && --*pending == 0) startImageAnalysis();
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // ...or soon in any case: a display that never paints must not hold the others back.
+    QTimer::singleShot(kImageAnalysisLatestMs, this, [this, pending] {
+        if (*pending > 0) {
+            *pending = 0;
+            startImageAnalysis();
+        }
+    });
+    return true;
+}
+
+void PickSession::startImageAnalysis()
+{
+    if (m_finished) return;
     for (size_t i = 0; i < m_displays.size(); ++i) {
         const FrozenDisplay display = m_displays[i];
         auto* watcher = new QFutureWatcher<std::vector<Rect>>(this);
@@ -105,18 +127,15 @@ bool PickSession::start(QString* error)
             return Detector::visualRects(display.image, display.rect.size());
         }));
     }
-    return true;
 }
 
 void PickSession::finish(std::optional<Selection> selection, bool text)
 {
     if (m_finished) return;
     m_finished = true;
-    // The overlays are hidden now and deleted later: this runs inside one of their events.
-    for (auto& overlay : m_overlays) {
-        overlay->hide();
-        overlay.release()->deleteLater();
-    }
+    // The overlays are hidden now and kept for the next pick; this runs inside one of
+    // their events, so nothing of theirs is deleted now.
+    for (auto& overlay : m_overlays) OverlayShelf::shared().keep(std::move(overlay));
     m_overlays.clear();
     AppLog::info(QStringLiteral("capture"),
                  selection ? QStringLiteral("picked %1%2%3")

@@ -44,6 +44,9 @@ public:
     void cancel() { finish(std::nullopt, false); }
 
 private:
+    static constexpr int kImageAnalysisLatestMs = 150;
+
+    void startImageAnalysis();
     void finish(std::optional<Selection> selection, bool text);
 
     Platform& m_platform;
