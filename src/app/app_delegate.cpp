@@ -189,13 +189,47 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
 {
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
-    if (session_ || quitting_) return; // one capture at a time
-    if (!screenCaptureAllowed()) return;
-    if (textMode || scrollMode) {
-        notYetAvailable(textMode ? tr("Capture Text") : tr("Scrolling Capture"));
+    if (session_ && recognizing_ && !quitting_) {
+        waitingCapture_ = {textMode, scrollMode};
         return;
     }
-    newSession()->begin();
+    if (session_ || quitting_) return; // one capture at a time
+    if (!screenCaptureAllowed()) return;
+    if (scrollMode) {
+        notYetAvailable(tr("Scrolling Capture"));
+        return;
+    }
+    CaptureSession* session = newSession();
+    session->onRecognizing = [this](bool running) { recognitionRunning(running); };
+    session->begin(textMode);
+}
+
+void AppDelegate::recognitionRunning(bool running)
+{
+    // Half a second before saying so: most areas are read sooner than that.
+    constexpr int busyAfterMs = 500;
+    recognizing_ = running;
+    if (!busyTimer_) {
+        busyTimer_ = new QTimer(this);
+        busyTimer_->setSingleShot(true);
+        busyTimer_->setInterval(busyAfterMs);
+        connect(busyTimer_, &QTimer::timeout, this, [this] { showBusy(true); });
+    }
+    if (running) {
+        busyTimer_->start();
+    } else {
+        busyTimer_->stop();
+        showBusy(false);
+    }
+}
+
+void AppDelegate::showBusy(bool busy)
+{
+    if (showsBusy_ == busy) return;
+    showsBusy_ = busy;
+    if (!statusItem_) return;
+    statusItem_->setToolTip(busy ? tr("Glimso is recognizing text…") : QStringLiteral("Glimso"));
+    statusItem_->setIcon(busy ? busyIcon(trayIcon_) : trayIcon_);
 }
 
 void AppDelegate::openURLs(const QStringList& urls)
@@ -290,10 +324,15 @@ CaptureSession* AppDelegate::newSession()
         idleMemory_->captureEnded();
         // Queued, so the session has fully returned before anything else starts.
         QTimer::singleShot(0, this, [this] {
-            if (quitting_)
+            if (quitting_) {
                 exitApplication();
-            else
+            } else if (waitingCapture_) {
+                const auto [text, scroll] = *waitingCapture_;
+                waitingCapture_.reset();
+                startCapture(text, scroll);
+            } else {
                 startNextQueuedCapture();
+            }
         });
     };
     return session;

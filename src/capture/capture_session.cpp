@@ -42,7 +42,7 @@ CaptureSession::CaptureSession(Platform& platform, Detector& detector, AppSettin
 
 CaptureSession::~CaptureSession() = default;
 
-void CaptureSession::begin()
+void CaptureSession::begin(bool textMode)
 {
     auto* pick = new PickSession(m_platform, m_detector, m_settings, this);
     m_pick = pick;
@@ -51,7 +51,7 @@ void CaptureSession::begin()
         complete(std::move(result));
     };
     QString error;
-    if (!pick->start(&error)) {
+    if (!pick->start(&error, textMode)) {
         pick->deleteLater();
         fail(error, true);
     }
@@ -60,11 +60,21 @@ void CaptureSession::begin()
 void CaptureSession::complete(PickSession::Result pick)
 {
     const auto& selection = pick.selection;
+    if (selection && pick.textRequested) {
+        const auto on = std::find_if(pick.displays.begin(), pick.displays.end(), [&](const FrozenDisplay& d) {
+            return d.rect.contains(selection->rect.center());
+        });
+        if (on == pick.displays.end()) {
+            finish();
+            return;
+        }
+        completeText(*selection, *on, pick.textPoint);
+        return;
+    }
     if (!selection || selection->rect.width() < 2 || selection->rect.height() < 2) {
         finish();
         return;
     }
-    // Text capture joins here; until then a text pick is saved like an image pick.
     const auto display = std::find_if(pick.displays.begin(), pick.displays.end(), [&](const FrozenDisplay& d) {
         return d.rect.contains(selection->rect.center());
     });

@@ -30,8 +30,13 @@ public:
     // logged and reported there instead of shown in an alert. Called before onFinish.
     std::function<void(const DirectCaptureOutcome&)> onOutcome;
 
-    // Freezes the screens and lets the user pick.
-    void begin();
+    // Called with true when text recognition has started off the main thread, and with
+    // false when it is over (before onFinish), so that the tray can show it is working.
+    std::function<void(bool)> onRecognizing;
+
+    // Freezes the screens and lets the user pick; in text mode the pick's text is copied
+    // instead of an image saved.
+    void begin(bool textMode = false);
     // The stored region again, without the overlay; the region is not stored again.
     void recapture(const LastRegion& region);
     // A screen, region, window or the last region, without the overlay.
@@ -48,6 +53,8 @@ private:
     static constexpr int kCleanCaptureDelayMs = 180;
 
     void complete(PickSession::Result pick);
+    void completeText(const Selection& selection, const FrozenDisplay& display,
+                      std::optional<Point> point);
     void process(const Selection& selection, const FrozenDisplay& display,
                  const std::optional<QString>& app, const std::vector<MenuShot>& menuShots,
                  int cleanCaptureDelayMs);

@@ -27,7 +27,7 @@ PickSession::PickSession(Platform& platform, Detector& detector, const AppSettin
 
 PickSession::~PickSession() = default;
 
-bool PickSession::start(QString* error)
+bool PickSession::start(QString* error, bool textMode)
 {
     QElapsedTimer timer;
     timer.start();
@@ -64,8 +64,18 @@ bool PickSession::start(QString* error)
 
     for (auto& overlay : m_overlays) {
         OverlayModel& model = overlay->model();
-        model.onDone = [this](std::optional<Selection> s) { finish(std::move(s), false); };
-        model.onText = [this](Selection s) { finish(std::move(s), true); };
+        model.onDone = [this, textMode, model = &model](std::optional<Selection> s) {
+            if (textMode && s)
+                finish(std::move(s), true, model->clickPoint());
+            else
+                finish(std::move(s), false);
+        };
+        // The paragraph under the pointer, unless the user drew the area by hand (then all
+        // of its text); a nudged drawing is aimed again, at the pointer.
+        model.onText = [this, model = &model](Selection s) {
+            const bool aimed = !model->dragRect() || model->nudged();
+            finish(std::move(s), true, aimed ? std::optional<Point>(model->mouse()) : std::nullopt);
+        };
         model.onActivate = [this, model = &model] {
             for (auto& other : m_overlays)
                 if (&other->model() != model) {
@@ -129,7 +139,7 @@ void PickSession::startImageAnalysis()
     }
 }
 
-void PickSession::finish(std::optional<Selection> selection, bool text)
+void PickSession::finish(std::optional<Selection> selection, bool text, std::optional<Point> textPoint)
 {
     if (m_finished) return;
     m_finished = true;
@@ -144,8 +154,8 @@ void PickSession::finish(std::optional<Selection> selection, bool text)
                                                         : QString(),
                                       text ? QStringLiteral(" for text") : QString())
                            : QStringLiteral("pick cancelled"));
-    Result result{std::move(selection), text, std::move(m_displays), std::move(m_menuShots),
-                  std::move(m_windows)};
+    Result result{std::move(selection), text, textPoint, std::move(m_displays),
+                  std::move(m_menuShots), std::move(m_windows)};
     if (onFinished) onFinished(std::move(result));
 }
 

@@ -139,12 +139,11 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
     EXPECT_FALSE(c.menu().stepItem->isChecked());
 }
 
-TEST(StatusMenu, TextAndScrollUrlsGiveTheSameNoticeAndStartNoSession)
+TEST(StatusMenu, ScrollUrlGivesANoticeAndStartsNoSession)
 {
     Launched c;
-    c.delegate.openURLs({"glimso://text", "glimso://scroll"});
-    const QStringList expected{"Capture Text is not available in this version of Glimso yet.",
-                               "Scrolling Capture is not available in this version of Glimso yet."};
+    c.delegate.openURLs({"glimso://scroll"});
+    const QStringList expected{"Scrolling Capture is not available in this version of Glimso yet."};
     EXPECT_TRUE(pumpUntil([&] { return c.notices.filter(" is not available ") == expected; }, 5000));
     EXPECT_FALSE(c.delegate.sessionRunning());
 }
