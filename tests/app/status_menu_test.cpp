@@ -122,7 +122,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
 {
     Launched c;
     const std::vector<std::pair<QAction*, QString>> cases{
-        {c.menu().captureTextItem, "Capture Text"},
         {c.menu().scrollItem, "Scrolling Capture"},
         {c.menu().stepItem, "Step recording"},
         {c.menu().settingsItem, "Settings"},
