@@ -103,18 +103,20 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     TesseractRecognizer::Options options;
-    bool peer = false;
+    bool peer = false, print = false;
     QString keep;
     QStringList timed;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == u"--psm" && i + 1 < args.size()) options.pageSegmentation = args[++i].toInt();
         else if (args[i] == u"--scale" && i + 1 < args.size()) options.accurateScale = args[++i].toDouble();
         else if (args[i] == u"--languages" && i + 1 < args.size()) options.languages = args[++i];
+        else if (args[i] == u"--ppi" && i + 1 < args.size()) options.pixelsPerInch = args[++i].toInt();
         else if (args[i] == u"--peer") peer = true;
+        else if (args[i] == u"--print") print = true;
         else if (args[i] == u"--keep" && i + 1 < args.size()) keep = args[++i];
         else if (args[i] == u"--time") timed = args.mid(i + 1), i = int(args.size());
         else {
-            std::fprintf(stderr, "usage: glimso_ocr_accuracy [--psm N] [--scale S] [--languages L] [--peer] [--keep DIR] [--time IMAGE...]\n");
+            std::fprintf(stderr, "usage: glimso_ocr_accuracy [--psm N] [--scale S] [--languages L] [--peer] [--keep DIR] [--print] [--time IMAGE...]\n");
             return 2;
         }
     }
@@ -126,15 +128,22 @@ int main(int argc, char** argv)
     }
 
     if (!timed.isEmpty()) {
-        for (const QString& path : timed) {
-            const QImage image(path);
+        for (const QString& path : timed) { // FILE or FILE@X,Y,W,H (a crop)
+            const QStringList parts = path.split(u'@');
+            QImage image(parts[0]);
+            if (parts.size() == 2) {
+                const QStringList r = parts[1].split(u',');
+                if (r.size() == 4) image = image.copy(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+            }
             std::vector<double> ms;
             std::size_t lines = 0;
             for (int round = 0; round < 5; ++round) {
                 QElapsedTimer t;
                 t.start();
-                lines = recognizer.recognize(image, false).lines.size();
+                const Recognition r = recognizer.recognize(image, false);
                 ms.push_back(t.nsecsElapsed() / 1e6);
+                lines = r.lines.size();
+                if (print && round == 0) out << OCRText::join(r.lines) << "\n";
             }
             out << QStringLiteral("%1 %2x%3: %4 ms (median of 5, warm), %5 lines\n")
                        .arg(path).arg(image.width()).arg(image.height()).arg(median(ms), 0, 'f', 0).arg(lines);

@@ -248,7 +248,8 @@ Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
         }
         if (pix) {
             engine->SetImage(pix);
-            engine->SetSourceResolution(int(kScreenPixelsPerInch * scale));
+            const int ppi = m_pool->options.pixelsPerInch;
+            engine->SetSourceResolution(ppi > 0 ? ppi : int(kScreenPixelsPerInch * scale));
             if (engine->Recognize(nullptr) == 0) result.lines = readLines(*engine, scale);
             engine->Clear(); // lets go of the image and the results, keeps the engine
             pixDestroy(&pix);

@@ -21,8 +21,11 @@ public:
         int pageSegmentation = 3; // tesseract::PSM_AUTO (fully automatic, no orientation)
         // Images are scaled by this factor before recognition (boxes are scaled back):
         // screen text is small for an engine trained on print.
-        double accurateScale = 2.0;
+        double accurateScale = 1.5;
         double fastScale = 1.0;
+        // The resolution Tesseract is told, in pixels per inch of the scaled image; 0: the
+        // screen's 96 times the scale.
+        int pixelsPerInch = 0;
         int maxEngines = 0; // 0: one per core
         QString dataPath;   // empty: Tesseract's own (TESSDATA_PREFIX, else the system's)
     };
