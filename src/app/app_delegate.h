@@ -116,6 +116,7 @@ private:
     void notYetAvailable(const QString& feature);
     void showCountdown(int remaining);
     void recognitionRunning(bool running);
+    void warmUpTextRecognizer();
     void showBusy(bool busy);
 
     Platform& platform_;
