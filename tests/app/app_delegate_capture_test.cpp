@@ -246,11 +246,35 @@ TEST(AppDelegateCapture, TextPicksCopyTheParagraphUnderTheClickOrBeep)
     EXPECT_EQ(c.sounds.played(), QStringList{"capture"});
     EXPECT_GE(recognizer.warmUps(), 1) << "the engine starts while the user aims";
 
+    // T in an ordinary pick: the paragraph under the pointer; after a drawn rectangle, all
+    // of its text.
+    auto pressT = [&](QPoint point, std::optional<QPoint> dragFrom) {
+        c.delegate.startCapture(false, false);
+        OverlayWindow* overlay = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (overlay = shownOverlay()) != nullptr; }, 10000));
+        if (dragFrom) {
+            QTest::mousePress(overlay, Qt::LeftButton, {}, *dragFrom);
+            QTest::mouseMove(overlay, point);
+            QMouseEvent move(QEvent::MouseMove, QPointF(point), overlay->mapToGlobal(QPointF(point)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(overlay, &move);
+        } else {
+            QTest::mouseMove(overlay, point);
+        }
+        QTest::keyClick(overlay, Qt::Key_T);
+        EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+    };
+    pressT(QPoint(60, 30), std::nullopt);
+    EXPECT_EQ(clipboard.current()->text, "First paragraph\ngoes on here");
+    pressT(QPoint(60, 150), QPoint(5, 5)); // ends over the second paragraph
+    EXPECT_EQ(clipboard.current()->text, "First paragraph\ngoes on here\nSecond paragraph\nends here");
+    EXPECT_TRUE(QDir(c.folder.path()).isEmpty()) << "text captures write no file";
+
     c.settings->setPlaySound(false);
     recognizer.setLines({});
     pickAt(QPoint(60, 150));
-    EXPECT_EQ(clipboard.writes().size(), 1) << "no text leaves the clipboard alone";
-    EXPECT_EQ(c.sounds.played(), (QStringList{"capture", "beep"}));
+    EXPECT_EQ(clipboard.writes().size(), 3) << "no text leaves the clipboard alone";
+    EXPECT_EQ(c.sounds.played(), (QStringList{"capture", "capture", "capture", "beep"}));
 
     recognizer.failToStart(QStringLiteral("install tesseract-ocr-eng"));
     pickAt(QPoint(60, 150), true);
@@ -265,7 +289,7 @@ TEST(AppDelegateCapture, TextPicksCopyTheParagraphUnderTheClickOrBeep)
     }, 10000));
     EXPECT_TRUE(alert.contains("install tesseract-ocr-eng")) << alert.toStdString();
     EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
-    EXPECT_EQ(clipboard.writes().size(), 1);
+    EXPECT_EQ(clipboard.writes().size(), 3);
     EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
 }
 
