@@ -22,6 +22,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace glimso;
 
 namespace {
@@ -309,4 +313,31 @@ TEST(AppDelegateCapture, RedactionWithoutARecognizerRefusesTheCapture)
     EXPECT_TRUE(outcome->error.startsWith("Automatic redaction is on, but text recognition is not available: "))
         << outcome->error.toStdString();
     EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
+}
+
+// Recognition that takes a while shows on the tray, and a capture asked for meanwhile
+// waits its turn instead of being dropped.
+TEST(AppDelegateCapture, SlowRecognitionShowsBusyAndTheNextCaptureWaits)
+{
+    CaptureController c;
+    addScreenDisplay(c);
+    auto& recognizer = static_cast<FakeTextRecognizer&>(*c.platform->textRecognizer);
+    std::atomic<bool> release{false};
+    recognizer.setScript([&](const QImage&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::vector<RecognizedLine>{line("Slow words", 10, 10)};
+    });
+    c.delegate.startCapture(true, false);
+    OverlayWindow* overlay = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (overlay = shownOverlay()) != nullptr; }, 10000));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_TRUE(pumpUntil([&] { return c.delegate.showsBusy(); }, 5000));
+    c.delegate.startCapture(true, false); // a second press while the first is read
+    EXPECT_FALSE(shownOverlay());
+    release = true;
+    EXPECT_TRUE(pumpUntil([&] { return !c.delegate.showsBusy(); }, 5000));
+    EXPECT_EQ(static_cast<FakeClipboard&>(*c.platform->clipboard).current()->text, "Slow words");
+    EXPECT_TRUE(pumpUntil([&] { return shownOverlay() != nullptr; }, 5000)) << "the waiting capture starts";
+    QTest::keyClick(shownOverlay(), Qt::Key_Escape);
+    EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 5000));
 }
