@@ -191,8 +191,12 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
     if (session_ || quitting_) return; // one capture at a time
     if (!screenCaptureAllowed()) return;
-    if (textMode || scrollMode) {
-        notYetAvailable(textMode ? tr("Capture Text") : tr("Scrolling Capture"));
+    if (scrollMode && !textMode) {
+        newSession()->beginScroll();
+        return;
+    }
+    if (textMode) {
+        notYetAvailable(tr("Capture Text"));
         return;
     }
     newSession()->begin();
@@ -284,6 +288,7 @@ CaptureSession* AppDelegate::newSession()
 {
     auto* session = new CaptureSession(platform_, *detector_, settings_, this);
     session_ = session;
+    session->onScrollProgress = [this](int frames) { showScrollProgress(frames); };
     session->onFinish = [this, session] {
         session_ = nullptr;
         session->deleteLater();

@@ -2,6 +2,7 @@
 #include "app/desktop_integration.h"
 #include "app/instance_commands.h"
 #include "app/process_command.h"
+#include "app/stitch_command.h"
 #include "capture/saver.h"
 #include "core/image.h"
 #include "platform/desktop/qt_clipboard.h"
@@ -136,6 +137,7 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
     if (command == u"settings") return settingsCommand(rest, out, err, settings);
     if (command == u"save") return saveCommand(rest, out, err, settings);
     if (command == u"process") return runProcessCommand(rest, out, err, settings());
+    if (command == u"stitch") return runStitchCommand(rest, out, err, settings().lossyQuality());
     return usage(err, QStringLiteral("unknown command: ") + command);
 }
 

@@ -5,6 +5,7 @@
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "diagnostics/app_log.h"
+#include "scroll/scroll_capture.h"
 #include "platform/platform.h"
 #include "selection/detector.h"
 #include "settings/app_settings.h"
@@ -60,6 +61,10 @@ void CaptureSession::begin()
 void CaptureSession::complete(PickSession::Result pick)
 {
     const auto& selection = pick.selection;
+    if (m_scrollMode && selection && !pick.textRequested) {
+        completeScroll(pick);
+        return;
+    }
     if (!selection || selection->rect.width() < 2 || selection->rect.height() < 2) {
         finish();
         return;
@@ -160,6 +165,7 @@ void CaptureSession::fail(const QString& message, bool permissionHint)
 void CaptureSession::cancel()
 {
     if (m_pick) m_pick->cancel();
+    if (m_scroll) m_scroll->stop(); // the frames so far are saved
     if (auto* box = qobject_cast<QMessageBox*>(m_alert.data())) box->done(QMessageBox::Ok);
 }
 
