@@ -54,7 +54,8 @@ void ScrollCapture::run(std::function<void(std::optional<QImage>)> finished)
     m_escape = m_services.keys.grabEscape([self = QPointer<ScrollCapture>(this)] {
         if (self) self->stop();
     });
-    if (!m_escape) AppLog::info(category, QStringLiteral("scroll: Esc is held by another application"));
+    AppLog::info(category, QStringLiteral("scroll: started, ")
+                               + (m_escape ? QStringLiteral("Esc stops") : QStringLiteral("Esc is held by another application")));
     m_scale = m_display.scale();
     m_centre = m_rect.center();
     m_pointer = m_services.input.pointerPosition();

@@ -2,7 +2,9 @@
 // page_test_support.h, so that a stitched capture can be compared with it row for row.
 // Prints "viewport X Y W H" (global pixels) whenever the viewport's place changes.
 //
-//   glimso_scrolling_page [--rows N] [--width W] [--height H] [--at X,Y]
+//   glimso_scrolling_page [--rows N] [--width W] [--height H] [--at X,Y] [--save FILE]
+//
+// --save writes the page as an image file and exits.
 #include "scroll/page_test_support.h"
 
 #include <QApplication>
@@ -46,6 +48,9 @@ int main(int argc, char** argv)
     const int width = option(args, "--width", 400);
     const int height = option(args, "--height", 500);
     const QStringList at = args.contains("--at") ? args[args.indexOf("--at") + 1].split(',') : QStringList{"200", "100"};
+
+    if (const int save = args.indexOf("--save"); save >= 0)
+        return glimso::test::makePage(width, rows).save(args.value(save + 1)) ? 0 : 1;
 
     QScrollArea area;
     area.setFrameShape(QFrame::NoFrame);
