@@ -68,6 +68,16 @@ QString helpText()
         "                          current settings on an image file; OUT's extension\n"
         "                          picks PNG, JPEG or HEIC. S is pixels per point (1);\n"
         "                          the rectangles are in points\n"
+        "  text IMAGE [--at X,Y] [--json]\n"
+        "                          print the text recognised in an image file (Tesseract,\n"
+        "                          on this computer), laid out in rows; --at prints only\n"
+        "                          the paragraph under that pixel (all the text when the\n"
+        "                          pixel is on no line); --json prints the lines with\n"
+        "                          their pixel rectangles\n"
+        "  sensitive               read lines on standard input and print for each one a\n"
+        "                          JSON array of the e-mail addresses, phone numbers and\n"
+        "                          API keys in it: {\"kind\",\"location\",\"length\"},\n"
+        "                          counted in UTF-16 code units\n"
         "  stitch FRAME... -o OUT [--expected N]\n"
         "                          join frames of a scrolled page as a scrolling capture\n"
         "                          does: prints the offset of each frame below the one\n"
@@ -83,8 +93,8 @@ QString helpText()
         "                          add Glimso to your applications menu with its capture\n"
         "                          actions, and make it open glimso:// links\n"
         "\n"
-        "Exit status: 0 on success, 1 when capturing, saving, or reading or writing the\n"
-        "settings file fails, 2 when the command or a value is refused.\n");
+        "Exit status: 0 on success, 1 when capturing, saving, recognising text, or reading\n"
+        "or writing the settings file fails, 2 when the command or a value is refused.\n");
 }
 
 namespace {

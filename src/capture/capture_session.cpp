@@ -43,7 +43,7 @@ CaptureSession::CaptureSession(Platform& platform, Detector& detector, AppSettin
 
 CaptureSession::~CaptureSession() = default;
 
-void CaptureSession::begin()
+void CaptureSession::begin(bool textMode)
 {
     auto* pick = new PickSession(m_platform, m_detector, m_settings, this);
     m_pick = pick;
@@ -52,7 +52,7 @@ void CaptureSession::begin()
         complete(std::move(result));
     };
     QString error;
-    if (!pick->start(&error)) {
+    if (!pick->start(&error, textMode)) {
         pick->deleteLater();
         fail(error, true);
     }
@@ -61,7 +61,18 @@ void CaptureSession::begin()
 void CaptureSession::complete(PickSession::Result pick)
 {
     const auto& selection = pick.selection;
-    if (m_scrollMode && selection && !pick.textRequested) {
+    if (selection && pick.textRequested) {
+        const auto on = std::find_if(pick.displays.begin(), pick.displays.end(), [&](const FrozenDisplay& d) {
+            return d.rect.contains(selection->rect.center());
+        });
+        if (on == pick.displays.end()) {
+            finish();
+            return;
+        }
+        completeText(*selection, *on, pick.textPoint);
+        return;
+    }
+    if (m_scrollMode && selection) {
         completeScroll(pick);
         return;
     }
@@ -69,7 +80,6 @@ void CaptureSession::complete(PickSession::Result pick)
         finish();
         return;
     }
-    // Text capture joins here; until then a text pick is saved like an image pick.
     const auto display = std::find_if(pick.displays.begin(), pick.displays.end(), [&](const FrozenDisplay& d) {
         return d.rect.contains(selection->rect.center());
     });

@@ -31,8 +31,13 @@ public:
     // logged and reported there instead of shown in an alert. Called before onFinish.
     std::function<void(const DirectCaptureOutcome&)> onOutcome;
 
-    // Freezes the screens and lets the user pick.
-    void begin();
+    // Called with true when text recognition has started off the main thread, and with
+    // false when it is over (before onFinish), so that the tray can show it is working.
+    std::function<void(bool)> onRecognizing;
+
+    // Freezes the screens and lets the user pick; in text mode the pick's text is copied
+    // instead of an image saved.
+    void begin(bool textMode = false);
     // The same, for a scrolling capture of the picked area.
     void beginScroll();
     // While a scrolling capture runs: the frames taken so far after each one, then 0.
@@ -55,6 +60,8 @@ private:
     static constexpr int kScrollStartDelayMs = 250;
 
     void complete(PickSession::Result pick);
+    void completeText(const Selection& selection, const FrozenDisplay& display,
+                      std::optional<Point> point);
     void process(const Selection& selection, const FrozenDisplay& display,
                  const std::optional<QString>& app, const std::vector<MenuShot>& menuShots,
                  int cleanCaptureDelayMs);

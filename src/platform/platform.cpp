@@ -11,7 +11,9 @@
 #include "platform/fake/fake_input_service.h"
 #include "platform/fake/fake_screen_service.h"
 #include "platform/fake/fake_sound_service.h"
+#include "platform/fake/fake_text_recognizer.h"
 #include "platform/fake/fake_window_service.h"
+#include "platform/tesseract/tesseract_recognizer.h"
 #include "platform/x11/x11_platform.h"
 
 #include <QGuiApplication>
@@ -32,6 +34,7 @@ std::unique_ptr<Platform> Platform::create()
         platform->accessibility = std::make_unique<AtspiAccessibilityService>(
             topLevelLookup(*platform->windows), scale);
         platform->sounds = std::make_unique<CanberraSoundService>();
+        platform->textRecognizer = std::make_unique<TesseractRecognizer>();
         return platform;
     }
     platform->name = QStringLiteral("fake");
@@ -43,6 +46,7 @@ std::unique_ptr<Platform> Platform::create()
     platform->captureAccess = std::make_unique<FakeCaptureAccess>();
     platform->sounds = std::make_unique<FakeSoundService>();
     platform->accessibility = std::make_unique<FakeAccessibilityService>();
+    platform->textRecognizer = std::make_unique<FakeTextRecognizer>();
     return platform;
 }
 

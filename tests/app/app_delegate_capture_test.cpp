@@ -8,7 +8,13 @@
 #include "platform/fake/fake_screen_service.h"
 #include "platform/fake/fake_sound_service.h"
 
+#include "selection/overlay_shelf.h"
+#include "selection/overlay_window.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
+#include <QTest>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -147,6 +153,24 @@ TEST(AppDelegateCapture, CaptureBuffersAreGivenBackOnceCapturesStopComing)
     ASSERT_TRUE(pumpUntil([&] { return answered; }, 10000));
     EXPECT_TRUE(pumpUntil([&] { return screens.buffersReleased() == 1; }, 10000));
     EXPECT_EQ(c.delegate.idleMemory().releases(), 1);
+
+    // A pick's overlays wait on the shelf for the next pick, and go with the rest.
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    QImage whole = makeImage(g.width(), g.height());
+    whole.fill(Qt::blue);
+    screens.addDisplay({2, Rect(g.x(), g.y(), g.width(), g.height()), 1, "B", false}, whole);
+    c.delegate.startCapture(false, false);
+    OverlayWindow* shown = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<OverlayWindow*>(w); o && o->isVisible()) shown = o;
+        return shown != nullptr;
+    }, 10000));
+    QTest::keyClick(shown, Qt::Key_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+    EXPECT_FALSE(OverlayShelf::shared().empty());
+    EXPECT_TRUE(pumpUntil([&] { return c.delegate.idleMemory().releases() == 2; }, 10000));
+    EXPECT_TRUE(OverlayShelf::shared().empty());
 }
 
 TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfACapture)
