@@ -211,14 +211,13 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
     }
     if (session_ || quitting_) return; // one capture at a time
     if (!screenCaptureAllowed()) return;
-    if (scrollMode) {
-        notYetAvailable(tr("Scrolling Capture"));
-        return;
-    }
     if (textMode) warmUpTextRecognizer();
     CaptureSession* session = newSession();
     session->onRecognizing = [this](bool running) { recognitionRunning(running); };
-    session->begin(textMode);
+    if (scrollMode && !textMode)
+        session->beginScroll();
+    else
+        session->begin(textMode);
 }
 
 void AppDelegate::recognitionRunning(bool running)
@@ -335,6 +334,7 @@ CaptureSession* AppDelegate::newSession()
 {
     auto* session = new CaptureSession(platform_, *detector_, settings_, this);
     session_ = session;
+    session->onScrollProgress = [this](int frames) { showScrollProgress(frames); };
     session->onFinish = [this, session] {
         session_ = nullptr;
         session->deleteLater();

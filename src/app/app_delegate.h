@@ -118,6 +118,9 @@ private:
     void recognitionRunning(bool running);
     void warmUpTextRecognizer();
     void showBusy(bool busy);
+    // "Scrolling… 7 frames, Esc stops" as the tray's tooltip while a scrolling capture
+    // runs; 0 gives the usual tooltip back.
+    void showScrollProgress(int frames);
 
     Platform& platform_;
     AppSettings& settings_;
@@ -131,6 +134,7 @@ private:
     QPointer<CaptureSession> session_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;
     QString countdownTitle_;
+    bool scrollTooltip_ = false;
     std::list<QueuedCapture> delayedCaptures_; // scripted captures still in their delay
     std::deque<QueuedCapture> queuedCaptures_; // scripted captures waiting their turn
     // A capture asked for while text recognition runs: it waits its turn instead of being
