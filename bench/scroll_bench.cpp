@@ -4,6 +4,8 @@
 #include "scroll/stitcher.h"
 
 #include <benchmark/benchmark.h>
+
+#include "core/frame_buffers.h"
 #include <cstring>
 #include <malloc.h>
 #include <random>
@@ -74,7 +76,16 @@ static void BM_Stitch30Frames1080p(benchmark::State& state)
     std::vector<QImage> frames;
     for (int k = 0; k < 30; ++k) frames.push_back(page.copy(0, k * 648, 1920, 1080));
     const std::vector<int> offsets(29, 648);
-    for (auto _ : state) benchmark::DoNotOptimize(glimso::Stitcher::stitch(frames, offsets));
+    for (auto _ : state) {
+        {
+            auto joined = glimso::Stitcher::stitch(frames, offsets);
+            benchmark::DoNotOptimize(joined);
+            state.PauseTiming();
+        }
+        // Fresh memory every round, as a run that follows an idle pause gets.
+        glimso::FrameBuffers::releaseUnused();
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_Stitch30Frames1080p)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace glimso {
 
@@ -20,10 +22,17 @@ bool StitchedPage::reserveRows(std::int64_t rows)
     const std::int64_t wanted = std::min<std::int64_t>(std::max(rows, m_capacityRows * 3 / 2),
                                                        std::numeric_limits<int>::max());
     const std::size_t bytes = std::size_t(wanted) * std::size_t(m_width) * 4;
+    const std::size_t before = std::size_t(m_capacityRows) * std::size_t(m_width) * 4;
     auto* grown = static_cast<uchar*>(std::realloc(m_pixels.get(), bytes));
     if (!grown) return false;
     (void)m_pixels.release();
     m_pixels.reset(grown);
+    // The new rows' pages in one call: faulted in one by one as the frames are copied,
+    // they cost many times the copying on a virtual machine. Best effort.
+    const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto from = (std::uintptr_t(grown) + before + page - 1) / page * page;
+    const auto to = std::uintptr_t(grown) + bytes;
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     m_capacityRows = wanted;
     return true;
 }

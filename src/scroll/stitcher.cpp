@@ -1,5 +1,6 @@
 #include "scroll/stitcher.h"
 
+#include "core/frame_buffers.h"
 #include "core/image.h"
 #include "scroll/row_signature.h"
 
@@ -108,7 +109,9 @@ std::optional<QImage> stitch(const std::vector<QImage>& frames, const std::vecto
     std::int64_t height = frames.front().height();
     for (int offset : offsets) height += offset;
     if (width <= 0 || height <= 0 || height > std::numeric_limits<int>::max()) return std::nullopt;
-    QImage out(width, int(height), kImageFormat);
+    // A mapping of its own, populated in one call: a tall page written page fault by page
+    // fault costs many times the copying itself on a virtual machine.
+    QImage out = FrameBuffers::makeImage(width, int(height));
     if (out.isNull()) return std::nullopt;
 
     // Frame tops, and whether the frames leave any pixel of the output uncovered (then the
