@@ -36,9 +36,8 @@ void limitOpenMP()
     std::call_once(once, [] {
         setenv("OMP_THREAD_LIMIT", "1", 0);
         omp_set_max_active_levels(0);
-        // Tesseract and Leptonica write their complaints to stderr; the error returned
-        // from a failed start says what matters.
-        setMsgSeverity(L_SEVERITY_NONE);
+        setMsgSeverity(L_SEVERITY_NONE); // Leptonica's complaints too
+
     });
 }
 
@@ -175,9 +174,11 @@ struct TesseractRecognizer::Pool {
         auto engine = std::make_unique<Engine>();
         const QByteArray path = QFile::encodeName(options.dataPath);
         const QByteArray languages = options.languages.toUtf8();
-        std::vector<std::string> names{"debug_file"}, values{"/dev/null"};
+        // Tesseract's own complaints (a missing data file, the resolution) go nowhere: the
+        // error returned says what matters. debug_file is a process-wide setting.
+        engine->SetVariable("debug_file", "/dev/null");
         if (engine->Init(options.dataPath.isEmpty() ? nullptr : path.constData(), languages.constData(),
-                         tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false)
+                         tesseract::OEM_LSTM_ONLY)
             != 0) {
             *error = unavailableMessage(options.languages, dataFolder());
             return nullptr;
