@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -24,6 +25,18 @@ using Engine = tesseract::TessBaseAPI;
 // Screenshots are taken at about this many pixels per inch; Tesseract's layout analysis
 // uses it for its size thresholds (told the scaled figure when the image is scaled).
 constexpr int kScreenPixelsPerInch = 96;
+
+// Images are scaled up no further than this many pixels: a tile of the sensitive-box
+// search (2000 x 1200) or a full HiDPI screen still is, a huge image (20000 x 20000) is
+// recognised as it is rather than made larger still.
+constexpr double kMaxScaledPixels = 16e6;
+
+double scaleFor(const QImage& image, double wanted)
+{
+    if (wanted <= 1.0) return wanted;
+    const double pixels = double(image.width()) * image.height();
+    return std::max(1.0, std::min(wanted, std::sqrt(kMaxScaledPixels / pixels)));
+}
 
 // Tesseract parallelises inside one recognition with OpenMP; on a loaded machine two
 // OpenMP threads per engine were 6 to 10 times slower than one. Parallelism is one engine
@@ -184,6 +197,7 @@ struct TesseractRecognizer::Pool {
             return nullptr;
         }
         engine->SetPageSegMode(tesseract::PageSegMode(options.pageSegmentation));
+        for (const auto& [name, value] : options.variables) engine->SetVariable(name.constData(), value.constData());
         return engine;
     }
 
@@ -241,11 +255,14 @@ Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
     if (!engine) return result;
     if (!image.isNull() && image.width() > 0 && image.height() > 0) {
         Pix* pix = greyPix(image);
-        const double scale = fast ? m_pool->options.fastScale : m_pool->options.accurateScale;
+        double scale = scaleFor(image, fast ? m_pool->options.fastScale : m_pool->options.accurateScale);
         if (pix && scale != 1.0) {
-            Pix* scaled = pixScale(pix, float(scale), float(scale));
-            pixDestroy(&pix);
-            pix = scaled;
+            if (Pix* scaled = pixScale(pix, float(scale), float(scale))) {
+                pixDestroy(&pix);
+                pix = scaled;
+            } else {
+                scale = 1.0; // no memory for the larger image: the image as it is
+            }
         }
         if (pix) {
             engine->SetImage(pix);

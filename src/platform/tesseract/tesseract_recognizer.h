@@ -3,6 +3,8 @@
 #include "platform/text_recognizer.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace glimso {
 
@@ -27,6 +29,8 @@ public:
         // screen's 96 times the scale.
         int pixelsPerInch = 0;
         int maxEngines = 0; // 0: one per core
+        // Further Tesseract variables, set on every engine after it starts.
+        std::vector<std::pair<QByteArray, QByteArray>> variables;
         QString dataPath;   // empty: Tesseract's own (TESSDATA_PREFIX, else the system's)
     };
 
