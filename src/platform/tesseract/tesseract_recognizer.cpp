@@ -248,29 +248,78 @@ TesseractRecognizer::~TesseractRecognizer()
     if (m_pool->warmUp.joinable()) m_pool->warmUp.join();
 }
 
+namespace {
+
+// The lines of one image (or band) through one engine.
+std::vector<RecognizedLine> recognizeWith(Engine& engine, const QImage& image, double wantedScale, int pixelsPerInch)
+{
+    std::vector<RecognizedLine> lines;
+    Pix* pix = greyPix(image);
+    if (!pix) return lines;
+    double scale = scaleFor(image, wantedScale);
+    if (scale != 1.0) {
+        if (Pix* scaled = pixScale(pix, float(scale), float(scale))) {
+            pixDestroy(&pix);
+            pix = scaled;
+        } else {
+            scale = 1.0; // no memory for the larger image: the image as it is
+        }
+    }
+    engine.SetImage(pix);
+    engine.SetSourceResolution(pixelsPerInch > 0 ? pixelsPerInch : int(kScreenPixelsPerInch * scale));
+    if (engine.Recognize(nullptr) == 0) lines = readLines(engine, scale);
+    engine.Clear(); // lets go of the image and the results, keeps the engine
+    pixDestroy(&pix);
+    return lines;
+}
+
+// Rows [top, top + height) of the image, sharing its pixels.
+QImage band(const QImage& image, int top, int height)
+{
+    const int depth = image.depth();
+    if (depth < 8 || depth % 8 != 0) return image.copy(0, top, image.width(), height);
+    QImage view(image.constBits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
+                image.bytesPerLine(), image.format());
+    if (!image.colorTable().isEmpty()) view.setColorTable(image.colorTable());
+    return view;
+}
+
+// Tesseract needs about ten times an image's grey pixels in memory while it works on it
+// (5 GB for 20000 x 20000). An image above this many pixels is read in overlapping
+// horizontal bands instead, each line kept from the band whose middle part holds its
+// centre: any line lower than half the overlap lies whole in that band.
+constexpr double kMaxWholePixels = 40e6;
+constexpr int kBandOverlap = 400;
+
+} // namespace
+
 Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
 {
     Recognition result;
     std::unique_ptr<Engine> engine = m_pool->acquire(&result.error);
     if (!engine) return result;
-    if (!image.isNull() && image.width() > 0 && image.height() > 0) {
-        Pix* pix = greyPix(image);
-        double scale = scaleFor(image, fast ? m_pool->options.fastScale : m_pool->options.accurateScale);
-        if (pix && scale != 1.0) {
-            if (Pix* scaled = pixScale(pix, float(scale), float(scale))) {
-                pixDestroy(&pix);
-                pix = scaled;
-            } else {
-                scale = 1.0; // no memory for the larger image: the image as it is
+    const double scale = fast ? m_pool->options.fastScale : m_pool->options.accurateScale;
+    const int ppi = m_pool->options.pixelsPerInch;
+    const int w = image.width(), h = image.height();
+    if (image.isNull() || w <= 0 || h <= 0) {
+        // nothing to read
+    } else if (double(w) * h <= kMaxWholePixels) {
+        result.lines = recognizeWith(*engine, image, scale, ppi);
+    } else {
+        const int bandHeight = std::max(4 * kBandOverlap, int(kMaxWholePixels / w));
+        const int step = bandHeight - kBandOverlap;
+        for (int top = 0; top < h; top += step) {
+            const int height = std::min(bandHeight, h - top);
+            const double coreTop = top == 0 ? 0 : top + kBandOverlap / 2.0;
+            const double coreBottom = top + height >= h ? h : top + height - kBandOverlap / 2.0;
+            for (RecognizedLine& line : recognizeWith(*engine, band(image, top, height), scale, ppi)) {
+                const double mid = line.rect.midY() + top;
+                if (mid < coreTop || mid >= coreBottom) continue;
+                line.rect = line.rect.offsetBy(0, top);
+                for (RecognizedSymbol& symbol : line.symbols) symbol.rect = symbol.rect.offsetBy(0, top);
+                result.lines.push_back(std::move(line));
             }
-        }
-        if (pix) {
-            engine->SetImage(pix);
-            const int ppi = m_pool->options.pixelsPerInch;
-            engine->SetSourceResolution(ppi > 0 ? ppi : int(kScreenPixelsPerInch * scale));
-            if (engine->Recognize(nullptr) == 0) result.lines = readLines(*engine, scale);
-            engine->Clear(); // lets go of the image and the results, keeps the engine
-            pixDestroy(&pix);
+            if (top + height >= h) break;
         }
     }
     m_pool->release(std::move(engine));
