@@ -39,16 +39,18 @@ double scaleFor(const QImage& image, double wanted)
 }
 
 // Tesseract parallelises inside one recognition with OpenMP; on a loaded machine two
-// OpenMP threads per engine were 6 to 10 times slower than one. Parallelism is one engine
-// per core instead. OMP_THREAD_LIMIT is read when libgomp is loaded (the front sets it
-// before loading the module); holding OpenMP to its outermost level serialises every
-// parallel region wherever libgomp was loaded from (a test or benchmark binary).
+// OpenMP threads per engine were 6 to 10 times slower than one, spinning and switching.
+// Parallelism is one engine per core instead. OMP_THREAD_LIMIT is read when libgomp is
+// loaded (the front sets it before loading the module); where libgomp came in before it
+// could be set (a test or benchmark binary), no active parallel level serialises every
+// parallel region. That setting is the calling thread's: it is made on every thread
+// before it recognises.
 void limitOpenMP()
 {
+    omp_set_max_active_levels(0);
     static std::once_flag once;
     std::call_once(once, [] {
         setenv("OMP_THREAD_LIMIT", "1", 0);
-        omp_set_max_active_levels(0);
         setMsgSeverity(L_SEVERITY_NONE); // Leptonica's complaints too
 
     });
@@ -190,8 +192,13 @@ struct TesseractRecognizer::Pool {
         // Tesseract's own complaints (a missing data file, the resolution) go nowhere: the
         // error returned says what matters. debug_file is a process-wide setting.
         engine->SetVariable("debug_file", "/dev/null");
+        std::vector<std::string> names, values;
+        for (const auto& [name, value] : options.startVariables) {
+            names.push_back(name.toStdString());
+            values.push_back(value.toStdString());
+        }
         if (engine->Init(options.dataPath.isEmpty() ? nullptr : path.constData(), languages.constData(),
-                         tesseract::OEM_LSTM_ONLY)
+                         tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false)
             != 0) {
             *error = unavailableMessage(options.languages, dataFolder());
             return nullptr;
@@ -254,6 +261,7 @@ namespace {
 std::vector<RecognizedLine> recognizeWith(Engine& engine, const QImage& image, double wantedScale, int pixelsPerInch)
 {
     std::vector<RecognizedLine> lines;
+    limitOpenMP();
     Pix* pix = greyPix(image);
     if (!pix) return lines;
     double scale = scaleFor(image, wantedScale);

@@ -29,8 +29,10 @@ public:
         // screen's 96 times the scale.
         int pixelsPerInch = 0;
         int maxEngines = 0; // 0: one per core
-        // Further Tesseract variables, set on every engine after it starts.
+        // Further Tesseract variables, set on every engine after it starts, and variables
+        // that only take effect when given to its start (the dictionaries, say).
         std::vector<std::pair<QByteArray, QByteArray>> variables;
+        std::vector<std::pair<QByteArray, QByteArray>> startVariables;
         QString dataPath;   // empty: Tesseract's own (TESSDATA_PREFIX, else the system's)
     };
 
