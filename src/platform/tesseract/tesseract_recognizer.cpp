@@ -292,13 +292,6 @@ QImage band(const QImage& image, int top, int height)
     return view;
 }
 
-// Tesseract needs about ten times an image's grey pixels in memory while it works on it
-// (5 GB for 20000 x 20000). An image above this many pixels is read in overlapping
-// horizontal bands instead, each line kept from the band whose middle part holds its
-// centre: any line lower than half the overlap lies whole in that band.
-constexpr double kMaxWholePixels = 40e6;
-constexpr int kBandOverlap = 400;
-
 } // namespace
 
 Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
@@ -311,15 +304,18 @@ Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
     const int w = image.width(), h = image.height();
     if (image.isNull() || w <= 0 || h <= 0) {
         // nothing to read
-    } else if (double(w) * h <= kMaxWholePixels) {
+    } else if (double(w) * h <= m_pool->options.maxWholePixels) {
         result.lines = recognizeWith(*engine, image, scale, ppi);
     } else {
-        const int bandHeight = std::max(4 * kBandOverlap, int(kMaxWholePixels / w));
-        const int step = bandHeight - kBandOverlap;
+        // Each line is kept from the band whose middle part holds its centre: any line
+        // lower than half the overlap lies whole in that band, and is taken once.
+        const int overlap = std::max(2, m_pool->options.bandOverlap);
+        const int bandHeight = std::max(4 * overlap, int(m_pool->options.maxWholePixels / w));
+        const int step = bandHeight - overlap;
         for (int top = 0; top < h; top += step) {
             const int height = std::min(bandHeight, h - top);
-            const double coreTop = top == 0 ? 0 : top + kBandOverlap / 2.0;
-            const double coreBottom = top + height >= h ? h : top + height - kBandOverlap / 2.0;
+            const double coreTop = top == 0 ? 0 : top + overlap / 2.0;
+            const double coreBottom = top + height >= h ? h : top + height - overlap / 2.0;
             for (RecognizedLine& line : recognizeWith(*engine, band(image, top, height), scale, ppi)) {
                 const double mid = line.rect.midY() + top;
                 if (mid < coreTop || mid >= coreBottom) continue;
