@@ -6,7 +6,8 @@
 // Subscribes to the creation and mapping of top-level windows on $DISPLAY, then starts
 // COMMAND (the clock starts just before exec) and prints "MAP_MS PAINT_MS":
 //   MAP_MS   the first top-level window whose WM_CLASS contains NAME (case-insensitive;
-//            any window without --class) becomes viewable;
+//            any window without --class), created during the run or hidden at its start,
+//            becomes viewable;
 //   PAINT_MS the damage reported on that window since it became viewable covers PERCENT
 //            (90 by default) of its area. Damage is accumulated, so a paint made of
 //            several rectangles counts once all of them have arrived; the server's own
@@ -170,6 +171,23 @@ int main(int argc, char** argv)
     // paint right after the map cannot slip through; the client window of a managed
     // application keeps it after the window manager reparents it into its frame.
     std::map<xcb_window_t, Watched> created;
+    auto watch = [&](xcb_window_t window) {
+        Watched watched{window, xcb_generate_id(c)};
+        // Mapping of the window itself, wherever the window manager puts it.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+        xcb_damage_create(c, watched.damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        created[window] = watched;
+    };
+    // Hidden top-levels too: an application may keep its window between uses and map it
+    // again (Glimso keeps its overlays for a few seconds).
+    if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+            if (!viewable(c, children[i])) watch(children[i]);
+        free(tree);
+    }
+    xcb_flush(c);
     std::optional<Watched> target;
     std::optional<Coverage> coverage;
     double mapMs = -1;
@@ -221,14 +239,8 @@ int main(int argc, char** argv)
         }
         const uint8_t type = event->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY && !target) {
-            const auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
-            Watched watched{e->window, xcb_generate_id(c)};
-            // Mapping of the window itself, wherever the window manager puts it.
-            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-            xcb_change_window_attributes(c, e->window, XCB_CW_EVENT_MASK, &mask);
-            xcb_damage_create(c, watched.damage, e->window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            watch(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
             xcb_flush(c);
-            created[e->window] = watched;
         } else if (type == XCB_DESTROY_NOTIFY && !target) {
             created.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
         } else if (type == XCB_MAP_NOTIFY && !target) {

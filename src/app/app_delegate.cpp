@@ -80,6 +80,22 @@ void AppDelegate::applicationDidFinishLaunching()
     updateMenu();
     // What start-up warmed for a fast first capture goes back too if none comes soon.
     idleMemory_->captureEnded();
+    // A text engine costs tens of megabytes for as long as Glimso runs: one is started
+    // ahead only when every capture will need it (automatic redaction), a little after
+    // start-up so that it does not compete with the tray coming up. Text captures start
+    // theirs when their pick begins, while the user aims.
+    constexpr int warmUpAfterMs = 3000;
+    QTimer::singleShot(warmUpAfterMs, this, [this] {
+        if (settings_.autoRedact()) warmUpTextRecognizer();
+    });
+    connect(&settings_, &AppSettings::changed, this, [this](const QString& property) {
+        if (property == QLatin1String("autoRedact") && settings_.autoRedact()) warmUpTextRecognizer();
+    });
+}
+
+void AppDelegate::warmUpTextRecognizer()
+{
+    if (platform_.textRecognizer) platform_.textRecognizer->warmUp();
 }
 
 void AppDelegate::buildStatusItem()
@@ -189,13 +205,47 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
 {
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
-    if (session_ || quitting_) return; // one capture at a time
-    if (!screenCaptureAllowed()) return;
-    if (textMode || scrollMode) {
-        notYetAvailable(textMode ? tr("Capture Text") : tr("Scrolling Capture"));
+    if (session_ && recognizing_ && !quitting_) {
+        waitingCapture_ = {textMode, scrollMode};
         return;
     }
-    newSession()->begin();
+    if (session_ || quitting_) return; // one capture at a time
+    if (!screenCaptureAllowed()) return;
+    if (textMode) warmUpTextRecognizer();
+    CaptureSession* session = newSession();
+    session->onRecognizing = [this](bool running) { recognitionRunning(running); };
+    if (scrollMode && !textMode)
+        session->beginScroll();
+    else
+        session->begin(textMode);
+}
+
+void AppDelegate::recognitionRunning(bool running)
+{
+    // Half a second before saying so: most areas are read sooner than that.
+    constexpr int busyAfterMs = 500;
+    recognizing_ = running;
+    if (!busyTimer_) {
+        busyTimer_ = new QTimer(this);
+        busyTimer_->setSingleShot(true);
+        busyTimer_->setInterval(busyAfterMs);
+        connect(busyTimer_, &QTimer::timeout, this, [this] { showBusy(true); });
+    }
+    if (running) {
+        busyTimer_->start();
+    } else {
+        busyTimer_->stop();
+        showBusy(false);
+    }
+}
+
+void AppDelegate::showBusy(bool busy)
+{
+    if (showsBusy_ == busy) return;
+    showsBusy_ = busy;
+    if (!statusItem_) return;
+    statusItem_->setToolTip(busy ? tr("Glimso is recognizing text…") : QStringLiteral("Glimso"));
+    statusItem_->setIcon(busy ? busyIcon(trayIcon_) : trayIcon_);
 }
 
 void AppDelegate::openURLs(const QStringList& urls)
@@ -284,16 +334,22 @@ CaptureSession* AppDelegate::newSession()
 {
     auto* session = new CaptureSession(platform_, *detector_, settings_, this);
     session_ = session;
+    session->onScrollProgress = [this](int frames) { showScrollProgress(frames); };
     session->onFinish = [this, session] {
         session_ = nullptr;
         session->deleteLater();
         idleMemory_->captureEnded();
         // Queued, so the session has fully returned before anything else starts.
         QTimer::singleShot(0, this, [this] {
-            if (quitting_)
+            if (quitting_) {
                 exitApplication();
-            else
+            } else if (waitingCapture_) {
+                const auto [text, scroll] = *waitingCapture_;
+                waitingCapture_.reset();
+                startCapture(text, scroll);
+            } else {
                 startNextQueuedCapture();
+            }
         });
     };
     return session;

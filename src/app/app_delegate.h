@@ -69,6 +69,8 @@ public:
     // " 3", " 2", " 1" while a countdown runs, else empty; shown on the tray icon.
     const QString& countdownTitle() const { return countdownTitle_; }
     bool sessionRunning() const { return !session_.isNull(); }
+    // Text recognition has run for a while: the tray shows that Glimso is working.
+    bool showsBusy() const { return showsBusy_; }
 
     HotKeyManager& hotKeys() { return *hotKeys_; }
     IdleMemory& idleMemory() { return *idleMemory_; }
@@ -113,6 +115,12 @@ private:
     void tellWhereGlimsoIsWithoutTray();
     void notYetAvailable(const QString& feature);
     void showCountdown(int remaining);
+    void recognitionRunning(bool running);
+    void warmUpTextRecognizer();
+    void showBusy(bool busy);
+    // "Scrolling… 7 frames, Esc stops" as the tray's tooltip while a scrolling capture
+    // runs; 0 gives the usual tooltip back.
+    void showScrollProgress(int frames);
 
     Platform& platform_;
     AppSettings& settings_;
@@ -126,8 +134,15 @@ private:
     QPointer<CaptureSession> session_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;
     QString countdownTitle_;
+    bool scrollTooltip_ = false;
     std::list<QueuedCapture> delayedCaptures_; // scripted captures still in their delay
     std::deque<QueuedCapture> queuedCaptures_; // scripted captures waiting their turn
+    // A capture asked for while text recognition runs: it waits its turn instead of being
+    // dropped (a second press while the first one seems to do nothing).
+    std::optional<std::pair<bool, bool>> waitingCapture_; // textMode, scrollMode
+    bool recognizing_ = false;
+    bool showsBusy_ = false;
+    QTimer* busyTimer_ = nullptr;
     bool quitting_ = false;
     static QPointer<AppDelegate> shared_;
 };

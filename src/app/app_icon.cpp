@@ -72,6 +72,33 @@ QImage countdownImage(const QImage& base, int remaining)
     return image;
 }
 
+QImage busyImage(const QImage& base)
+{
+    if (base.isNull()) return base;
+    QImage image = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal w = image.width() / image.devicePixelRatio();
+    const qreal h = image.height() / image.devicePixelRatio();
+    const qreal side = std::min(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF badge((w - side) / 2, (h - side) / 2, side, side);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRoundedRect(badge, side * 0.22, side * 0.22);
+    p.setBrush(Qt::white);
+    const qreal r = side * 0.09;
+    for (int i = -1; i <= 1; ++i)
+        p.drawEllipse(badge.center() + QPointF(i * side * 0.27, 0), r, r);
+    return image;
+}
+
+QIcon busyIcon(const QIcon& base)
+{
+    QIcon icon;
+    for (int size : traySizes) icon.addPixmap(QPixmap::fromImage(busyImage(base.pixmap(size).toImage())));
+    return icon;
+}
+
 QIcon countdownIcon(const QIcon& base, int remaining)
 {
     if (remaining <= 0) return base;

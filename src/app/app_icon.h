@@ -13,4 +13,9 @@ QIcon appIcon();
 QImage countdownImage(const QImage& base, int remaining);
 QIcon countdownIcon(const QIcon& base, int remaining);
 
+// The tray icon while Glimso works on something the user waits for: three dots on the
+// badge of the countdown.
+QImage busyImage(const QImage& base);
+QIcon busyIcon(const QIcon& base);
+
 } // namespace glimso

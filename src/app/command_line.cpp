@@ -4,6 +4,7 @@
 #include "app/process_command.h"
 #include "app/sensitive_command.h"
 #include "app/text_command.h"
+#include "app/stitch_command.h"
 #include "capture/saver.h"
 #include "core/image.h"
 #include "platform/desktop/qt_clipboard.h"
@@ -140,6 +141,7 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
     if (command == u"settings") return settingsCommand(rest, out, err, settings);
     if (command == u"save") return saveCommand(rest, out, err, settings);
     if (command == u"process") return runProcessCommand(rest, out, err, settings());
+    if (command == u"stitch") return runStitchCommand(rest, out, err, settings().lossyQuality());
     if (command == u"text") {
         TesseractRecognizer recognizer; // this command's own engine, whatever the display
         return runTextCommand(rest, out, err, recognizer);

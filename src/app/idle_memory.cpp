@@ -3,6 +3,7 @@
 #include "core/frame_buffers.h"
 #include "diagnostics/app_log.h"
 #include "platform/screen_service.h"
+#include "selection/overlay_shelf.h"
 
 #include <malloc.h>
 
@@ -20,11 +21,14 @@ void IdleMemory::captureEnded() { timer_.start(); }
 void IdleMemory::release()
 {
     if (screens_) screens_->releaseBuffers();
+    const size_t overlays = OverlayShelf::shared().clear();
     const std::size_t frames = FrameBuffers::releaseUnused();
     malloc_trim(0);
     ++releases_;
     AppLog::info(QStringLiteral("capture"),
-                 QStringLiteral("capture buffers released (%1 KiB of frames)").arg(frames / 1024));
+                 QStringLiteral("capture buffers released (%1 KiB of frames, %2 overlay windows)")
+                     .arg(frames / 1024)
+                     .arg(overlays));
 }
 
 } // namespace glimso

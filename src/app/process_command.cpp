@@ -5,6 +5,8 @@
 #include "capture/image_encoders.h"
 #include "capture/pipeline.h"
 #include "capture/saver.h"
+#include "capture/text_reader.h"
+#include "platform/tesseract/tesseract_recognizer.h"
 #include "core/image.h"
 #include "settings/app_settings.h"
 
@@ -22,6 +24,14 @@ std::optional<Rect> parseRect(const QString& text)
     const auto v = parseRectNumbers(text);
     if (!v) return std::nullopt;
     return Rect((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+}
+
+// The command runs without the desktop's services: it starts a recognizer of its own,
+// only when redaction needs one.
+TextRecognizer* processRecognizer()
+{
+    static TesseractRecognizer recognizer;
+    return &recognizer;
 }
 
 int refuse(QTextStream& err, const QString& message)
@@ -71,7 +81,15 @@ int runProcessCommand(const QStringList& arguments, QTextStream& out, QTextStrea
         context.focus = *focus;
     }
 
-    const QImage result = Pipeline::process(image, context, PipelineSettings::from(settings));
+    const PipelineSettings pipeline = PipelineSettings::from(settings);
+    QString refused;
+    const QImage result = Pipeline::process(
+        image, context, pipeline,
+        pipeline.autoRedact ? TextReader::sensitiveBoxes(processRecognizer()) : SensitiveBoxes{}, &refused);
+    if (result.isNull()) {
+        err << "glimso: " << (refused.isEmpty() ? QStringLiteral("could not process ") + input : refused) << "\n";
+        return CommandLine::exitFailure;
+    }
     if (!Saver::writeFileAt(result, output, *format, settings.lossyQuality()).ok()) {
         err << "glimso: could not write " << output << "\n";
         return CommandLine::exitFailure;

@@ -5,6 +5,7 @@
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "diagnostics/app_log.h"
+#include "scroll/scroll_capture.h"
 #include "platform/platform.h"
 #include "selection/detector.h"
 #include "settings/app_settings.h"
@@ -42,7 +43,7 @@ CaptureSession::CaptureSession(Platform& platform, Detector& detector, AppSettin
 
 CaptureSession::~CaptureSession() = default;
 
-void CaptureSession::begin()
+void CaptureSession::begin(bool textMode)
 {
     auto* pick = new PickSession(m_platform, m_detector, m_settings, this);
     m_pick = pick;
@@ -51,7 +52,7 @@ void CaptureSession::begin()
         complete(std::move(result));
     };
     QString error;
-    if (!pick->start(&error)) {
+    if (!pick->start(&error, textMode)) {
         pick->deleteLater();
         fail(error, true);
     }
@@ -60,11 +61,25 @@ void CaptureSession::begin()
 void CaptureSession::complete(PickSession::Result pick)
 {
     const auto& selection = pick.selection;
+    if (selection && pick.textRequested) {
+        const auto on = std::find_if(pick.displays.begin(), pick.displays.end(), [&](const FrozenDisplay& d) {
+            return d.rect.contains(selection->rect.center());
+        });
+        if (on == pick.displays.end()) {
+            finish();
+            return;
+        }
+        completeText(*selection, *on, pick.textPoint);
+        return;
+    }
+    if (m_scrollMode && selection) {
+        completeScroll(pick);
+        return;
+    }
     if (!selection || selection->rect.width() < 2 || selection->rect.height() < 2) {
         finish();
         return;
     }
-    // Text capture joins here; until then a text pick is saved like an image pick.
     const auto display = std::find_if(pick.displays.begin(), pick.displays.end(), [&](const FrozenDisplay& d) {
         return d.rect.contains(selection->rect.center());
     });
@@ -160,6 +175,7 @@ void CaptureSession::fail(const QString& message, bool permissionHint)
 void CaptureSession::cancel()
 {
     if (m_pick) m_pick->cancel();
+    if (m_scroll) m_scroll->stop(); // the frames so far are saved
     if (auto* box = qobject_cast<QMessageBox*>(m_alert.data())) box->done(QMessageBox::Ok);
 }
 

@@ -11,6 +11,7 @@
 namespace glimso {
 
 class AppSettings;
+class ScrollCapture;
 class Detector;
 struct LastRegion;
 struct Platform;
@@ -30,8 +31,17 @@ public:
     // logged and reported there instead of shown in an alert. Called before onFinish.
     std::function<void(const DirectCaptureOutcome&)> onOutcome;
 
-    // Freezes the screens and lets the user pick.
-    void begin();
+    // Called with true when text recognition has started off the main thread, and with
+    // false when it is over (before onFinish), so that the tray can show it is working.
+    std::function<void(bool)> onRecognizing;
+
+    // Freezes the screens and lets the user pick; in text mode the pick's text is copied
+    // instead of an image saved.
+    void begin(bool textMode = false);
+    // The same, for a scrolling capture of the picked area.
+    void beginScroll();
+    // While a scrolling capture runs: the frames taken so far after each one, then 0.
+    std::function<void(int frames)> onScrollProgress;
     // The stored region again, without the overlay; the region is not stored again.
     void recapture(const LastRegion& region);
     // A screen, region, window or the last region, without the overlay.
@@ -46,11 +56,17 @@ private:
     // The overlays must be off the screen, and the application under them repainted,
     // before a fresh capture of a window.
     static constexpr int kCleanCaptureDelayMs = 180;
+    // The overlays must be gone, and the application repainted, before the first frame.
+    static constexpr int kScrollStartDelayMs = 250;
 
     void complete(PickSession::Result pick);
+    void completeText(const Selection& selection, const FrozenDisplay& display,
+                      std::optional<Point> point);
     void process(const Selection& selection, const FrozenDisplay& display,
                  const std::optional<QString>& app, const std::vector<MenuShot>& menuShots,
                  int cleanCaptureDelayMs);
+    void completeScroll(const PickSession::Result& pick);
+    void scrollCapture(const Selection& selection, const FrozenDisplay& display, const std::optional<QString>& app);
     void save(const QImage& image, const std::optional<QString>& app, const CaptureContext& context);
     void fail(const QString& message, bool permissionHint);
     void finish();
@@ -60,6 +76,8 @@ private:
     AppSettings& m_settings;
     QPointer<PickSession> m_pick;
     QPointer<QObject> m_alert;
+    QPointer<ScrollCapture> m_scroll;
+    bool m_scrollMode = false;
     std::optional<QString> m_outputPath; // a script's -o file instead of the save folder
     bool m_finished = false;
 };

@@ -6,6 +6,7 @@
 #include "capture/image_encoders.h"
 #include "capture/pipeline.h"
 #include "capture/saver.h"
+#include "capture/text_reader.h"
 #include "diagnostics/app_log.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
@@ -21,6 +22,7 @@ struct SaveJob {
     QImage image;
     CaptureContext context;
     PipelineSettings pipeline;
+    SensitiveBoxes sensitiveBoxes;
     std::optional<QString> app;
     std::optional<Saver::FileJob> file; // into the save folder under the template
     std::optional<QString> exactPath;   // or exactly here
@@ -30,13 +32,18 @@ struct SaveJob {
 
 struct SaveDone {
     QImage processed;
+    QString refused; // why the pipeline gave nothing to save
     std::optional<Saver::Result<Saver::WrittenFile>> written; // nothing: no file wanted
 };
 
 SaveDone runSave(const SaveJob& job)
 {
     SaveDone done;
-    done.processed = Pipeline::process(job.image, job.context, job.pipeline);
+    done.processed = Pipeline::process(job.image, job.context, job.pipeline, job.sensitiveBoxes, &done.refused);
+    if (done.processed.isNull()) {
+        if (done.refused.isEmpty()) done.refused = CaptureSession::tr("Could not process the image.");
+        return done;
+    }
     if (job.exactPath)
         done.written = Saver::writeFileAt(done.processed, *job.exactPath, job.format, job.lossyQuality);
     else if (job.file)
@@ -53,6 +60,8 @@ void CaptureSession::save(const QImage& image, const std::optional<QString>& app
     job.image = image;
     job.context = context;
     job.pipeline = PipelineSettings::from(m_settings);
+    if (job.pipeline.autoRedact)
+        job.sensitiveBoxes = TextReader::sensitiveBoxes(TextReader::recognizerOf(m_platform));
     job.app = app;
     job.format = m_settings.format();
     job.lossyQuality = m_settings.lossyQuality();
@@ -68,6 +77,10 @@ void CaptureSession::save(const QImage& image, const std::optional<QString>& app
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, format] {
         const SaveDone done = watcher->result();
         watcher->deleteLater();
+        if (!done.refused.isEmpty()) {
+            fail(done.refused, false);
+            return;
+        }
         if (done.written && !done.written->ok()) {
             fail(done.written->error().description(), false);
             return;

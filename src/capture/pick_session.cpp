@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "selection/detector.h"
 #include "selection/overlay_label.h"
+#include "selection/overlay_shelf.h"
 #include "selection/overlay_window.h"
 #include "settings/app_settings.h"
 
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QTimer>
 #include <QtConcurrent>
 #include <chrono>
 
@@ -25,7 +27,7 @@ PickSession::PickSession(Platform& platform, Detector& detector, const AppSettin
 
 PickSession::~PickSession() = default;
 
-bool PickSession::start(QString* error)
+bool PickSession::start(QString* error, bool textMode)
 {
     QElapsedTimer timer;
     timer.start();
@@ -62,8 +64,18 @@ bool PickSession::start(QString* error)
 
     for (auto& overlay : m_overlays) {
         OverlayModel& model = overlay->model();
-        model.onDone = [this](std::optional<Selection> s) { finish(std::move(s), false); };
-        model.onText = [this](Selection s) { finish(std::move(s), true); };
+        model.onDone = [this, textMode, model = &model](std::optional<Selection> s) {
+            if (textMode && s)
+                finish(std::move(s), true, model->clickPoint());
+            else
+                finish(std::move(s), false);
+        };
+        // The paragraph under the pointer, unless the user drew the area by hand (then all
+        // of its text); a nudged drawing is aimed again, at the pointer.
+        model.onText = [this, model = &model](Selection s) {
+            const bool aimed = !model->dragRect() || model->nudged();
+            finish(std::move(s), true, aimed ? std::optional<Point>(model->mouse()) : std::nullopt);
+        };
         model.onActivate = [this, model = &model] {
             for (auto& other : m_overlays)
                 if (&other->model() != model) {
@@ -86,7 +98,27 @@ bool PickSession::start(QString* error)
                      .arg(m_displays.size()).arg(freezeMs).arg(windows.size()).arg(menus.size())
                      .arg(timer.elapsed()));
 
-    // Image analysis of each display, off the main thread; each overlay gets its own.
+    // Image analysis of each display, off the main thread; each overlay gets its own. It
+    // starts once the overlays are on the screen: on two cores it would otherwise slow the
+    // first paint, which matters more than rectangles a moment earlier.
+    auto pending = std::make_shared<size_t>(m_overlays.size());
+    for (auto& overlay : m_overlays)
+        connect(overlay.get(), &OverlayWindow::firstFramePainted, this, [this, pending] {
+            if (*pending > 0 && --*pending == 0) startImageAnalysis();
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // ...or soon in any case: a display that never paints must not hold the others back.
+    QTimer::singleShot(kImageAnalysisLatestMs, this, [this, pending] {
+        if (*pending > 0) {
+            *pending = 0;
+            startImageAnalysis();
+        }
+    });
+    return true;
+}
+
+void PickSession::startImageAnalysis()
+{
+    if (m_finished) return;
     for (size_t i = 0; i < m_displays.size(); ++i) {
         const FrozenDisplay display = m_displays[i];
         auto* watcher = new QFutureWatcher<std::vector<Rect>>(this);
@@ -105,18 +137,15 @@ bool PickSession::start(QString* error)
             return Detector::visualRects(display.image, display.rect.size());
         }));
     }
-    return true;
 }
 
-void PickSession::finish(std::optional<Selection> selection, bool text)
+void PickSession::finish(std::optional<Selection> selection, bool text, std::optional<Point> textPoint)
 {
     if (m_finished) return;
     m_finished = true;
-    // The overlays are hidden now and deleted later: this runs inside one of their events.
-    for (auto& overlay : m_overlays) {
-        overlay->hide();
-        overlay.release()->deleteLater();
-    }
+    // The overlays are hidden now and kept for the next pick; this runs inside one of
+    // their events, so nothing of theirs is deleted now.
+    for (auto& overlay : m_overlays) OverlayShelf::shared().keep(std::move(overlay));
     m_overlays.clear();
     AppLog::info(QStringLiteral("capture"),
                  selection ? QStringLiteral("picked %1%2%3")
@@ -125,8 +154,8 @@ void PickSession::finish(std::optional<Selection> selection, bool text)
                                                         : QString(),
                                       text ? QStringLiteral(" for text") : QString())
                            : QStringLiteral("pick cancelled"));
-    Result result{std::move(selection), text, std::move(m_displays), std::move(m_menuShots),
-                  std::move(m_windows)};
+    Result result{std::move(selection), text, textPoint, std::move(m_displays),
+                  std::move(m_menuShots), std::move(m_windows)};
     if (onFinished) onFinished(std::move(result));
 }
 

@@ -24,7 +24,9 @@ class PickSession : public QObject {
 public:
     struct Result {
         std::optional<Selection> selection; // nothing: cancelled
-        bool textRequested = false;         // ended with "copy text"
+        bool textRequested = false;         // text mode, or ended with "copy text"
+        // For text: the point whose paragraph is wanted (global points), when there is one.
+        std::optional<Point> textPoint;
         std::vector<FrozenDisplay> displays;
         std::vector<MenuShot> menuShots;
         std::vector<WindowInfo> windows; // on-screen windows at the freeze, front to back
@@ -35,7 +37,8 @@ public:
     ~PickSession() override;
 
     // Freezes and shows the overlays; false (with `error` set) when nothing could be frozen.
-    bool start(QString* error);
+    // In text mode every pick ends as a request for text.
+    bool start(QString* error, bool textMode = false);
 
     // Called once, on the main thread, when the pick ends; the overlays are gone by then.
     std::function<void(Result)> onFinished;
@@ -44,7 +47,11 @@ public:
     void cancel() { finish(std::nullopt, false); }
 
 private:
-    void finish(std::optional<Selection> selection, bool text);
+    static constexpr int kImageAnalysisLatestMs = 150;
+
+    void startImageAnalysis();
+    void finish(std::optional<Selection> selection, bool text,
+                std::optional<Point> textPoint = std::nullopt);
 
     Platform& m_platform;
     Detector& m_detector;

@@ -9,6 +9,7 @@
 #include "style/spotlight.h"
 #include "style/style_renderer.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -55,17 +56,32 @@ QSize outputSize(QSize size, double scale, OutputScale outputScale, qint64 maxWi
     return QSize(int(std::max(1.0, roundHalfAway(w))), int(std::max(1.0, roundHalfAway(h))));
 }
 
+QString redactionUnavailable(const QString& reason)
+{
+    return QCoreApplication::translate("glimso::Pipeline",
+                                       "Automatic redaction is on, but text recognition is not available: %1")
+        .arg(reason);
+}
+
 QImage process(const QImage& input, const CaptureContext& context, const PipelineSettings& settings,
-               const SensitiveBoxes& sensitiveBoxes)
+               const SensitiveBoxes& sensitiveBoxes, QString* error)
 {
     if (input.isNull()) return input;
     QImage image = input;
     const double s = context.scale;
 
-    // Redaction first, on the full-resolution capture, so every later step sees it.
-    if (settings.autoRedact && sensitiveBoxes) {
+    // Redaction first, on the full-resolution capture, so every later step sees it. A
+    // search that could not run must not let the secrets through as if none were found.
+    if (settings.autoRedact) {
+        SensitiveSearch search = sensitiveBoxes
+            ? sensitiveBoxes(image)
+            : SensitiveSearch{{}, QCoreApplication::translate("glimso::Pipeline", "no text recognizer")};
+        if (!search.error.isEmpty()) {
+            if (error) *error = redactionUnavailable(search.error);
+            return QImage();
+        }
         std::vector<Annotation> marks;
-        for (const Rect& box : sensitiveBoxes(image))
+        for (const Rect& box : search.boxes)
             marks.push_back({AnnotationKind::blur, box.origin(), {box.maxX(), box.maxY()},
                              kMarkRed, 4, {}});
         if (!marks.empty()) image = AnnotationRenderer::render(image, marks, std::nullopt);

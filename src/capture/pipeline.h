@@ -27,16 +27,25 @@ struct PipelineSettings {
     static PipelineSettings from(const AppSettings& settings);
 };
 
-// Finds the rectangles (image pixels, top-left origin) of sensitive text in an image.
-using SensitiveBoxes = std::function<std::vector<Rect>(const QImage&)>;
+// The rectangles (image pixels, top-left origin) of sensitive text in an image, or why
+// the text could not be read at all. Finding nothing is not an error.
+struct SensitiveSearch {
+    std::vector<Rect> boxes;
+    QString error;
+};
+using SensitiveBoxes = std::function<SensitiveSearch(const QImage&)>;
 
 // Turns a raw capture into the image that is saved: redaction, spotlight and highlight,
-// device frame, style, output size, in that order. Never fails: a step that cannot be
-// done passes its input on.
+// device frame, style, output size, in that order. A step that cannot be done passes its
+// input on, with one exception: with automatic redaction on, a capture whose text cannot
+// be read is not passed on unredacted. Then the result is a null image and `error` says why.
 namespace Pipeline {
 
 QImage process(const QImage& image, const CaptureContext& context, const PipelineSettings& settings,
-               const SensitiveBoxes& sensitiveBoxes = {});
+               const SensitiveBoxes& sensitiveBoxes = {}, QString* error = nullptr);
+
+// The message of a capture refused because redaction could not read its text.
+QString redactionUnavailable(const QString& reason);
 
 // The focus in the image's pixels, made integral; nothing when the capture rectangle
 // has no area (a scrolling capture).

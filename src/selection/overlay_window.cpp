@@ -1,6 +1,9 @@
 #include "selection/overlay_window.h"
 
+#include "selection/overlay_shelf.h"
+
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -38,6 +41,7 @@ OverlayWindow::OverlayWindow(std::unique_ptr<OverlayModel> model, QImage frozen,
                   | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint)
     , m_model(std::move(model))
     , m_frozen(std::move(frozen))
+    , m_bounds(m_model->inputs().bounds)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -46,13 +50,34 @@ OverlayWindow::OverlayWindow(std::unique_ptr<OverlayModel> model, QImage frozen,
     setCursor(Qt::CrossCursor);
     setWindowTitle(QStringLiteral("Glimso overlay"));
     if (screen) setScreen(screen);
-    setGeometry(toQRect(m_model->inputs().bounds));
+    setGeometry(toQRect(m_bounds));
 
     m_syncTimer.setInterval(kSyncIntervalMs);
     connect(&m_syncTimer, &QTimer::timeout, this, &OverlayWindow::syncWithModel);
 }
 
 OverlayWindow::~OverlayWindow() { releaseInput(); }
+
+void OverlayWindow::reload(std::unique_ptr<OverlayModel> model, QImage frozen)
+{
+    m_model = std::move(model);
+    m_frozen = std::move(frozen);
+    m_seenRevision = ~quint64(0);
+    m_shownFrame.reset();
+    m_leftPressed = false;
+    m_peers.clear();
+}
+
+void OverlayWindow::retire()
+{
+    hide();
+    m_frozen = QImage(); // the frame goes back to its pool
+    m_peers.clear();
+    if (m_model) {
+        std::shared_ptr<OverlayModel> dying(std::move(m_model));
+        QTimer::singleShot(0, QCoreApplication::instance(), [dying] {});
+    }
+}
 
 void OverlayWindow::present()
 {
@@ -73,6 +98,7 @@ void OverlayWindow::setPeers(const std::vector<OverlayWindow*>& peers)
 
 void OverlayWindow::syncWithModel()
 {
+    if (!m_model) return;
     if (m_model->revision() != m_seenRevision) {
         m_seenRevision = m_model->revision();
         OverlayPainter::Frame next = m_painter.frame(*m_model);
@@ -135,7 +161,7 @@ Point OverlayWindow::toGlobal(const QPointF& local) const
 OverlayWindow* OverlayWindow::peerAt(Point global) const
 {
     for (const QPointer<OverlayWindow>& peer : m_peers)
-        if (peer && peer->isVisible() && peer->m_model->inputs().bounds.contains(global))
+        if (peer && peer->isVisible() && peer->m_model && peer->m_model->inputs().bounds.contains(global))
             return peer.data();
     return nullptr;
 }
@@ -156,17 +182,21 @@ void OverlayWindow::populateBackingStore()
 
 void OverlayWindow::paintEvent(QPaintEvent* event)
 {
+    if (!m_model) return;
     if (!m_backingStorePopulated) populateBackingStore();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     m_painter.paint(painter, *m_model, m_frozen);
+    const bool first = !m_shownFrame;
     m_shownFrame = m_painter.frame(*m_model);
+    if (first) emit firstFramePainted();
 }
 
 // Every handler keeps a guard: a model callback may close the capture, and with it this
 // window, before the handler is done.
 void OverlayWindow::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!m_model) return;
     const QPointer<OverlayWindow> self(this);
     const Point global = toGlobal(event->position());
     if (m_leftPressed) {
@@ -185,6 +215,7 @@ void OverlayWindow::mouseMoveEvent(QMouseEvent* event)
 
 void OverlayWindow::mousePressEvent(QMouseEvent* event)
 {
+    if (!m_model) return;
     const QPointer<OverlayWindow> self(this);
     if (event->button() == Qt::LeftButton) {
         m_leftPressed = true;
@@ -197,7 +228,7 @@ void OverlayWindow::mousePressEvent(QMouseEvent* event)
 
 void OverlayWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_leftPressed) return;
+    if (!m_model || event->button() != Qt::LeftButton || !m_leftPressed) return;
     m_leftPressed = false;
     const QPointer<OverlayWindow> self(this);
     m_model->mouseUp(toGlobal(event->position()));
@@ -206,6 +237,7 @@ void OverlayWindow::mouseReleaseEvent(QMouseEvent* event)
 
 void OverlayWindow::wheelEvent(QWheelEvent* event)
 {
+    if (!m_model) return;
     const QPointer<OverlayWindow> self(this);
     // Touchpads report pixels; wheels report angles, a line per notch.
     if (!event->pixelDelta().isNull())
@@ -217,6 +249,7 @@ void OverlayWindow::wheelEvent(QWheelEvent* event)
 
 void OverlayWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (!m_model) return;
     const QPointer<OverlayWindow> self(this);
     // The modifiers of an Alt event already say whether Alt is now down.
     if (event->key() == Qt::Key_Alt)
@@ -228,6 +261,7 @@ void OverlayWindow::keyPressEvent(QKeyEvent* event)
 
 void OverlayWindow::keyReleaseEvent(QKeyEvent* event)
 {
+    if (!m_model) return;
     const QPointer<OverlayWindow> self(this);
     if (event->key() == Qt::Key_Alt)
         m_model->modifiersChanged(event->modifiers());
@@ -254,8 +288,15 @@ std::vector<std::unique_ptr<OverlayWindow>> makeOverlayWindows(
         if (!screen) continue;
         OverlayModel::Inputs inputs = shared;
         inputs.bounds = display.rect;
-        windows.push_back(std::make_unique<OverlayWindow>(
-            std::make_unique<OverlayModel>(detector, std::move(inputs)), display.image, screen));
+        auto model = std::make_unique<OverlayModel>(detector, std::move(inputs));
+        std::unique_ptr<OverlayWindow> kept = OverlayShelf::shared().take(display.rect);
+        if (kept && kept->screen() != screen) kept.release()->deleteLater();
+        if (kept) {
+            kept->reload(std::move(model), display.image);
+            windows.push_back(std::move(kept));
+        } else {
+            windows.push_back(std::make_unique<OverlayWindow>(std::move(model), display.image, screen));
+        }
     }
     std::vector<OverlayWindow*> all;
     for (const auto& w : windows) all.push_back(w.get());

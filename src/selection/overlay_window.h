@@ -33,6 +33,14 @@ public:
 
     OverlayModel& model() { return *m_model; }
     const OverlayModel& model() const { return *m_model; }
+    // The display this window covers, in global points.
+    const Rect& displayBounds() const { return m_bounds; }
+
+    // Takes a new pick on the same display into a window kept from an earlier one.
+    void reload(std::unique_ptr<OverlayModel> model, QImage frozen);
+    // Hides the window and lets go of its pick: the frozen image now, the model once the
+    // current event is over (its callback may be what retires the window).
+    void retire();
 
     // Shows the overlay over its screen and places the model under the pointer.
     void present();
@@ -44,6 +52,11 @@ public:
     void syncWithModel();
     // Whether the X server granted the keyboard and pointer grabs to this overlay.
     bool holdsInputGrab() const { return m_inputGrabbed; }
+
+signals:
+    // The first full frame of this pick has been drawn (sent from inside the paint, before
+    // the toolkit puts it on the screen: connect queued to act after that).
+    void firstFramePainted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,8 +75,9 @@ private:
     void releaseInput();
     void populateBackingStore();
 
-    std::unique_ptr<OverlayModel> m_model;
+    std::unique_ptr<OverlayModel> m_model; // null while retired
     QImage m_frozen;
+    Rect m_bounds;
     OverlayPainter m_painter;
     std::vector<QPointer<OverlayWindow>> m_peers;
     QTimer m_syncTimer;
@@ -78,7 +92,8 @@ private:
 QScreen* screenForDisplay(const Rect& display);
 
 // One overlay per frozen display that has a screen, each with its own model built from
-// `shared` with the display's bounds; the overlays know each other as peers.
+// `shared` with the display's bounds; the overlays know each other as peers. Windows kept
+// on the OverlayShelf are used again.
 std::vector<std::unique_ptr<OverlayWindow>> makeOverlayWindows(
     Detector& detector, const std::vector<FrozenDisplay>& displays,
     const OverlayModel::Inputs& shared);

@@ -122,8 +122,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
 {
     Launched c;
     const std::vector<std::pair<QAction*, QString>> cases{
-        {c.menu().captureTextItem, "Capture Text"},
-        {c.menu().scrollItem, "Scrolling Capture"},
         {c.menu().stepItem, "Step recording"},
         {c.menu().settingsItem, "Settings"},
         {c.menu().permissionsItem, "Permissions"},
@@ -137,16 +135,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
         EXPECT_FALSE(c.delegate.sessionRunning()) << feature.toStdString();
     }
     EXPECT_FALSE(c.menu().stepItem->isChecked());
-}
-
-TEST(StatusMenu, TextAndScrollUrlsGiveTheSameNoticeAndStartNoSession)
-{
-    Launched c;
-    c.delegate.openURLs({"glimso://text", "glimso://scroll"});
-    const QStringList expected{"Capture Text is not available in this version of Glimso yet.",
-                               "Scrolling Capture is not available in this version of Glimso yet."};
-    EXPECT_TRUE(pumpUntil([&] { return c.notices.filter(" is not available ") == expected; }, 5000));
-    EXPECT_FALSE(c.delegate.sessionRunning());
 }
 
 TEST(StatusMenu, LinkEntriesOpenTheirPlaces)

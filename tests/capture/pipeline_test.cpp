@@ -68,7 +68,7 @@ TEST(Pipeline, RedactionBlursTheReportedBoxesFirst)
     const SensitiveBoxes finder = [&](const QImage& image) {
         ++calls;
         EXPECT_EQ(image.size(), QSize(400, 200)); // full resolution, before anything else
-        return std::vector<Rect>{Rect(40, 40, 120, 40)};
+        return SensitiveSearch{{Rect(40, 40, 120, 40)}, {}};
     };
     PipelineSettings settings = allOff();
     settings.outputScale = OutputScale::x1;
@@ -86,8 +86,30 @@ TEST(Pipeline, RedactionBlursTheReportedBoxesFirst)
 
     // No boxes: unchanged.
     const QImage clean = Pipeline::process(in, {1, Rect(0, 0, 400, 200), {}}, settings,
-                                           [](const QImage&) { return std::vector<Rect>{}; });
+                                           [](const QImage&) { return SensitiveSearch{}; });
     EXPECT_EQ(clean.cacheKey(), in.cacheKey());
+}
+
+// A recognizer that cannot run must not let a capture through unredacted, as if it had
+// found nothing; with redaction off it is never asked.
+TEST(Pipeline, RedactionThatCannotReadTheTextRefusesTheCapture)
+{
+    const QImage in = capture(400, 200);
+    const SensitiveBoxes broken = [](const QImage&) {
+        return SensitiveSearch{{}, QStringLiteral("the package tesseract-ocr-eng is missing")};
+    };
+    PipelineSettings settings = allOff();
+    QString error;
+    EXPECT_FALSE(Pipeline::process(in, {1, Rect(0, 0, 400, 200), {}}, settings, broken, &error).isNull());
+    EXPECT_TRUE(error.isEmpty());
+
+    settings.autoRedact = true;
+    for (const SensitiveBoxes& finder : {broken, SensitiveBoxes{}}) {
+        error.clear();
+        EXPECT_TRUE(Pipeline::process(in, {1, Rect(0, 0, 400, 200), {}}, settings, finder, &error).isNull());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Automatic redaction is on, but text recognition is not available: ")))
+            << error.toStdString();
+    }
 }
 
 TEST(Pipeline, SpotlightAndHighlightNeedAFocus)

@@ -3,6 +3,7 @@
 #include "platform/fake/fake_window_service.h"
 #include "platform/x11_test_support.h"
 #include "selection/detector.h"
+#include "selection/overlay_shelf.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -53,17 +54,28 @@ protected:
     std::unique_ptr<OverlayWindow> makeOverlay(std::vector<WindowInfo> windowList = {})
     {
         QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect g = screen->geometry();
+        return std::make_unique<OverlayWindow>(makeModel(std::move(windowList)),
+                                               makeFrozen(QColor(30, 90, 160)), screen);
+    }
+    std::unique_ptr<OverlayModel> makeModel(std::vector<WindowInfo> windowList = {})
+    {
+        const QRect g = QGuiApplication::primaryScreen()->geometry();
         bounds = Rect(g.x(), g.y(), g.width(), g.height());
-        QImage frozen(g.size() * screen->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-        frozen.fill(QColor(30, 90, 160));
         OverlayModel::Inputs in;
         in.bounds = bounds;
         in.windows = std::move(windowList);
         auto model = std::make_unique<OverlayModel>(detector, in);
         model->log = [](const QString&) {};
         model->onDone = [this](std::optional<Selection> s) { done.push_back(s); };
-        return std::make_unique<OverlayWindow>(std::move(model), frozen, screen);
+        return model;
+    }
+    static QImage makeFrozen(QColor colour)
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QImage frozen(screen->geometry().size() * screen->devicePixelRatio(),
+                      QImage::Format_ARGB32_Premultiplied);
+        frozen.fill(colour);
+        return frozen;
     }
 
     FakeWindowService windows;
@@ -198,3 +210,43 @@ TEST_F(OverlayWindowX11, DestroyingTheActiveOverlayGivesTheInputBack)
 }
 
 } // namespace
+
+// The session keeps its overlays on the shelf when a pick ends, from inside the overlay's
+// own key event, and the next pick takes the same window with a new model and image.
+TEST_F(OverlayWindowX11, AKeptOverlayServesTheNextPickInTheSameWindow)
+{
+    QImage firstImage = makeFrozen(QColor(30, 90, 160));
+    auto first = std::make_unique<OverlayWindow>(makeModel(), firstImage, QGuiApplication::primaryScreen());
+    const auto id = xcb_window_t(first->winId());
+    first->model().onDone = [&](std::optional<Selection> s) {
+        done.push_back(s);
+        OverlayShelf::shared().keep(std::move(first));
+    };
+    first->present();
+    first->model().setActive(true);
+    first->syncWithModel();
+    ASSERT_TRUE(waitUntil([&] { return other.viewable(id) && first && first->holdsInputGrab(); }));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return !done.empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !other.viewable(id) && pointerFree(other) && keyboardFree(other); }));
+    EXPECT_TRUE(firstImage.isDetached()) << "a kept overlay lets go of the frozen image";
+
+    std::unique_ptr<OverlayWindow> again = OverlayShelf::shared().take(bounds);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(xcb_window_t(again->winId()), id);
+    EXPECT_FALSE(OverlayShelf::shared().take(bounds)) << "taken once";
+    again->reload(makeModel(), makeFrozen(QColor(200, 40, 40)));
+    again->present();
+    again->model().setActive(true);
+    again->syncWithModel();
+    ASSERT_TRUE(waitUntil([&] { return other.viewable(id) && again->holdsInputGrab(); }));
+    xdotool({"mousemove", "310", "210"});
+    EXPECT_TRUE(waitUntil([&] { return again->model().mouse() == Point{310, 210}; }));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(waitUntil([&] { return done.size() == 2; }));
+    OverlayShelf::shared().keep(std::move(again));
+    EXPECT_FALSE(OverlayShelf::shared().empty());
+    OverlayShelf::shared().clear();
+    EXPECT_TRUE(OverlayShelf::shared().empty());
+    EXPECT_TRUE(waitUntil([&] { return pointerFree(other) && keyboardFree(other); }));
+}

@@ -141,7 +141,7 @@ TEST(TextRecognition, RedactionPixelatesTheSecretsAndNothingElse)
     std::vector<Rect> boxes;
     const QImage out = Pipeline::process(r.image, {1, Rect(0, 0, 900, 320), {}}, settings, [&](const QImage& image) {
         boxes = OCR::sensitiveBoxes(recognizer(), image).boxes;
-        return boxes;
+        return SensitiveSearch{boxes, {}};
     });
     ASSERT_EQ(boxes.size(), 3u);
     const QImage in = r.image.convertToFormat(out.format());
