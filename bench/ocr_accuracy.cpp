@@ -111,21 +111,28 @@ int main(int argc, char** argv)
         else if (args[i] == u"--scale" && i + 1 < args.size()) options.accurateScale = args[++i].toDouble();
         else if (args[i] == u"--languages" && i + 1 < args.size()) options.languages = args[++i];
         else if (args[i] == u"--ppi" && i + 1 < args.size()) options.pixelsPerInch = args[++i].toInt();
-        else if (args[i] == u"--peer") peer = true;
+        else if (args[i] == u"--start-variable" && i + 1 < args.size()) {
+            const QStringList kv = args[++i].split(u'=');
+            options.startVariables.push_back({kv.value(0).toUtf8(), kv.value(1).toUtf8()});
+        } else if (args[i] == u"--peer") peer = true;
         else if (args[i] == u"--print") print = true;
         else if (args[i] == u"--keep" && i + 1 < args.size()) keep = args[++i];
         else if (args[i] == u"--time") timed = args.mid(i + 1), i = int(args.size());
         else {
-            std::fprintf(stderr, "usage: glimso_ocr_accuracy [--psm N] [--scale S] [--languages L] [--peer] [--keep DIR] [--print] [--time IMAGE...]\n");
+            std::fprintf(stderr, "usage: glimso_ocr_accuracy [--psm N] [--scale S] [--languages L] [--start-variable NAME=VALUE] [--peer] [--keep DIR] [--print] [--time IMAGE...]\n");
             return 2;
         }
     }
     TesseractRecognizer recognizer(options);
     QTextStream out(stdout);
-    if (!recognizer.unavailableReason().isEmpty()) {
-        out << recognizer.unavailableReason() << "\n";
+    QElapsedTimer start;
+    start.start();
+    const QString unavailable = recognizer.unavailableReason();
+    if (!unavailable.isEmpty()) {
+        out << unavailable << "\n";
         return 1;
     }
+    out << QStringLiteral("engine started in %1 ms\n").arg(start.elapsed());
 
     if (!timed.isEmpty()) {
         for (const QString& path : timed) { // FILE or FILE@X,Y,W,H (a crop)

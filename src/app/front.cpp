@@ -37,6 +37,9 @@ int runModule(int argc, char** argv)
     const QByteArray encodedPath = QFile::encodeName(path);
     using Entry = int (*)(int, char**);
     Entry entry = nullptr;
+    // Tesseract's OpenMP runtime, which the module loads, reads its thread limit then and
+    // only then: one thread per engine (the module runs one engine per core instead).
+    if (qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT")) qputenv("OMP_THREAD_LIMIT", "1");
     if (void* module = dlopen(encodedPath.constData(), RTLD_NOW | RTLD_LOCAL))
         entry = reinterpret_cast<Entry>(dlsym(module, "glimso_run_application"));
     if (!entry) {

@@ -21,7 +21,7 @@ struct RecognizedSymbol {
 // recognised, origin at the top-left corner, y growing downwards. `symbols`, in text order,
 // give the boxes of the line's characters (not of the spaces between words); a recognizer
 // that cannot place characters leaves it empty, and OCR then estimates a range's box from
-// the line's (Part 6.1).
+// the line's.
 struct RecognizedLine {
     QString text;
     Rect rect;

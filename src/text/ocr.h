@@ -10,16 +10,16 @@
 
 namespace glimso {
 
-// The program's one gateway to the text recognizer (Part 6.1): text capture and the boxes
+// The program's one gateway to the text recognizer: text capture and the boxes
 // of sensitive text for automatic redaction. Stateless; safe to call from several threads.
 //
-// Unlike the Part, a recognizer that cannot run is reported (`error`, naming the missing
+// A recognizer that cannot run is reported (`error`, naming the missing
 // package), distinct from a recognition that ran and found nothing (empty result, empty
 // error): with automatic redaction on, a capture must not pass unredacted because the
 // recognizer could not start.
 namespace OCR {
 
-// The recognised lines of an image (Part 6.1 "recognize"); every caller passes fast = false.
+// The recognised lines of an image; every caller passes fast = false.
 Recognition recognize(TextRecognizer& recognizer, const QImage& image, bool fast = false);
 
 struct TextResult {
@@ -28,7 +28,7 @@ struct TextResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// The text of a text capture (Part 6.1 "copyText" without the clipboard write, which the
+// The text of a text capture (without the clipboard write, which the
 // resident process makes): the paragraph under `point` (image pixels, top-left origin),
 // or, without a point or when the point lies on no line, all the text, laid out by
 // OCRText.join.
@@ -56,7 +56,7 @@ std::vector<Rect> sensitiveBoxes(const std::vector<RecognizedLine>& lines);
 // or when the union has no width or no height.
 std::optional<Rect> exactBox(const RecognizedLine& line, qsizetype location, qsizetype length);
 
-// The Part's estimate from the line's box: with n the line's grapheme clusters (at least
+// The estimate from the line's box: with n the line's grapheme clusters (at least
 // 1), a those wholly before the range and m those it touches, (minX + W a / n, minY,
 // W m / n, H).
 Rect estimatedBox(const QString& text, const Rect& lineRect, qsizetype location, qsizetype length);

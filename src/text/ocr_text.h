@@ -9,7 +9,7 @@
 
 namespace glimso {
 
-// The layout of recognised lines as text (Part 6.2). Pure functions; lines with an empty
+// The layout of recognised lines as text. Pure functions; lines with an empty
 // text are dropped first by both.
 namespace OCRText {
 

@@ -14,7 +14,7 @@ namespace glimso::Sensitive {
 namespace {
 
 // The services' published token formats. The prefixes are the literal parts each service
-// documents; the lengths and character sets that follow are Part 6.3's.
+// documents; the lengths and character sets that follow are fixed.
 const std::vector<ServiceKeyFormat> kServiceKeys = {
     // payment and AI services: secret, publishable and restricted keys, optional mode word
     {u"payment keys", u"(?:sk|pk|rk)[_\\-](?:(?:live|test|prod)[_\\-])?", u"[A-Za-z0-9_\\-]{16,}"},

@@ -5,8 +5,8 @@
 
 namespace glimso {
 
-// Finds e-mail addresses, phone numbers and API keys in one line of recognised text
-// (Part 6.3). ICU regular expressions; the patterns are compiled once, on first use, and
+// Finds e-mail addresses, phone numbers and API keys in one line of recognised text, with
+// ICU regular expressions; the patterns are compiled once, on first use, and
 // shared; `matches` may run on any thread.
 namespace Sensitive {
 

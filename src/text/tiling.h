@@ -6,7 +6,7 @@
 
 namespace glimso {
 
-// Overlapping tiles that cover a large image (Part 6.1), so that each recognition input
+// Overlapping tiles that cover a large image, so that each recognition input
 // stays small. Pure functions.
 namespace Tiling {
 

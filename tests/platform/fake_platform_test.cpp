@@ -1,6 +1,7 @@
 #include "platform/fake/fake_capture_access.h"
 #include "platform/fake/fake_input_service.h"
 #include "platform/fake/fake_screen_service.h"
+#include "platform/fake/fake_text_recognizer.h"
 #include "platform/fake/fake_window_service.h"
 #include "platform/platform.h"
 
@@ -28,6 +29,26 @@ TEST(FakePlatform, TheFakeIsChosenForTests)
     EXPECT_NE(dynamic_cast<FakeWindowService*>(platform->windows.get()), nullptr);
     EXPECT_NE(dynamic_cast<FakeInputService*>(platform->input.get()), nullptr);
     EXPECT_NE(dynamic_cast<FakeCaptureAccess*>(platform->captureAccess.get()), nullptr);
+    EXPECT_NE(dynamic_cast<FakeTextRecognizer*>(platform->textRecognizer.get()), nullptr);
+}
+
+TEST(FakeTextRecognizer, ScriptedLinesFailureAndWarmUp)
+{
+    FakeTextRecognizer fake;
+    EXPECT_TRUE(fake.unavailableReason().isEmpty());
+    fake.setLines({{"hello", Rect(1, 2, 3, 4), {}}});
+    const QImage image = solid(10, 10, Qt::white);
+    const Recognition r = fake.recognize(image, true);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0].text, "hello");
+    fake.warmUp();
+    EXPECT_EQ(fake.warmUps(), 1);
+    fake.failToStart("install tesseract-ocr-eng");
+    EXPECT_EQ(fake.recognize(image, false).error, "install tesseract-ocr-eng");
+    EXPECT_EQ(fake.unavailableReason(), "install tesseract-ocr-eng");
+    ASSERT_EQ(fake.calls().size(), 2u);
+    EXPECT_TRUE(fake.calls()[0].fast);
+    EXPECT_EQ(fake.calls()[0].size, QSize(10, 10));
 }
 
 TEST(FakeScreen, RegionsAreCutFromTheDisplayUnderThemAtItsScale)

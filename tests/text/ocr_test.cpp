@@ -58,7 +58,7 @@ TEST(OCRRangeBox, EstimateCountsGraphemeClusters)
     };
     const Rect line(100, 10, 400, 20);
     const std::vector<Case> cases = {
-        // The Part's example: characters 10 to 19 of a line of 40 start a quarter of the
+        // The worked example: characters 10 to 19 of a line of 40 start a quarter of the
         // way along and are a quarter of its width wide.
         {"characters 10 to 19 of 40", QString(40, u'x'), 10, 10, Rect(200, 10, 100, 20)},
         {"the whole line", QString(40, u'x'), 0, 40, line},

@@ -219,3 +219,38 @@ TEST(TextRecognition, EnginesArePooledAndWarmUpDoesNotBlock)
     EXPECT_LE(pool.startedEngines(), 2);
     EXPECT_EQ(pool.concurrency(), 2);
 }
+
+TEST(TextRecognition, AnImageAboveTheLimitIsReadInBandsEachLineOnce)
+{
+    // Bands of 400 rows overlapping by 100 (starting at 0, 300, 600, 900): lines drawn
+    // across every band edge and in every overlap come out once, where they were drawn.
+    TesseractRecognizer::Options options;
+    options.maxWholePixels = 900.0 * 400;
+    options.bandOverlap = 100;
+    TesseractRecognizer banded(options);
+    QImage image(900, 1250, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(24);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const std::vector<std::pair<int, QString>> drawn = {
+        {80, "Alpha line at the top"},        {310, "Bravo in the first overlap"},
+        {360, "Charlie near the band middle"}, {410, "Delta across the first edge"},
+        {650, "Echo across the second edge"}, {700, "Foxtrot after it"},
+        {960, "Golf in the last overlap"},    {1200, "Hotel at the bottom"},
+    };
+    for (const auto& [baseline, text] : drawn) p.drawText(40, baseline, text);
+    p.end();
+    Recognition r = banded.recognize(image, false);
+    ASSERT_TRUE(r.ok());
+    std::stable_sort(r.lines.begin(), r.lines.end(),
+                     [](const RecognizedLine& a, const RecognizedLine& b) { return a.rect.midY() < b.rect.midY(); });
+    ASSERT_EQ(r.lines.size(), drawn.size()) << OCRText::join(r.lines).toStdString();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(r.lines[i].text, drawn[i].second);
+        EXPECT_NEAR(r.lines[i].rect.maxY(), drawn[i].first, 8) << i; // the baseline, give or take a descender
+        for (const RecognizedSymbol& s : r.lines[i].symbols) EXPECT_TRUE(r.lines[i].rect.insetBy(-1, -1).contains(s.rect));
+    }
+}

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -25,20 +26,33 @@ using Engine = tesseract::TessBaseAPI;
 // uses it for its size thresholds (told the scaled figure when the image is scaled).
 constexpr int kScreenPixelsPerInch = 96;
 
+// Images are scaled up no further than this many pixels: a tile of the sensitive-box
+// search (2000 x 1200) or a full HiDPI screen still is, a huge image (20000 x 20000) is
+// recognised as it is rather than made larger still.
+constexpr double kMaxScaledPixels = 16e6;
+
+double scaleFor(const QImage& image, double wanted)
+{
+    if (wanted <= 1.0) return wanted;
+    const double pixels = double(image.width()) * image.height();
+    return std::max(1.0, std::min(wanted, std::sqrt(kMaxScaledPixels / pixels)));
+}
+
 // Tesseract parallelises inside one recognition with OpenMP; on a loaded machine two
-// OpenMP threads per engine were 6 to 10 times slower than one. Parallelism is one engine
-// per core instead. OMP_THREAD_LIMIT is read when libgomp is loaded (the front sets it
-// before loading the module); holding OpenMP to its outermost level serialises every
-// parallel region wherever libgomp was loaded from (a test or benchmark binary).
+// OpenMP threads per engine were 6 to 10 times slower than one, spinning and switching.
+// Parallelism is one engine per core instead. OMP_THREAD_LIMIT is read when libgomp is
+// loaded (the front sets it before loading the module); where libgomp came in before it
+// could be set (a test or benchmark binary), no active parallel level serialises every
+// parallel region. That setting is the calling thread's: it is made on every thread
+// before it recognises.
 void limitOpenMP()
 {
+    omp_set_max_active_levels(0);
     static std::once_flag once;
     std::call_once(once, [] {
         setenv("OMP_THREAD_LIMIT", "1", 0);
-        omp_set_max_active_levels(0);
-        // Tesseract and Leptonica write their complaints to stderr; the error returned
-        // from a failed start says what matters.
-        setMsgSeverity(L_SEVERITY_NONE);
+        setMsgSeverity(L_SEVERITY_NONE); // Leptonica's complaints too
+
     });
 }
 
@@ -175,7 +189,14 @@ struct TesseractRecognizer::Pool {
         auto engine = std::make_unique<Engine>();
         const QByteArray path = QFile::encodeName(options.dataPath);
         const QByteArray languages = options.languages.toUtf8();
-        std::vector<std::string> names{"debug_file"}, values{"/dev/null"};
+        // Tesseract's own complaints (a missing data file, the resolution) go nowhere: the
+        // error returned says what matters. debug_file is a process-wide setting.
+        engine->SetVariable("debug_file", "/dev/null");
+        std::vector<std::string> names, values;
+        for (const auto& [name, value] : options.startVariables) {
+            names.push_back(name.toStdString());
+            values.push_back(value.toStdString());
+        }
         if (engine->Init(options.dataPath.isEmpty() ? nullptr : path.constData(), languages.constData(),
                          tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false)
             != 0) {
@@ -183,6 +204,7 @@ struct TesseractRecognizer::Pool {
             return nullptr;
         }
         engine->SetPageSegMode(tesseract::PageSegMode(options.pageSegmentation));
+        for (const auto& [name, value] : options.variables) engine->SetVariable(name.constData(), value.constData());
         return engine;
     }
 
@@ -233,26 +255,75 @@ TesseractRecognizer::~TesseractRecognizer()
     if (m_pool->warmUp.joinable()) m_pool->warmUp.join();
 }
 
+namespace {
+
+// The lines of one image (or band) through one engine.
+std::vector<RecognizedLine> recognizeWith(Engine& engine, const QImage& image, double wantedScale, int pixelsPerInch)
+{
+    std::vector<RecognizedLine> lines;
+    limitOpenMP();
+    Pix* pix = greyPix(image);
+    if (!pix) return lines;
+    double scale = scaleFor(image, wantedScale);
+    if (scale != 1.0) {
+        if (Pix* scaled = pixScale(pix, float(scale), float(scale))) {
+            pixDestroy(&pix);
+            pix = scaled;
+        } else {
+            scale = 1.0; // no memory for the larger image: the image as it is
+        }
+    }
+    engine.SetImage(pix);
+    engine.SetSourceResolution(pixelsPerInch > 0 ? pixelsPerInch : int(kScreenPixelsPerInch * scale));
+    if (engine.Recognize(nullptr) == 0) lines = readLines(engine, scale);
+    engine.Clear(); // lets go of the image and the results, keeps the engine
+    pixDestroy(&pix);
+    return lines;
+}
+
+// Rows [top, top + height) of the image, sharing its pixels.
+QImage band(const QImage& image, int top, int height)
+{
+    const int depth = image.depth();
+    if (depth < 8 || depth % 8 != 0) return image.copy(0, top, image.width(), height);
+    QImage view(image.constBits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
+                image.bytesPerLine(), image.format());
+    if (!image.colorTable().isEmpty()) view.setColorTable(image.colorTable());
+    return view;
+}
+
+} // namespace
+
 Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
 {
     Recognition result;
     std::unique_ptr<Engine> engine = m_pool->acquire(&result.error);
     if (!engine) return result;
-    if (!image.isNull() && image.width() > 0 && image.height() > 0) {
-        Pix* pix = greyPix(image);
-        const double scale = fast ? m_pool->options.fastScale : m_pool->options.accurateScale;
-        if (pix && scale != 1.0) {
-            Pix* scaled = pixScale(pix, float(scale), float(scale));
-            pixDestroy(&pix);
-            pix = scaled;
-        }
-        if (pix) {
-            engine->SetImage(pix);
-            const int ppi = m_pool->options.pixelsPerInch;
-            engine->SetSourceResolution(ppi > 0 ? ppi : int(kScreenPixelsPerInch * scale));
-            if (engine->Recognize(nullptr) == 0) result.lines = readLines(*engine, scale);
-            engine->Clear(); // lets go of the image and the results, keeps the engine
-            pixDestroy(&pix);
+    const double scale = fast ? m_pool->options.fastScale : m_pool->options.accurateScale;
+    const int ppi = m_pool->options.pixelsPerInch;
+    const int w = image.width(), h = image.height();
+    if (image.isNull() || w <= 0 || h <= 0) {
+        // nothing to read
+    } else if (double(w) * h <= m_pool->options.maxWholePixels) {
+        result.lines = recognizeWith(*engine, image, scale, ppi);
+    } else {
+        // Each line is kept from the band whose middle part holds its centre: any line
+        // lower than half the overlap lies whole in that band, and is taken once.
+        const int overlap = std::max(2, m_pool->options.bandOverlap);
+        const int bandHeight = std::max(4 * overlap, int(m_pool->options.maxWholePixels / w));
+        const int step = bandHeight - overlap;
+        for (int top = 0; top < h; top += step) {
+            const int height = std::min(bandHeight, h - top);
+            const double coreTop = top == 0 ? 0 : top + overlap / 2.0;
+            const double coreBottom = top + height >= h ? h : top + height - overlap / 2.0;
+            for (RecognizedLine& line : recognizeWith(*engine, band(image, top, height), scale, ppi)) {
+                const double mid = line.rect.midY() + top;
+                if (mid < coreTop || mid >= coreBottom) continue;
+                line.rect = line.rect.offsetBy(0, top);
+                for (RecognizedSymbol& symbol : line.symbols) symbol.rect = symbol.rect.offsetBy(0, top);
+                result.lines.push_back(std::move(line));
+            }
+            if (top + height >= h) break;
         }
     }
     m_pool->release(std::move(engine));

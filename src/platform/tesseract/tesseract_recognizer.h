@@ -3,6 +3,8 @@
 #include "platform/text_recognizer.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace glimso {
 
@@ -27,6 +29,15 @@ public:
         // screen's 96 times the scale.
         int pixelsPerInch = 0;
         int maxEngines = 0; // 0: one per core
+        // Tesseract needs about ten times an image's grey pixels while it works on it (5 GB
+        // for 20000 x 20000): an image above this many pixels is read in horizontal bands
+        // of about that many pixels, overlapping by bandOverlap rows.
+        double maxWholePixels = 40e6;
+        int bandOverlap = 400;
+        // Further Tesseract variables, set on every engine after it starts, and variables
+        // that only take effect when given to its start (the dictionaries, say).
+        std::vector<std::pair<QByteArray, QByteArray>> variables;
+        std::vector<std::pair<QByteArray, QByteArray>> startVariables;
         QString dataPath;   // empty: Tesseract's own (TESSDATA_PREFIX, else the system's)
     };
 
