@@ -48,8 +48,14 @@ void saveThumbnail(const QString& entry, const QImage& thumbnail)
     thumbnail.save(path, "PNG"); // only a cache: a failure costs a slower menu
 }
 
+// Only Glimso's own captures go: a PNG the user put in the folder, or one that no longer
+// reads as a PNG (a capture damaged, or something else under its name), stays.
 void removeEntry(const QString& path)
 {
+    if (!HistoryPolicy::isOwnName(QFileInfo(path).fileName())) return;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (reader.format() != "png" || !reader.size().isValid()) return;
     if (QFile::remove(path)) QFile::remove(thumbnailPath(path));
 }
 

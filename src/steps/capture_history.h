@@ -15,7 +15,8 @@ class Clipboard;
 
 // The recent captures: PNG files in a folder of Glimso's own, the newest kLimit of them.
 // The folder is the whole state, read afresh by every call; files that are not entries
-// (other names, hidden files, folders) are never listed, pruned or deleted. Main thread.
+// (other names, hidden files, folders) are never listed, pruned or deleted. Of the entries,
+// only Glimso's own readable captures are ever deleted. Main thread.
 namespace CaptureHistory {
 
 // $XDG_DATA_HOME/Glimso/History (~/.local/share/Glimso/History); empty without a data folder.
