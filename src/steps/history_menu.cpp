@@ -27,10 +27,16 @@ HistoryMenu::HistoryMenu(QMenu* menu, const AppSettings& settings, Clipboard& cl
 QString HistoryMenu::entryTitle(const std::optional<QDateTime>& date)
 {
     const qint64 ms = (date ? *date : QDateTime::currentDateTimeUtc()).toMSecsSinceEpoch();
-    // ICU has the short-date, medium-time style (time with seconds) Qt lacks.
-    const QByteArray locale = QLocale().name().toUtf8();
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
-        icu::DateFormat::kShort, icu::DateFormat::kMedium, icu::Locale(locale.constData())));
+    // ICU has the short-date, medium-time style (time with seconds) Qt lacks. Making a
+    // formatter costs more than the rest of a row: one per locale, kept.
+    static QString formatLocale;
+    static std::unique_ptr<icu::DateFormat> format;
+    const QString locale = QLocale().name();
+    if (!format || locale != formatLocale) {
+        format.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium,
+                                                             icu::Locale(locale.toUtf8().constData())));
+        formatLocale = locale;
+    }
     if (!format) return QLocale().toString(QDateTime::fromMSecsSinceEpoch(ms), QLocale::ShortFormat);
     icu::UnicodeString text;
     format->format(UDate(ms), text);
