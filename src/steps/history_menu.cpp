@@ -10,17 +10,36 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <memory>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 
 namespace glimso {
 
+namespace {
+
+// Qt's own menus draw icons at the small-icon size, 16 pixels: thumbnails need their 36
+// points. (Tray menus drawn by the desktop size them themselves.)
+class ThumbnailMenuStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_SmallIconSize) return 36;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
 HistoryMenu::HistoryMenu(QMenu* menu, const AppSettings& settings, Clipboard& clipboard, FileViewer& viewer,
                          std::function<QString()> folder, QObject* parent)
     : QObject(parent), m_menu(menu), m_settings(settings), m_clipboard(clipboard), m_viewer(viewer),
       m_folder(std::move(folder))
 {
+    auto* style = new ThumbnailMenuStyle;
+    style->setParent(menu); // lives as long as the menu that uses it
+    menu->setStyle(style);
     connect(menu, &QMenu::aboutToShow, this, &HistoryMenu::rebuild);
 }
 
