@@ -6,6 +6,7 @@
 #include "steps/capture_history.h"
 #include "steps/deck_writer.h"
 #include "steps/history_menu.h"
+#include "steps/step_recorder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,29 @@ void BM_ExportFiftyHiDpiSteps(benchmark::State& state)
     state.counters["MB per step"] = double(bytes) / 50 / 1e6;
 }
 BENCHMARK(BM_ExportFiftyHiDpiSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a capture costs the main thread while steps are recorded: its PNG and the step file.
+void BM_AddHiDpiStep(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QImage image = hidpiScreen(1);
+    StepRecorder recorder;
+    recorder.start(dir.path());
+    for (auto _ : state)
+        if (!recorder.add(image)) state.SkipWithError("the step was not written");
+}
+BENCHMARK(BM_AddHiDpiStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A saved capture kept in the history: its PNG already made by the save, the file and
+// its thumbnail written, the folder pruned.
+void BM_AddHiDpiCaptureToHistory(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QImage image = hidpiScreen(2);
+    const QByteArray png = ImageEncoders::png(image).value_or(QByteArray());
+    for (auto _ : state) CaptureHistory::add(dir.path(), image, png);
+}
+BENCHMARK(BM_AddHiDpiCaptureToHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct FullHistory {
     QTemporaryDir dir;

@@ -63,6 +63,17 @@ TEST(PPTX, NoSlidesLeaveOutTheSlideListAndTheThemeIsRId2)
         "Target=\"theme/theme1.xml\"/></Relationships>"));
 }
 
+TEST(PPTX, HundredsOfSlidesKeepTheirNumbersWhole)
+{
+    const auto parts = PPTX::parts(QList<QSizeF>(120, QSizeF(100, 100)), QStringLiteral("Many"));
+    EXPECT_EQ(parts.size(), 10 + 2 * 120);
+    EXPECT_TRUE(parts["ppt/presentation.xml"].contains("<p:sldId id=\"375\" r:id=\"rId121\"/></p:sldIdLst>"));
+    EXPECT_TRUE(parts["ppt/_rels/presentation.xml.rels"].contains("Id=\"rId122\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\""));
+    EXPECT_TRUE(parts["ppt/slides/slide100.xml"].contains("name=\"Step 100\""));
+    EXPECT_TRUE(parts["ppt/slides/_rels/slide100.xml.rels"].contains("Target=\"../media/image100.png\""));
+    EXPECT_EQ(PPTX::mediaPath(100), "ppt/media/image100.png");
+}
+
 TEST(PPTX, TheTitleIsEscapedExceptForApostrophes)
 {
     const auto parts = PPTX::parts({}, QStringLiteral("Q&A <new> \"x\" it's"));
