@@ -4,7 +4,8 @@
 #   (a) `glimso open glimso://capture`: includes the 200 ms settle pause the URL command
 #       waits on purpose, so it is also shown without it;
 #   (b) the global shortcut Ctrl+Alt+P, pressed by `xdotool key` (its start-up, a few
-#       ms, is included);
+#       ms, is included), in quick rounds and after 6 s idle, once the overlay windows
+#       kept between captures have been given back;
 #   (c) `flameshot gui` with a resident flameshot, when flameshot is installed.
 #
 #   bench/overlay_latency.sh [--build DIR] [--size WxH] [--rounds N]
@@ -54,6 +55,13 @@ start_glimso "$folder"
 measure /dev/null glimso 2 "$glimso" open glimso://capture
 measure "$results/url" glimso "$rounds" "$glimso" open glimso://capture
 measure "$results/key" glimso "$rounds" xdotool key ctrl+alt+p
+# The first capture after a pause: the kept overlay windows have been given back (5 s
+# after the last capture), so the overlay is a new window again.
+cold_rounds=$(( rounds < 5 ? rounds : 5 ))
+for ((i = 1; i <= cold_rounds; i++)); do
+  sleep 6
+  measure "$results/cold" glimso 1 xdotool key ctrl+alt+p
+done
 stop_glimso
 
 if has_tool flameshot; then
@@ -99,6 +107,8 @@ row "  the same without the 200 ms settle" "$(column_of "$results/url" 1 | minus
   "$(column_of "$results/url" 2 | minus_settle | stats)" "$(count "$results/url")"
 row "Ctrl+Alt+P (xdotool key)" "$(column_of "$results/key" 1 | stats)" \
   "$(column_of "$results/key" 2 | stats)" "$(count "$results/key")"
+row "  the same after 6 s idle" "$(column_of "$results/cold" 1 | stats)" \
+  "$(column_of "$results/cold" 2 | stats)" "$(count "$results/cold")"
 if [ -s "$results/flameshot" ]; then
   row "flameshot gui (resident daemon)" "$(column_of "$results/flameshot" 1 | stats)" \
     "$(column_of "$results/flameshot" 2 | stats)" "$(count "$results/flameshot")"

@@ -96,6 +96,22 @@ void AppDelegate::applicationDidFinishLaunching()
     updateMenu();
     // What start-up warmed for a fast first capture goes back too if none comes soon.
     idleMemory_->captureEnded();
+    // A text engine costs tens of megabytes for as long as Glimso runs: one is started
+    // ahead only when every capture will need it (automatic redaction), a little after
+    // start-up so that it does not compete with the tray coming up. Text captures start
+    // theirs when their pick begins, while the user aims.
+    constexpr int warmUpAfterMs = 3000;
+    QTimer::singleShot(warmUpAfterMs, this, [this] {
+        if (settings_.autoRedact()) warmUpTextRecognizer();
+    });
+    connect(&settings_, &AppSettings::changed, this, [this](const QString& property) {
+        if (property == QLatin1String("autoRedact") && settings_.autoRedact()) warmUpTextRecognizer();
+    });
+}
+
+void AppDelegate::warmUpTextRecognizer()
+{
+    if (platform_.textRecognizer) platform_.textRecognizer->warmUp();
 }
 
 void AppDelegate::buildStatusItem()
@@ -211,13 +227,13 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
     }
     if (session_ || quitting_) return; // one capture at a time
     if (!screenCaptureAllowed()) return;
-    if (scrollMode) {
-        notYetAvailable(tr("Scrolling Capture"));
-        return;
-    }
+    if (textMode) warmUpTextRecognizer();
     CaptureSession* session = newSession();
     session->onRecognizing = [this](bool running) { recognitionRunning(running); };
-    session->begin(textMode);
+    if (scrollMode && !textMode)
+        session->beginScroll();
+    else
+        session->begin(textMode);
 }
 
 void AppDelegate::recognitionRunning(bool running)
@@ -335,6 +351,7 @@ CaptureSession* AppDelegate::newSession()
     auto* session = new CaptureSession(platform_, *detector_, settings_, this);
     session->followUps = followUps_.get();
     session_ = session;
+    session->onScrollProgress = [this](int frames) { showScrollProgress(frames); };
     session->onFinish = [this, session] {
         session_ = nullptr;
         session->deleteLater();

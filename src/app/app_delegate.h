@@ -134,12 +134,16 @@ private:
     void notYetAvailable(const QString& feature);
     void showCountdown(int remaining);
     void recognitionRunning(bool running);
+    void warmUpTextRecognizer();
     void showBusy(bool busy);
     void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
     void showStepsAlertInDialog(const QString& text);
     // The export and its reveal, or the folder shown: what follows the question after a stop.
     StepsReply endRecording(const QString& folder, const QStringList& steps, StepsRequest::Ending ending,
                             bool interactive);
+    // "Scrolling… 7 frames, Esc stops" as the tray's tooltip while a scrolling capture
+    // runs; 0 gives the usual tooltip back.
+    void showScrollProgress(int frames);
 
     Platform& platform_;
     AppSettings& settings_;
@@ -156,6 +160,7 @@ private:
     QPointer<CaptureSession> session_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;
     QString countdownTitle_;
+    bool scrollTooltip_ = false;
     std::list<QueuedCapture> delayedCaptures_; // scripted captures still in their delay
     std::deque<QueuedCapture> queuedCaptures_; // scripted captures waiting their turn
     // A capture asked for while text recognition runs: it waits its turn instead of being

@@ -93,6 +93,7 @@ std::optional<DirectCapture> parseCaptureArguments(const QStringList& args, QStr
     parser.addOption({"window", ""});
     parser.addOption({"region", "", "X,Y,W,H"});
     parser.addOption({"last", ""});
+    parser.addOption({"scroll", ""});
     parser.addOption({"delay", "", "S"});
     parser.addOption({{"o", "output"}, "", "FILE"});
     if (!parser.parse(QStringList{"glimso capture"} + args)) return refuse(error, parser.errorText());
@@ -128,6 +129,15 @@ std::optional<DirectCapture> parseCaptureArguments(const QStringList& args, QStr
         request.target = DirectCapture::Target::last;
     }
     if (targets > 1) return refuse(error, "capture takes one of --screen, --window, --region and --last");
+    if (parser.isSet("scroll")) {
+        const bool area = request.target == DirectCapture::Target::region
+                       || request.target == DirectCapture::Target::window;
+        if (targets == 0 || !area) return refuse(error, "--scroll takes --region X,Y,W,H or --window");
+        if (request.target == DirectCapture::Target::region
+            && (request.region.width() < kMinScrollWidth || request.region.height() < kMinScrollHeight))
+            return refuse(error, "a scrolling capture needs a region of at least 40 x 80 points");
+        request.scroll = true;
+    }
 
     if (parser.isSet("delay")) {
         const auto delay = parseWholeNumber(parser.value("delay"), 0, kMaxCaptureDelaySeconds);
@@ -153,6 +163,7 @@ QByteArray captureToJson(const DirectCapture& request)
         const Rect& r = request.region;
         o["region"] = QJsonArray{r.x(), r.y(), r.width(), r.height()};
     }
+    if (request.scroll) o["scroll"] = true;
     o["delay"] = request.delaySeconds;
     if (request.outputPath) o["output"] = *request.outputPath;
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -183,6 +194,12 @@ std::optional<DirectCapture> captureFromJson(const QByteArray& json)
             if (!n.isDouble()) return std::nullopt;
         request.region = Rect(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble());
         if (!isRegion(request.region) || v[2].toDouble() <= 0 || v[3].toDouble() <= 0) return std::nullopt;
+    }
+    if (o.contains("scroll")) {
+        const bool area = request.target == DirectCapture::Target::region
+                       || request.target == DirectCapture::Target::window;
+        if (!o["scroll"].isBool() || (o["scroll"].toBool() && !area)) return std::nullopt;
+        request.scroll = o["scroll"].toBool();
     }
     const auto delay = wholeNumber(o["delay"], 0, kMaxCaptureDelaySeconds);
     if (!delay) return std::nullopt;

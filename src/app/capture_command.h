@@ -10,7 +10,8 @@
 
 namespace glimso {
 
-// `glimso capture [--screen N | --window | --region X,Y,W,H | --last] [--delay S] [-o FILE]`
+// `glimso capture [--screen N | --window | --region X,Y,W,H | --last] [--scroll] [--delay S]
+// [-o FILE]`
 // as a request, and the request and its outcome as they travel between the command and the
 // running instance.
 

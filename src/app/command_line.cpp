@@ -4,14 +4,19 @@
 #include "app/history_command.h"
 #include "app/instance_commands.h"
 #include "app/process_command.h"
+#include "app/sensitive_command.h"
+#include "app/text_command.h"
+#include "app/stitch_command.h"
 #include "capture/saver.h"
 #include "core/image.h"
 #include "platform/desktop/qt_clipboard.h"
+#include "platform/tesseract/tesseract_recognizer.h"
 #include "settings/app_settings.h"
 #include "settings/setting_entries.h"
 #include "steps/capture_history.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
 
 namespace glimso::CommandLine {
@@ -141,6 +146,19 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
     if (command == u"deck") return runDeckCommand(rest, out, err);
     if (command == u"history") return runHistoryCommand(rest, out, err, CaptureHistory::folder());
     if (command == u"process") return runProcessCommand(rest, out, err, settings());
+    if (command == u"stitch") return runStitchCommand(rest, out, err, settings().lossyQuality());
+    if (command == u"text") {
+        TesseractRecognizer recognizer; // this command's own engine, whatever the display
+        return runTextCommand(rest, out, err, recognizer);
+    }
+    if (command == u"sensitive") {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly)) {
+            err << "glimso: cannot read standard input\n";
+            return exitFailure;
+        }
+        return runSensitiveCommand(rest, in, out, err);
+    }
     return usage(err, QStringLiteral("unknown command: ") + command);
 }
 

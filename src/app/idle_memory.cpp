@@ -21,12 +21,14 @@ void IdleMemory::captureEnded() { timer_.start(); }
 void IdleMemory::release()
 {
     if (screens_) screens_->releaseBuffers();
-    OverlayShelf::shared().clear();
+    const size_t overlays = OverlayShelf::shared().clear();
     const std::size_t frames = FrameBuffers::releaseUnused();
     malloc_trim(0);
     ++releases_;
     AppLog::info(QStringLiteral("capture"),
-                 QStringLiteral("capture buffers released (%1 KiB of frames)").arg(frames / 1024));
+                 QStringLiteral("capture buffers released (%1 KiB of frames, %2 overlay windows)")
+                     .arg(frames / 1024)
+                     .arg(overlays));
 }
 
 } // namespace glimso

@@ -6,6 +6,7 @@
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "capture/text_reader.h"
+#include "platform/tesseract/tesseract_recognizer.h"
 #include "core/image.h"
 #include "settings/app_settings.h"
 
@@ -25,8 +26,13 @@ std::optional<Rect> parseRect(const QString& text)
     return Rect((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
 }
 
-// The command runs without the desktop's services: it starts a recognizer of its own.
-TextRecognizer* processRecognizer() { return nullptr; }
+// The command runs without the desktop's services: it starts a recognizer of its own,
+// only when redaction needs one.
+TextRecognizer* processRecognizer()
+{
+    static TesseractRecognizer recognizer;
+    return &recognizer;
+}
 
 int refuse(QTextStream& err, const QString& message)
 {

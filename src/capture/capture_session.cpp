@@ -5,6 +5,7 @@
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "diagnostics/app_log.h"
+#include "scroll/scroll_capture.h"
 #include "platform/platform.h"
 #include "selection/detector.h"
 #include "settings/app_settings.h"
@@ -69,6 +70,10 @@ void CaptureSession::complete(PickSession::Result pick)
             return;
         }
         completeText(*selection, *on, pick.textPoint);
+        return;
+    }
+    if (m_scrollMode && selection) {
+        completeScroll(pick);
         return;
     }
     if (!selection || selection->rect.width() < 2 || selection->rect.height() < 2) {
@@ -170,6 +175,7 @@ void CaptureSession::fail(const QString& message, bool permissionHint)
 void CaptureSession::cancel()
 {
     if (m_pick) m_pick->cancel();
+    if (m_scroll) m_scroll->stop(); // the frames so far are saved
     if (auto* box = qobject_cast<QMessageBox*>(m_alert.data())) box->done(QMessageBox::Ok);
 }
 

@@ -12,6 +12,7 @@
 namespace glimso {
 
 class AppSettings;
+class ScrollCapture;
 class Detector;
 struct LastRegion;
 struct Platform;
@@ -41,6 +42,10 @@ public:
     // Freezes the screens and lets the user pick; in text mode the pick's text is copied
     // instead of an image saved.
     void begin(bool textMode = false);
+    // The same, for a scrolling capture of the picked area.
+    void beginScroll();
+    // While a scrolling capture runs: the frames taken so far after each one, then 0.
+    std::function<void(int frames)> onScrollProgress;
     // The stored region again, without the overlay; the region is not stored again.
     void recapture(const LastRegion& region);
     // A screen, region, window or the last region, without the overlay.
@@ -55,6 +60,8 @@ private:
     // The overlays must be off the screen, and the application under them repainted,
     // before a fresh capture of a window.
     static constexpr int kCleanCaptureDelayMs = 180;
+    // The overlays must be gone, and the application repainted, before the first frame.
+    static constexpr int kScrollStartDelayMs = 250;
 
     void complete(PickSession::Result pick);
     void completeText(const Selection& selection, const FrozenDisplay& display,
@@ -62,6 +69,8 @@ private:
     void process(const Selection& selection, const FrozenDisplay& display,
                  const std::optional<QString>& app, const std::vector<MenuShot>& menuShots,
                  int cleanCaptureDelayMs);
+    void completeScroll(const PickSession::Result& pick);
+    void scrollCapture(const Selection& selection, const FrozenDisplay& display, const std::optional<QString>& app);
     void save(const QImage& image, const std::optional<QString>& app, const CaptureContext& context);
     // While steps are recorded a capture becomes the next step instead of a saved file.
     bool capturesBecomeSteps() const;
@@ -75,6 +84,8 @@ private:
     AppSettings& m_settings;
     QPointer<PickSession> m_pick;
     QPointer<QObject> m_alert;
+    QPointer<ScrollCapture> m_scroll;
+    bool m_scrollMode = false;
     std::optional<QString> m_outputPath; // a script's -o file instead of the save folder
     bool m_finished = false;
 };

@@ -108,6 +108,10 @@ void CaptureSession::captureDirect(const DirectCapture& request)
         break;
     case DirectCapture::Target::last: break;
     }
+    if (request.scroll) {
+        scrollCapture(target->selection, displays[target->display], CapturePlan::appFor(target->selection, windows));
+        return;
+    }
     // Nothing covers the screen here, so a clean window capture needs no pause.
     process(target->selection, displays[target->display],
             CapturePlan::appFor(target->selection, windows), {}, 0);

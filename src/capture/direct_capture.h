@@ -7,6 +7,10 @@
 
 namespace glimso {
 
+// The smallest area a scrolling capture takes, in points; a smaller pick ends the capture.
+inline constexpr double kMinScrollWidth = 40;
+inline constexpr double kMinScrollHeight = 80;
+
 // A capture asked for without picking (`glimso capture …`): what to take and where to put
 // it. Carried out by the running instance, which owns the clipboard.
 struct DirectCapture {
@@ -19,6 +23,7 @@ struct DirectCapture {
     Target target = Target::screen;
     int screen = 0;
     Rect region;
+    bool scroll = false;               // a scrolling capture of the region or window
     int delaySeconds = 0;              // 0 to 60
     std::optional<QString> outputPath; // an absolute path; else the save folder and template
 

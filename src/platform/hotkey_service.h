@@ -21,6 +21,12 @@ public:
     virtual std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers,
                                                     uint32_t id) = 0;
     virtual void unregisterHotKey(Reference reference) = 0;
+
+    // Takes the Escape key (alone, whatever Caps Lock and Num Lock say) from every
+    // application, so that a run that drives another application can be stopped; given back
+    // with unregisterHotKey. `pressed` runs on the main thread at each press. Nothing when
+    // another application holds the key.
+    virtual std::optional<Reference> grabEscape(std::function<void()> pressed) = 0;
 };
 
 } // namespace glimso

@@ -13,7 +13,9 @@
 #include "platform/fake/fake_input_service.h"
 #include "platform/fake/fake_screen_service.h"
 #include "platform/fake/fake_sound_service.h"
+#include "platform/fake/fake_text_recognizer.h"
 #include "platform/fake/fake_window_service.h"
+#include "platform/tesseract/tesseract_recognizer.h"
 #include "platform/x11/x11_platform.h"
 
 #include <QGuiApplication>
@@ -35,6 +37,7 @@ std::unique_ptr<Platform> Platform::create()
         platform->accessibility = std::make_unique<AtspiAccessibilityService>(
             topLevelLookup(*platform->windows), scale);
         platform->sounds = std::make_unique<CanberraSoundService>();
+        platform->textRecognizer = std::make_unique<TesseractRecognizer>();
         return platform;
     }
     platform->name = QStringLiteral("fake");
@@ -47,6 +50,7 @@ std::unique_ptr<Platform> Platform::create()
     platform->captureAccess = std::make_unique<FakeCaptureAccess>();
     platform->sounds = std::make_unique<FakeSoundService>();
     platform->accessibility = std::make_unique<FakeAccessibilityService>();
+    platform->textRecognizer = std::make_unique<FakeTextRecognizer>();
     return platform;
 }
 

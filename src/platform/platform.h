@@ -8,6 +8,7 @@
 #include "platform/input_service.h"
 #include "platform/screen_service.h"
 #include "platform/sound_service.h"
+#include "platform/text_recognizer.h"
 #include "platform/window_service.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ struct Platform {
     std::unique_ptr<CaptureAccess> captureAccess;
     std::unique_ptr<SoundService> sounds;
     std::unique_ptr<AccessibilityService> accessibility; // after `windows`, which it asks
+    // Tesseract on x11, a scripted fake on the fake platform. Starts no engine until asked
+    // (warmUp() or a first recognition).
+    std::unique_ptr<TextRecognizer> textRecognizer;
 
     // GLIMSO_PLATFORM=fake gives the scripted fake (tests); otherwise the X11 services when
     // $DISPLAY opens, and the fake when there is no X server either.

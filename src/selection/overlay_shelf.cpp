@@ -43,10 +43,12 @@ void OverlayShelf::keep(std::unique_ptr<OverlayWindow> window)
     m_windows.push_back(std::move(window));
 }
 
-void OverlayShelf::clear()
+size_t OverlayShelf::clear()
 {
+    const size_t count = m_windows.size();
     for (auto& window : m_windows) window.release()->deleteLater();
     m_windows.clear();
+    return count;
 }
 
 } // namespace glimso

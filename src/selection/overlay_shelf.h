@@ -25,8 +25,8 @@ public:
     std::unique_ptr<OverlayWindow> take(const Rect& bounds);
     // Hides the window, lets go of its pick and keeps it.
     void keep(std::unique_ptr<OverlayWindow> window);
-    // Deletes every kept window (after the current event).
-    void clear();
+    // Deletes every kept window (after the current event); returns how many there were.
+    size_t clear();
     bool empty() const { return m_windows.empty(); }
 
 private:

@@ -5,13 +5,26 @@
 #include "settings/last_region.h"
 #include "core/image.h"
 #include "platform/fake/fake_capture_access.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_text_recognizer.h"
 #include "platform/fake/fake_screen_service.h"
 #include "platform/fake/fake_sound_service.h"
 
+#include "selection/overlay_shelf.h"
+#include "selection/overlay_window.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
+#include <QMessageBox>
+#include <QTest>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace glimso;
 
@@ -147,6 +160,24 @@ TEST(AppDelegateCapture, CaptureBuffersAreGivenBackOnceCapturesStopComing)
     ASSERT_TRUE(pumpUntil([&] { return answered; }, 10000));
     EXPECT_TRUE(pumpUntil([&] { return screens.buffersReleased() == 1; }, 10000));
     EXPECT_EQ(c.delegate.idleMemory().releases(), 1);
+
+    // A pick's overlays wait on the shelf for the next pick, and go with the rest.
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    QImage whole = makeImage(g.width(), g.height());
+    whole.fill(Qt::blue);
+    screens.addDisplay({2, Rect(g.x(), g.y(), g.width(), g.height()), 1, "B", false}, whole);
+    c.delegate.startCapture(false, false);
+    OverlayWindow* shown = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<OverlayWindow*>(w); o && o->isVisible()) shown = o;
+        return shown != nullptr;
+    }, 10000));
+    QTest::keyClick(shown, Qt::Key_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+    EXPECT_FALSE(OverlayShelf::shared().empty());
+    EXPECT_TRUE(pumpUntil([&] { return c.delegate.idleMemory().releases() == 2; }, 10000));
+    EXPECT_TRUE(OverlayShelf::shared().empty());
 }
 
 TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfACapture)
@@ -162,4 +193,151 @@ TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfAC
     ASSERT_EQ(c.notices.size(), 2);
     EXPECT_TRUE(c.notices[0].startsWith("Permissions ")) << c.notices[0].toStdString();
     EXPECT_TRUE(c.sounds.played().isEmpty());
+}
+
+namespace {
+
+// A display the size of the test's screen, so that a pick shows its overlay.
+void addScreenDisplay(CaptureController& c)
+{
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    QImage whole = makeImage(g.width(), g.height());
+    whole.fill(Qt::white);
+    static_cast<FakeScreenService&>(*c.platform->screens)
+        .addDisplay({7, Rect(g.x(), g.y(), g.width(), g.height()), 1, "S", false}, whole);
+}
+
+OverlayWindow* shownOverlay()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* o = qobject_cast<OverlayWindow*>(w); o && o->isVisible()) return o;
+    return nullptr;
+}
+
+RecognizedLine line(const char* text, double x, double y, double w = 200, double h = 20)
+{
+    return {QString::fromUtf8(text), Rect(x, y, w, h), {}};
+}
+
+} // namespace
+
+// A text pick clicked on one paragraph copies that paragraph; one with no text beeps
+// whatever the sound setting and leaves the clipboard alone; one whose recognizer cannot
+// start fails with its reason. No file in any case.
+TEST(AppDelegateCapture, TextPicksCopyTheParagraphUnderTheClickOrBeep)
+{
+    CaptureController c;
+    addScreenDisplay(c);
+    auto& recognizer = static_cast<FakeTextRecognizer&>(*c.platform->textRecognizer);
+    auto& clipboard = static_cast<FakeClipboard&>(*c.platform->clipboard);
+    recognizer.setLines({line("First paragraph", 20, 20), line("goes on here", 20, 44),
+                         line("Second paragraph", 20, 120), line("ends here", 20, 144)});
+
+    auto pickAt = [&](QPoint point, bool fails = false) {
+        c.delegate.startCapture(true, false);
+        OverlayWindow* overlay = nullptr;
+        EXPECT_TRUE(pumpUntil([&] { return (overlay = shownOverlay()) != nullptr; }, 10000));
+        if (!overlay) return;
+        QTest::mouseMove(overlay, point);
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, point);
+        if (!fails) EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+    };
+
+    c.settings->setPlaySound(true);
+    pickAt(QPoint(60, 150));
+    ASSERT_TRUE(clipboard.current());
+    EXPECT_EQ(clipboard.current()->text, "Second paragraph\nends here");
+    EXPECT_EQ(c.sounds.played(), QStringList{"capture"});
+    EXPECT_GE(recognizer.warmUps(), 1) << "the engine starts while the user aims";
+
+    // T in an ordinary pick: the paragraph under the pointer; after a drawn rectangle, all
+    // of its text.
+    auto pressT = [&](QPoint point, std::optional<QPoint> dragFrom) {
+        c.delegate.startCapture(false, false);
+        OverlayWindow* overlay = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (overlay = shownOverlay()) != nullptr; }, 10000));
+        if (dragFrom) {
+            QTest::mousePress(overlay, Qt::LeftButton, {}, *dragFrom);
+            QTest::mouseMove(overlay, point);
+            QMouseEvent move(QEvent::MouseMove, QPointF(point), overlay->mapToGlobal(QPointF(point)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(overlay, &move);
+        } else {
+            QTest::mouseMove(overlay, point);
+        }
+        QTest::keyClick(overlay, Qt::Key_T);
+        EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+    };
+    pressT(QPoint(60, 30), std::nullopt);
+    EXPECT_EQ(clipboard.current()->text, "First paragraph\ngoes on here");
+    pressT(QPoint(60, 150), QPoint(5, 5)); // ends over the second paragraph
+    EXPECT_EQ(clipboard.current()->text, "First paragraph\ngoes on here\nSecond paragraph\nends here");
+    EXPECT_TRUE(QDir(c.folder.path()).isEmpty()) << "text captures write no file";
+
+    c.settings->setPlaySound(false);
+    recognizer.setLines({});
+    pickAt(QPoint(60, 150));
+    EXPECT_EQ(clipboard.writes().size(), 3) << "no text leaves the clipboard alone";
+    EXPECT_EQ(c.sounds.played(), (QStringList{"capture", "capture", "capture", "beep"}));
+
+    recognizer.failToStart(QStringLiteral("install tesseract-ocr-eng"));
+    pickAt(QPoint(60, 150), true);
+    QString alert;
+    EXPECT_TRUE(pumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && alert.isEmpty()) {
+                alert = box->informativeText();
+                box->done(QMessageBox::Ok);
+            }
+        return !alert.isEmpty();
+    }, 10000));
+    EXPECT_TRUE(alert.contains("install tesseract-ocr-eng")) << alert.toStdString();
+    EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+    EXPECT_EQ(clipboard.writes().size(), 3);
+    EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
+}
+
+// With automatic redaction on and no way to read the text, a capture is refused rather
+// than saved unredacted.
+TEST(AppDelegateCapture, RedactionWithoutARecognizerRefusesTheCapture)
+{
+    CaptureController c;
+    c.settings->setAutoRedact(true);
+    static_cast<FakeTextRecognizer&>(*c.platform->textRecognizer).failToStart(QStringLiteral("no engine"));
+    std::optional<DirectCaptureOutcome> outcome;
+    DirectCapture request;
+    request.outputPath = c.folder.filePath("a.png");
+    c.delegate.captureDirect(request, [&outcome](const DirectCaptureOutcome& o) { outcome = o; });
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }, 10000));
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_TRUE(outcome->error.startsWith("Automatic redaction is on, but text recognition is not available: "))
+        << outcome->error.toStdString();
+    EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
+}
+
+// Recognition that takes a while shows on the tray, and a capture asked for meanwhile
+// waits its turn instead of being dropped.
+TEST(AppDelegateCapture, SlowRecognitionShowsBusyAndTheNextCaptureWaits)
+{
+    CaptureController c;
+    addScreenDisplay(c);
+    auto& recognizer = static_cast<FakeTextRecognizer&>(*c.platform->textRecognizer);
+    std::atomic<bool> release{false};
+    recognizer.setScript([&](const QImage&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return std::vector<RecognizedLine>{line("Slow words", 10, 10)};
+    });
+    c.delegate.startCapture(true, false);
+    OverlayWindow* overlay = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (overlay = shownOverlay()) != nullptr; }, 10000));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_TRUE(pumpUntil([&] { return c.delegate.showsBusy(); }, 5000));
+    c.delegate.startCapture(true, false); // a second press while the first is read
+    EXPECT_FALSE(shownOverlay());
+    release = true;
+    EXPECT_TRUE(pumpUntil([&] { return !c.delegate.showsBusy(); }, 5000));
+    EXPECT_EQ(static_cast<FakeClipboard&>(*c.platform->clipboard).current()->text, "Slow words");
+    EXPECT_TRUE(pumpUntil([&] { return shownOverlay() != nullptr; }, 5000)) << "the waiting capture starts";
+    QTest::keyClick(shownOverlay(), Qt::Key_Escape);
+    EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 5000));
 }

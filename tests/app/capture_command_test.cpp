@@ -29,6 +29,10 @@ TEST(CaptureCommand, ArgumentsBecomeTheRequest)
     lastToFile.outputPath = QDir::current().absoluteFilePath("shots/a.JPEG");
     DirectCapture toAbsoluteFile = capture(T::screen);
     toAbsoluteFile.outputPath = "/tmp/x/b.heic";
+    DirectCapture scrollRegion = region;
+    scrollRegion.scroll = true;
+    DirectCapture scrollWindow = capture(T::window);
+    scrollWindow.scroll = true;
 
     const struct {
         QStringList args;
@@ -42,6 +46,8 @@ TEST(CaptureCommand, ArgumentsBecomeTheRequest)
         {{"--window", "--delay", "60"}, delayedWindow},
         {{"--last", "-o", "shots/./a.JPEG"}, lastToFile},
         {{"--output", "/tmp/x/../x/b.heic"}, toAbsoluteFile},
+        {{"--scroll", "--region", "-1920,-20.5,300,200"}, scrollRegion},
+        {{"--window", "--scroll"}, scrollWindow},
     };
     for (const auto& c : cases) {
         QString error;
@@ -78,6 +84,11 @@ TEST(CaptureCommand, RefusedArgumentsSayWhy)
         {{"shot.png"}, "-o FILE"},
         {{"--fullscreen"}, "fullscreen"},
         {{"--window=yes"}, "window"},
+        {{"--scroll"}, "--scroll takes"},
+        {{"--scroll", "--screen", "1"}, "--scroll takes"},
+        {{"--scroll", "--last"}, "--scroll takes"},
+        {{"--scroll", "--region", "0,0,39,500"}, "40 x 80"},
+        {{"--scroll", "--region", "0,0,400,79.5"}, "40 x 80"},
     };
     for (const auto& c : cases) {
         QString error;
@@ -96,7 +107,9 @@ TEST(CaptureCommand, RequestsAndOutcomesSurviveTheirJson)
     full.outputPath = QStringLiteral("/tmp/Ünïcode \"quoted\"\nline.png");
     DirectCapture screen = capture(T::screen);
     screen.screen = 3;
-    for (const DirectCapture& request : {full, screen, capture(T::window), capture(T::last)}) {
+    DirectCapture scroll = full;
+    scroll.scroll = true;
+    for (const DirectCapture& request : {full, screen, capture(T::window), capture(T::last), scroll}) {
         const QByteArray json = captureToJson(request);
         EXPECT_FALSE(json.contains('\n')) << json.toStdString();
         EXPECT_EQ(captureFromJson(json), request) << json.toStdString();
@@ -118,6 +131,7 @@ TEST(CaptureCommand, JsonFromAnotherProcessIsCheckedAsArgumentsAre)
     for (const char* json : {
              R"({"target":"screen","screen":0,"delay":0})",
              R"({"target":"region","region":[1,2,3,4],"delay":60,"output":"/tmp/a.jpg"})",
+             R"({"target":"window","scroll":true,"delay":0})",
          })
         EXPECT_TRUE(captureFromJson(json)) << json;
     for (const char* json : {
@@ -138,6 +152,8 @@ TEST(CaptureCommand, JsonFromAnotherProcessIsCheckedAsArgumentsAre)
              R"({"target":"window","delay":0,"output":"relative.png"})",
              R"({"target":"window","delay":0,"output":"/tmp/a.exe"})",
              R"({"target":"window","delay":0,"output":7})",
+             R"({"target":"screen","screen":0,"scroll":true,"delay":0})",
+             R"({"target":"window","scroll":1,"delay":0})",
          })
         EXPECT_FALSE(captureFromJson(json)) << json;
     for (const char* json : {"", "{}", R"({"ok":"yes"})", "[true]"})

@@ -122,7 +122,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
 {
     Launched c;
     const std::vector<std::pair<QAction*, QString>> cases{
-        {c.menu().scrollItem, "Scrolling Capture"},
         {c.menu().settingsItem, "Settings"},
         {c.menu().permissionsItem, "Permissions"},
         {c.menu().reportProblemItem, "Problem reports"},
@@ -134,15 +133,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
         EXPECT_TRUE(pumpUntil([&] { return c.notices.contains(expected); }, 5000)) << feature.toStdString();
         EXPECT_FALSE(c.delegate.sessionRunning()) << feature.toStdString();
     }
-}
-
-TEST(StatusMenu, ScrollUrlGivesANoticeAndStartsNoSession)
-{
-    Launched c;
-    c.delegate.openURLs({"glimso://scroll"});
-    const QStringList expected{"Scrolling Capture is not available in this version of Glimso yet."};
-    EXPECT_TRUE(pumpUntil([&] { return c.notices.filter(" is not available ") == expected; }, 5000));
-    EXPECT_FALSE(c.delegate.sessionRunning());
 }
 
 TEST(StatusMenu, LinkEntriesOpenTheirPlaces)

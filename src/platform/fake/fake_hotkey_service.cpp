@@ -97,6 +97,40 @@ void FakeHotKeyService::unregisterHotKey(Reference reference)
 {
     std::lock_guard lock(m_mutex);
     m_registrations.erase(reference);
+    m_escapeGrabs.erase(reference);
+}
+
+std::optional<HotKeyService::Reference> FakeHotKeyService::grabEscape(std::function<void()> pressed)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_escapeHeldElsewhere) return std::nullopt;
+    const Reference reference = m_nextReference++;
+    m_escapeGrabs[reference] = std::move(pressed);
+    return reference;
+}
+
+bool FakeHotKeyService::escapeGrabbed() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_escapeGrabs.empty();
+}
+
+bool FakeHotKeyService::pressEscape()
+{
+    std::function<void()> pressed;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_escapeGrabs.empty()) return false;
+        pressed = m_escapeGrabs.rbegin()->second;
+    }
+    if (pressed) pressed();
+    return true;
+}
+
+void FakeHotKeyService::holdEscapeByOtherApplication(bool held)
+{
+    std::lock_guard lock(m_mutex);
+    m_escapeHeldElsewhere = held;
 }
 
 } // namespace glimso

@@ -2,6 +2,7 @@
 
 #include "platform/hotkey_service.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -31,10 +32,16 @@ public:
     // Delivers an id straight to the handler, as the system would; false without handler.
     bool pressId(uint32_t id);
 
+    // Escape: whether a grab is held, and a press delivered to it (false when none is held).
+    bool escapeGrabbed() const;
+    bool pressEscape();
+    void holdEscapeByOtherApplication(bool held);
+
     void setPressHandler(std::function<void(uint32_t id)> handler) override;
     std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers,
                                             uint32_t id) override;
     void unregisterHotKey(Reference reference) override;
+    std::optional<Reference> grabEscape(std::function<void()> pressed) override;
 
 private:
     struct Registration {
@@ -47,6 +54,8 @@ private:
     int m_handlerInstalls = 0;
     std::set<Combo> m_heldElsewhere;
     std::map<Reference, Registration> m_registrations;
+    std::map<Reference, std::function<void()>> m_escapeGrabs;
+    bool m_escapeHeldElsewhere = false;
     Reference m_nextReference = 1;
 };
 

@@ -54,7 +54,8 @@ void X11HotKeyService::setPressHandler(std::function<void(uint32_t id)> handler)
 bool X11HotKeyService::grab(Registration& registration)
 {
     registration.grabs.clear();
-    const std::optional<uint32_t> sym = keySymForKeyCode(registration.keyCode);
+    const std::optional<uint32_t> sym =
+        registration.keySym ? registration.keySym : keySymForKeyCode(registration.keyCode);
     if (!sym || !m_symbols || !m_connection->alive()) return false;
     std::vector<xcb_keycode_t> keyCodes;
     if (xcb_keycode_t* found = xcb_key_symbols_get_keycode(m_symbols, *sym)) {
@@ -103,11 +104,22 @@ std::optional<HotKeyService::Reference>
 X11HotKeyService::registerHotKey(uint32_t keyCode, uint32_t modifiers, uint32_t id)
 {
     const bool ours = std::any_of(m_registrations.begin(), m_registrations.end(), [&](const auto& r) {
-        return r.second.keyCode == keyCode && r.second.modifiers == modifiers;
+        return !r.second.keySym && r.second.keyCode == keyCode && r.second.modifiers == modifiers;
     });
     if (ours) return std::nullopt; // the server would let us grab it twice; we do not
     Registration registration{id, keyCode, modifiers, {}};
     if (!grab(registration)) return std::nullopt;
+    const Reference reference = m_nextReference++;
+    m_registrations.emplace(reference, std::move(registration));
+    return reference;
+}
+
+std::optional<HotKeyService::Reference> X11HotKeyService::grabEscape(std::function<void()> pressed)
+{
+    constexpr uint32_t escapeKeySym = 0xff1b; // XK_Escape
+    Registration registration{0, 0, 0, {}, escapeKeySym, std::move(pressed)};
+    if (!grab(registration)) return std::nullopt;
+    xcb_flush(m_connection->get());
     const Reference reference = m_nextReference++;
     m_registrations.emplace(reference, std::move(registration));
     return reference;
@@ -144,7 +156,9 @@ void X11HotKeyService::handleKeyPress(xcb_keycode_t keyCode, uint16_t state, xcb
                                                && m_masks.significant(g.modifiers) == pressed;
                                        });
         if (match) {
-            if (m_handler) m_handler(registration.id);
+            // A copy: the press may release the grab, and with it this registration.
+            if (const auto pressed = registration.onPress) pressed();
+            else if (m_handler) m_handler(registration.id);
             return;
         }
     }

@@ -29,6 +29,7 @@ public:
     std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers,
                                             uint32_t id) override;
     void unregisterHotKey(Reference reference) override;
+    std::optional<Reference> grabEscape(std::function<void()> pressed) override;
 
     // Handles every event waiting on the connection. The socket notifier calls it; tests
     // without an event loop may call it themselves.
@@ -44,6 +45,8 @@ private:
         uint32_t keyCode;   // stored form
         uint32_t modifiers; // stored form
         std::vector<Grab> grabs;
+        std::optional<uint32_t> keySym;  // a key outside the stored codes (Escape)
+        std::function<void()> onPress;   // instead of the press handler
     };
 
     void loadKeyboard();

@@ -1,0 +1,98 @@
+#include "app/stitch_command.h"
+
+#include "app/command_line.h"
+#include "capture/image_encoders.h"
+#include "capture/saver.h"
+#include "core/image.h"
+#include "scroll/row_signature.h"
+#include "scroll/scroll_capture.h"
+#include "scroll/stitcher.h"
+
+#include <QCommandLineParser>
+#include <QImageReader>
+
+namespace glimso {
+
+namespace {
+
+int refuse(QTextStream& err, const QString& message)
+{
+    err << "glimso: " << message << "\n";
+    return CommandLine::exitUsage;
+}
+
+const char* noMatchMessage = "The scrolled frames did not match. Pick only the scrolling content (press ↓ in the "
+                             "overlay), not the whole window with its toolbar.";
+
+} // namespace
+
+int runStitchCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, double lossyQuality)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument("FRAME", "frames, top of the page first");
+    parser.addOption({{"o", "output"}, "file to write", "OUT"});
+    parser.addOption({"expected", "the expected offset between frames, in rows", "N"});
+    if (!parser.parse(QStringList{"glimso stitch"} + arguments)) return refuse(err, parser.errorText());
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty() || !parser.isSet("output")) return refuse(err, "stitch takes FRAME... -o OUT");
+    const QString output = parser.value("output");
+    const auto format = ImageEncoders::formatForPath(output);
+    if (!format) return refuse(err, "the output must end in .png, .jpg, .jpeg or .heic: " + output);
+    std::optional<int> expected;
+    if (parser.isSet("expected")) {
+        bool ok = false;
+        expected = parser.value("expected").toInt(&ok);
+        if (!ok || *expected < 0) return refuse(err, "--expected takes a whole number of rows, 0 or more");
+    }
+
+    std::vector<QImage> frames;
+    for (const QString& file : files) {
+        QImageReader reader(file);
+        QImage frame = toImageFormat(reader.read());
+        if (frame.isNull()) return refuse(err, "not an image: " + file + " (" + reader.errorString() + ")");
+        if (!frames.empty() && frame.width() != frames.front().width())
+            return refuse(err, QStringLiteral("%1 is %2 pixels wide, %3 is %4: frames must be of one width")
+                                   .arg(file).arg(frame.width()).arg(files.first()).arg(frames.front().width()));
+        frames.push_back(std::move(frame));
+    }
+
+    // As in a scrolling capture: only the previous frame's signature is kept.
+    std::vector<int> offsets;
+    RowSignature previous = RowSignature::of(frames.front());
+    std::size_t joined = 1;
+    for (; joined < frames.size(); ++joined) {
+        const QImage& frame = frames[joined];
+        RowSignature signature = RowSignature::of(frame);
+        std::optional<int> offset;
+        if (frame.height() == frames[joined - 1].height())
+            offset = Stitcher::scrollOffset(previous.bytes, signature.bytes, frame.height(), expected,
+                                            ScrollCapture::kMinOverlap, ScrollCapture::kTolerance);
+        if (!offset && joined == 1) {
+            err << "glimso: " << files[0] << ", " << files[1] << ": " << QString::fromUtf8(noMatchMessage) << "\n";
+            return CommandLine::exitFailure;
+        }
+        if (!offset || *offset == 0) {
+            err << "glimso: " << files[int(joined)]
+                << (offset ? " shows the same as the frame before it" : " does not match the frame before it")
+                << "; the frames before it are joined\n";
+            break;
+        }
+        offsets.push_back(*offset);
+        previous = std::move(signature);
+    }
+    frames.resize(joined);
+
+    const auto image = Stitcher::stitch(frames, offsets);
+    if (!image) {
+        err << "glimso: the joined image would be too large\n";
+        return CommandLine::exitFailure;
+    }
+    if (!Saver::writeFileAt(*image, output, *format, lossyQuality).ok()) {
+        err << "glimso: could not write " << output << "\n";
+        return CommandLine::exitFailure;
+    }
+    for (int offset : offsets) out << offset << "\n";
+    return CommandLine::exitOk;
+}
+
+} // namespace glimso

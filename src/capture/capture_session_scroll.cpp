@@ -1,0 +1,80 @@
+// The scrolling capture: the area is scrolled and its frames joined into one tall image,
+// which then takes the ordinary way through the pipeline and the outputs.
+#include "capture/capture_session.h"
+
+#include "capture/capture_plan.h"
+#include "capture/own_windows.h"
+#include "diagnostics/app_log.h"
+#include "platform/platform.h"
+#include "scroll/scroll_capture.h"
+#include "selection/detector.h"
+
+#include <QTimer>
+
+namespace glimso {
+
+void CaptureSession::beginScroll()
+{
+    m_scrollMode = true;
+    begin();
+}
+
+void CaptureSession::completeScroll(const PickSession::Result& pick)
+{
+    const Selection& selection = *pick.selection;
+    const auto display = std::find_if(pick.displays.begin(), pick.displays.end(), [&](const FrozenDisplay& d) {
+        return d.rect.contains(selection.rect.center());
+    });
+    if (display == pick.displays.end()) {
+        finish();
+        return;
+    }
+    scrollCapture(selection, *display, CapturePlan::appFor(selection, pick.windows));
+}
+
+void CaptureSession::scrollCapture(const Selection& selection, const FrozenDisplay& display,
+                                   const std::optional<QString>& app)
+{
+    if (selection.rect.width() < kMinScrollWidth || selection.rect.height() < kMinScrollHeight) {
+        AppLog::info(QStringLiteral("capture"), QStringLiteral("scroll area too small: ") + Detector::fmt(selection.rect));
+        // A script is told; a pick this small ends without a word.
+        if (onOutcome)
+            onOutcome(DirectCaptureOutcome::failed(tr("A scrolling capture needs an area of at least %1 × %2 points.")
+                                                       .arg(kMinScrollWidth)
+                                                       .arg(kMinScrollHeight)));
+        finish();
+        return;
+    }
+    if (!m_platform.input || !m_platform.hotKeys) {
+        fail(tr("Scrolling capture failed."), true);
+        return;
+    }
+    const double scale = display.scale();
+    const Rect rect = selection.rect;
+    QTimer::singleShot(kScrollStartDelayMs, this, [this, rect, display, app, scale] {
+        auto hidden = std::make_shared<HiddenOwnWindows>(rect);
+        auto* capture = new ScrollCapture(rect, display, {*m_platform.screens, *m_platform.input, *m_platform.hotKeys},
+                                          this);
+        m_scroll = capture;
+        capture->onFrame = [this](int frames) {
+            if (onScrollProgress) onScrollProgress(frames);
+        };
+        capture->run([this, capture, hidden, app, scale](std::optional<QImage> image) mutable {
+            const bool noOverlap = capture->noOverlap();
+            capture->deleteLater();
+            hidden.reset(); // our windows come back before any alert or preview
+            if (onScrollProgress) onScrollProgress(0);
+            if (noOverlap) {
+                fail(tr("The scrolled frames did not match. Pick only the scrolling content (press ↓ in the "
+                        "overlay), not the whole window with its toolbar."),
+                     false);
+            } else if (image) {
+                save(*image, app, CaptureContext{scale, Rect(0, 0, 0, 0), std::nullopt});
+            } else {
+                fail(tr("Scrolling capture failed."), true);
+            }
+        });
+    });
+}
+
+} // namespace glimso

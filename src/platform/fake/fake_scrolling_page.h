@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/geometry.h"
+#include "platform/fake/fake_input_service.h"
+#include "platform/fake/fake_screen_service.h"
+
+#include <QImage>
+#include <memory>
+
+namespace glimso {
+
+// A scrolling application on the fake desktop: a tall page seen through a viewport of one
+// display, moved by a fixed number of pixels per wheel notch and stopping at its end. It
+// can hang (scrolls no longer move it) or close (the viewport shows the desktop).
+class FakeScrollingPage {
+public:
+    // Draws `page` in `viewport` (global points) of the display `displayId` of `screens` from
+    // now on, and moves it on the wheel of `input`. The page is in display pixels and at
+    // least as wide as the viewport.
+    FakeScrollingPage(FakeScreenService& screens, FakeInputService& input, uint32_t displayId,
+                      const Rect& viewport, QImage page, int pixelsPerClick);
+
+    int position() const { return m_state->position; } // page row at the viewport's top
+    void hang() { m_state->hung = true; }
+    void close() { m_state->closed = true; }
+
+private:
+    struct State {
+        QImage page;
+        QImage desktop;
+        QRect viewport; // display pixels
+        int pixelsPerClick = 0;
+        int position = 0;
+        bool hung = false;
+        bool closed = false;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace glimso

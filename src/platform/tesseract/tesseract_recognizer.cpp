@@ -1,0 +1,317 @@
+#include "platform/tesseract/tesseract_recognizer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QThread>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <leptonica/allheaders.h>
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+namespace glimso {
+
+namespace {
+
+using Engine = tesseract::TessBaseAPI;
+
+// Screenshots are taken at about this many pixels per inch; Tesseract's layout analysis
+// uses it for its size thresholds (told the scaled figure when the image is scaled).
+constexpr int kScreenPixelsPerInch = 96;
+
+// Tesseract parallelises inside one recognition with OpenMP; on a loaded machine two
+// OpenMP threads per engine were 6 to 10 times slower than one. Parallelism is one engine
+// per core instead. OMP_THREAD_LIMIT is read when libgomp is loaded (the front sets it
+// before loading the module); holding OpenMP to its outermost level serialises every
+// parallel region wherever libgomp was loaded from (a test or benchmark binary).
+void limitOpenMP()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        setenv("OMP_THREAD_LIMIT", "1", 0);
+        omp_set_max_active_levels(0);
+        // Tesseract and Leptonica write their complaints to stderr; the error returned
+        // from a failed start says what matters.
+        setMsgSeverity(L_SEVERITY_NONE);
+    });
+}
+
+QString packageFor(const QString& language)
+{
+    return QStringLiteral("tesseract-ocr-") + language;
+}
+
+QString languageName(const QString& code)
+{
+    if (code == u"eng") return QStringLiteral("English");
+    if (code == u"tur") return QStringLiteral("Turkish");
+    return code;
+}
+
+// Composites on white and takes the luma: Tesseract binarises a grey image itself.
+inline uint8_t greyOf(uint32_t argb, bool premultiplied, bool opaque)
+{
+    int a = opaque ? 255 : int(argb >> 24);
+    int r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    if (a != 255) {
+        if (premultiplied) {
+            r += 255 - a; g += 255 - a; b += 255 - a;
+        } else {
+            r = (r * a + 255 * (255 - a)) / 255;
+            g = (g * a + 255 * (255 - a)) / 255;
+            b = (b * a + 255 * (255 - a)) / 255;
+        }
+    }
+    return uint8_t(std::min(255, (r * 77 + g * 150 + b * 29) >> 8));
+}
+
+// An 8-bit grey Leptonica image of `image`, converted row by row: no full-size copy of a
+// 32-bit image is made.
+Pix* greyPix(const QImage& source)
+{
+    QImage converted;
+    const QImage* image = &source;
+    const QImage::Format f = source.format();
+    const bool direct = f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32
+        || f == QImage::Format_RGB32 || f == QImage::Format_Grayscale8;
+    if (!direct) {
+        converted = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (converted.isNull()) return nullptr;
+        image = &converted;
+    }
+    const int w = image->width(), h = image->height();
+    Pix* pix = pixCreate(w, h, 8);
+    if (!pix) return nullptr;
+    l_uint32* data = pixGetData(pix);
+    const int wpl = pixGetWpl(pix);
+    const QImage::Format format = image->format();
+    for (int y = 0; y < h; ++y) {
+        l_uint32* line = data + y * wpl;
+        if (format == QImage::Format_Grayscale8) {
+            const uchar* row = image->constScanLine(y);
+            for (int x = 0; x < w; ++x) SET_DATA_BYTE(line, x, row[x]);
+            continue;
+        }
+        const auto* row = reinterpret_cast<const uint32_t*>(image->constScanLine(y));
+        const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied;
+        const bool opaque = format == QImage::Format_RGB32;
+        for (int x = 0; x < w; ++x) SET_DATA_BYTE(line, x, greyOf(row[x], premultiplied, opaque));
+    }
+    pixSetResolution(pix, kScreenPixelsPerInch, kScreenPixelsPerInch);
+    return pix;
+}
+
+QString fromUtf8(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+Rect scaledBack(int left, int top, int right, int bottom, double scale)
+{
+    return Rect(left / scale, top / scale, (right - left) / scale, (bottom - top) / scale);
+}
+
+// The lines of a finished recognition. Each line's text is built here from its symbols,
+// words separated by one space, so that every symbol's UTF-16 range is exact.
+std::vector<RecognizedLine> readLines(Engine& engine, double scale)
+{
+    std::vector<RecognizedLine> lines;
+    std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
+    if (!it) return lines;
+    RecognizedLine* line = nullptr;
+    it->Begin();
+    do {
+        if (it->Empty(tesseract::RIL_SYMBOL)) continue;
+        if (!line || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+            lines.emplace_back();
+            line = &lines.back();
+            int l = 0, t = 0, r = 0, b = 0;
+            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &l, &t, &r, &b))
+                line->rect = scaledBack(l, t, r, b, scale);
+        } else if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+            line->text += u' ';
+        }
+        std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+        const QString symbol = fromUtf8(utf8.get());
+        if (symbol.isEmpty()) continue;
+        RecognizedSymbol s;
+        s.location = line->text.size();
+        s.length = symbol.size();
+        int l = 0, t = 0, r = 0, b = 0;
+        if (it->BoundingBox(tesseract::RIL_SYMBOL, &l, &t, &r, &b)) s.rect = scaledBack(l, t, r, b, scale);
+        line->text += symbol;
+        line->symbols.push_back(s);
+    } while (it->Next(tesseract::RIL_SYMBOL));
+    std::erase_if(lines, [](const RecognizedLine& l) { return l.text.trimmed().isEmpty(); });
+    return lines;
+}
+
+} // namespace
+
+struct TesseractRecognizer::Pool {
+    Options options;
+    int limit = 1;
+    mutable std::mutex mutex;
+    std::condition_variable freed;
+    std::vector<std::unique_ptr<Engine>> idle;
+    int started = 0; // idle, in use or starting
+    std::thread warmUp;
+    bool warming = false;
+
+    QString dataFolder() const
+    {
+        return options.dataPath.isEmpty() ? defaultDataFolder() : options.dataPath;
+    }
+
+    std::unique_ptr<Engine> start(QString* error) const
+    {
+        limitOpenMP();
+        auto engine = std::make_unique<Engine>();
+        const QByteArray path = QFile::encodeName(options.dataPath);
+        const QByteArray languages = options.languages.toUtf8();
+        std::vector<std::string> names{"debug_file"}, values{"/dev/null"};
+        if (engine->Init(options.dataPath.isEmpty() ? nullptr : path.constData(), languages.constData(),
+                         tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false)
+            != 0) {
+            *error = unavailableMessage(options.languages, dataFolder());
+            return nullptr;
+        }
+        engine->SetPageSegMode(tesseract::PageSegMode(options.pageSegmentation));
+        return engine;
+    }
+
+    // An engine for this thread, starting one when none is free and the limit allows.
+    std::unique_ptr<Engine> acquire(QString* error)
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            if (!idle.empty()) {
+                auto engine = std::move(idle.back());
+                idle.pop_back();
+                return engine;
+            }
+            if (started < limit) {
+                ++started;
+                lock.unlock();
+                auto engine = start(error);
+                lock.lock();
+                if (!engine) {
+                    --started;
+                    freed.notify_all(); // a waiter tries for itself and gets the same answer
+                }
+                return engine;
+            }
+            freed.wait(lock);
+        }
+    }
+
+    void release(std::unique_ptr<Engine> engine)
+    {
+        std::lock_guard lock(mutex);
+        idle.push_back(std::move(engine));
+        freed.notify_one();
+    }
+};
+
+TesseractRecognizer::TesseractRecognizer() : TesseractRecognizer(Options()) {}
+
+TesseractRecognizer::TesseractRecognizer(Options options) : m_pool(std::make_shared<Pool>())
+{
+    m_pool->options = std::move(options);
+    const int cores = std::max(1, QThread::idealThreadCount());
+    m_pool->limit = m_pool->options.maxEngines > 0 ? m_pool->options.maxEngines : cores;
+}
+
+TesseractRecognizer::~TesseractRecognizer()
+{
+    if (m_pool->warmUp.joinable()) m_pool->warmUp.join();
+}
+
+Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
+{
+    Recognition result;
+    std::unique_ptr<Engine> engine = m_pool->acquire(&result.error);
+    if (!engine) return result;
+    if (!image.isNull() && image.width() > 0 && image.height() > 0) {
+        Pix* pix = greyPix(image);
+        const double scale = fast ? m_pool->options.fastScale : m_pool->options.accurateScale;
+        if (pix && scale != 1.0) {
+            Pix* scaled = pixScale(pix, float(scale), float(scale));
+            pixDestroy(&pix);
+            pix = scaled;
+        }
+        if (pix) {
+            engine->SetImage(pix);
+            const int ppi = m_pool->options.pixelsPerInch;
+            engine->SetSourceResolution(ppi > 0 ? ppi : int(kScreenPixelsPerInch * scale));
+            if (engine->Recognize(nullptr) == 0) result.lines = readLines(*engine, scale);
+            engine->Clear(); // lets go of the image and the results, keeps the engine
+            pixDestroy(&pix);
+        }
+    }
+    m_pool->release(std::move(engine));
+    return result;
+}
+
+void TesseractRecognizer::warmUp()
+{
+    std::lock_guard lock(m_pool->mutex);
+    if (m_pool->warming || m_pool->started > 0) return;
+    m_pool->warming = true;
+    std::shared_ptr<Pool> pool = m_pool;
+    m_pool->warmUp = std::thread([pool] {
+        QString error;
+        if (auto engine = pool->acquire(&error)) pool->release(std::move(engine));
+    });
+}
+
+QString TesseractRecognizer::unavailableReason()
+{
+    QString error;
+    if (auto engine = m_pool->acquire(&error)) m_pool->release(std::move(engine));
+    return error;
+}
+
+int TesseractRecognizer::concurrency() const { return m_pool->limit; }
+
+int TesseractRecognizer::startedEngines() const
+{
+    std::lock_guard lock(m_pool->mutex);
+    return m_pool->started;
+}
+
+QString TesseractRecognizer::defaultDataFolder()
+{
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (!prefix.isEmpty()) return QDir::cleanPath(prefix);
+    return QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
+}
+
+QString TesseractRecognizer::unavailableMessage(const QString& languages, const QString& dataFolder)
+{
+    QStringList missingNames, missingPackages, allPackages;
+    for (const QString& code : languages.split(u'+', Qt::SkipEmptyParts)) {
+        allPackages << packageFor(code);
+        if (QFileInfo::exists(dataFolder + u'/' + code + QStringLiteral(".traineddata"))) continue;
+        missingNames << languageName(code);
+        missingPackages << packageFor(code);
+    }
+    const QString lead = QStringLiteral("text recognition is not available: ");
+    if (missingPackages.isEmpty())
+        return lead + QStringLiteral("Tesseract could not start with its data in %1 (reinstall %2)")
+                          .arg(dataFolder, allPackages.join(QStringLiteral(" and ")));
+    return lead
+        + QStringLiteral("the Tesseract data for %1 %2 missing from %3 (install the Debian package%4 %5)")
+              .arg(missingNames.join(QStringLiteral(" and ")),
+                   missingNames.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"), dataFolder,
+                   missingPackages.size() > 1 ? QStringLiteral("s") : QString(),
+                   missingPackages.join(QStringLiteral(" and ")));
+}
+
+} // namespace glimso

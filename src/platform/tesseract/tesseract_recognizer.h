@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/text_recognizer.h"
+
+#include <memory>
+
+namespace glimso {
+
+// The text recognizer on Linux: Tesseract 5 (LSTM) through its C++ API, with the English
+// and Turkish data ("eng+tur", Debian's tesseract-ocr-eng and tesseract-ocr-tur).
+//
+// Started engines are kept in a pool for the recognizer's life: starting one costs 150 to
+// 650 ms, recognising a UI crop about as much again. One recognition uses one engine on one
+// thread (OpenMP inside Tesseract is held to one thread: OMP_THREAD_LIMIT=1), and up to one
+// engine per core runs at once; further calls wait for a free engine.
+class TesseractRecognizer : public TextRecognizer {
+public:
+    // The engine settings; the defaults are Glimso's (README, "Text recognition").
+    struct Options {
+        QString languages = QStringLiteral("eng+tur");
+        int pageSegmentation = 3; // tesseract::PSM_AUTO (fully automatic, no orientation)
+        // Images are scaled by this factor before recognition (boxes are scaled back):
+        // screen text is small for an engine trained on print.
+        double accurateScale = 1.5;
+        double fastScale = 1.0;
+        // The resolution Tesseract is told, in pixels per inch of the scaled image; 0: the
+        // screen's 96 times the scale.
+        int pixelsPerInch = 0;
+        int maxEngines = 0; // 0: one per core
+        QString dataPath;   // empty: Tesseract's own (TESSDATA_PREFIX, else the system's)
+    };
+
+    TesseractRecognizer();
+    explicit TesseractRecognizer(Options options);
+    ~TesseractRecognizer() override; // waits for a warm-up still starting its engine
+
+    Recognition recognize(const QImage& image, bool fast) override;
+    void warmUp() override;
+    QString unavailableReason() override;
+    int concurrency() const override;
+
+    // Engines started so far (idle or in use).
+    int startedEngines() const;
+
+    // The message for an engine that did not start, naming the Debian packages of the
+    // language data missing from `dataFolder` (pure; tested).
+    static QString unavailableMessage(const QString& languages, const QString& dataFolder);
+    // Where Tesseract looks for its data when no folder is given.
+    static QString defaultDataFolder();
+
+private:
+    struct Pool;
+    std::shared_ptr<Pool> m_pool;
+};
+
+} // namespace glimso

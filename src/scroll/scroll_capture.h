@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/frozen_display.h"
+#include "core/geometry.h"
+#include "platform/hotkey_service.h"
+#include "scroll/row_signature.h"
+#include "scroll/stitched_page.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+namespace glimso {
+
+class InputService;
+class ScreenService;
+
+// One scrolling capture: takes a picture of the area, turns the wheel under its centre,
+// waits, takes the next picture, finds how far the content moved, and so on until the
+// content stops moving, the frames stop matching, Esc is pressed or 30 frames are taken;
+// then joins the frames into one tall image.
+//
+// An X11 wheel notch moves content by as much as the application likes, so the first
+// scroll is a few notches whose shift is measured (the first comparison expects nothing);
+// every later scroll turns as many notches as come closest to 0.6 of the area's height
+// and expects their measured shift. Main thread; the waits return to the event loop.
+class ScrollCapture : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxFrames = 30;
+    static constexpr int kMinOverlap = 40;     // rows two frames must share
+    static constexpr double kTolerance = 4.0;  // mean difference per sample
+    static constexpr int kWaitMs = 350;        // for the application to scroll and repaint
+    static constexpr double kStepShare = 0.6;  // of the area's height, per scroll
+    static constexpr double kMinStep = 40;     // points
+    static constexpr int kMaxCalibrationClicks = 3;
+
+    struct Services {
+        ScreenService& screens;
+        InputService& input;
+        HotKeyService& keys;
+    };
+
+    // `rect`: the area, global points; `display`: the display it lies on (its frozen image
+    // gives the scale).
+    ScrollCapture(const Rect& rect, const FrozenDisplay& display, Services services, QObject* parent = nullptr);
+    // Destroyed during a run, it still gives back Escape and the pointer.
+    ~ScrollCapture() override;
+
+    // Starts the run. `finished` is called once, when it ends: the joined image, the first
+    // frame alone, or nothing when not even one frame could be taken.
+    void run(std::function<void(std::optional<QImage>)> finished);
+    // As Esc: the round in progress completes, no other begins.
+    void stop() { m_stopped = true; }
+    // Set when the first two frames could not be matched (read after the run).
+    bool noOverlap() const { return m_noOverlap; }
+    // After each stored frame, with the number of frames so far.
+    std::function<void(int frames)> onFrame;
+    // Between a scroll and the next picture; tests shorten it.
+    int waitMs = kWaitMs;
+
+    // The scroll distance in points: 0.6 of the height, at least 40, without fraction.
+    static int stepPoints(double height);
+    // The notches of the first, measuring scroll: about half a step at a typical notch,
+    // 1 to 3.
+    static int calibrationClicks(double stepPoints);
+    // The notches whose shift comes closest to `targetPixels`, at least 1, and no more
+    // than keep `maxPixels` (the largest shift that still leaves the minimum overlap).
+    static int clicksFor(double pixelsPerClick, double targetPixels, int maxPixels);
+
+private:
+    void round();
+    void end();
+    void giveBack();
+    std::optional<QImage> grab();
+
+    Rect m_rect;
+    FrozenDisplay m_display;
+    Services m_services;
+    double m_scale = 1;
+    Point m_centre;
+    std::optional<Point> m_pointer; // where the pointer was before the run
+    std::optional<HotKeyService::Reference> m_escape;
+    std::function<void(std::optional<QImage>)> m_finished;
+
+    StitchedPage m_page;
+    std::optional<RowSignature> m_previous; // only the last frame's: a few KiB
+    std::optional<double> m_pixelsPerClick; // measured by the first comparison
+    int m_lastClicks = 0;
+    int m_rounds = 0;
+    bool m_running = false;
+    bool m_stopped = false;
+    bool m_noOverlap = false;
+    QElapsedTimer m_clock;
+    qint64 m_waitedMs = 0;
+};
+
+} // namespace glimso

@@ -1,0 +1,57 @@
+// The controller's scrolling capture: the tray entry and the URL start a pick, and while a
+// scripted scrolling capture runs the tray's tooltip counts the frames.
+#include "app/app_delegate_test_support.h"
+#include "app/status_menu.h"
+#include "core/image.h"
+#include "platform/fake/fake_input_service.h"
+#include "platform/fake/fake_screen_service.h"
+#include "platform/fake/fake_scrolling_page.h"
+#include "scroll/page_test_support.h"
+
+#include <QAction>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace glimso;
+
+TEST(AppDelegateScroll, EntryAndUrlStartAScrollingPick)
+{
+    for (const bool fromUrl : {false, true}) {
+        Controller c;
+        c.delegate.applicationDidFinishLaunching();
+        if (fromUrl)
+            c.delegate.openURLs({"glimso://scroll"});
+        else
+            c.delegate.statusMenu()->scrollItem->trigger();
+        EXPECT_TRUE(pumpUntil([&] { return c.delegate.sessionRunning(); }, 5000));
+        EXPECT_TRUE(c.notices.isEmpty()) << c.notices.join(' ').toStdString();
+    }
+}
+
+TEST(AppDelegateScroll, TheTooltipCountsTheFramesWhileARunGoesOn)
+{
+    Controller c;
+    QTemporaryDir folder;
+    c.settings->setSaveFolderPath(folder.path());
+    auto& screens = static_cast<FakeScreenService&>(*c.platform->screens);
+    screens.addDisplay({1, Rect(0, 0, 800, 600), 1, "A", true}, makeImage(800, 600));
+    FakeScrollingPage page(screens, static_cast<FakeInputService&>(*c.platform->input), 1, Rect(100, 50, 400, 500),
+                           test::makePage(400, 800), 37);
+    c.delegate.applicationDidFinishLaunching();
+    QStringList tooltips;
+    std::optional<DirectCaptureOutcome> outcome;
+    DirectCapture request;
+    request.target = DirectCapture::Target::region;
+    request.region = Rect(100, 50, 400, 500);
+    request.scroll = true;
+    c.delegate.captureDirect(request, [&](const DirectCaptureOutcome& o) { outcome = o; });
+    pumpUntil([&] {
+        const QString tip = c.delegate.statusItem()->toolTip();
+        if (tooltips.isEmpty() || tooltips.last() != tip) tooltips << tip;
+        return outcome.has_value();
+    }, 20000);
+    ASSERT_TRUE(outcome && outcome->ok);
+    EXPECT_TRUE(tooltips.contains("Scrolling… 2 frames, Esc stops")) << tooltips.join(" | ").toStdString();
+    EXPECT_TRUE(pumpUntil([&] { return c.delegate.statusItem()->toolTip() == "Glimso"; }, 5000));
+}

@@ -1,0 +1,221 @@
+// Real Tesseract on images rendered with known text at known places: the lines, their
+// boxes, the boxes of the secrets, and the redaction those boxes make.
+#include "capture/pipeline.h"
+#include "platform/tesseract/tesseract_recognizer.h"
+#include "text/ocr.h"
+#include "text/ocr_text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace glimso;
+
+namespace {
+
+struct Rendered {
+    QImage image;
+    std::vector<QRect> secrets; // ink of each secret
+    std::vector<QRect> words;   // ink of words that are no secret
+    std::vector<QRect> lines;   // ink of each whole line
+};
+
+// Four lines in Liberation Sans at 20 pixels: an e-mail, a phone number, a key, nothing.
+Rendered render()
+{
+    struct Part {
+        QString text;
+        bool secret;
+    };
+    const std::vector<std::vector<Part>> rows = {
+        {{"Contact", false}, {"maria.lopez@example.org", true}, {"today", false}},
+        {{"Phone", false}, {"+1 (415) 555-0132", true}},
+        {{"Token", false}, {"ghp_16C7e42F292c6912E7710c838347Ae178B4a", true}},
+        {{"Nothing", false}, {"secret", false}, {"here", false}},
+    };
+    Rendered r;
+    r.image = QImage(900, 320, QImage::Format_ARGB32_Premultiplied);
+    r.image.fill(Qt::white);
+    QPainter p(&r.image);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(20);
+    p.setFont(font);
+    p.setPen(QColor(20, 20, 20));
+    const QFontMetrics metrics(font);
+    const int space = metrics.horizontalAdvance(u' ');
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        int x = 30;
+        const int baseline = 50 + int(row) * 70;
+        QRect lineInk;
+        for (const Part& part : rows[row]) {
+            p.drawText(x, baseline, part.text);
+            const QRect ink = metrics.tightBoundingRect(part.text).translated(x, baseline);
+            (part.secret ? r.secrets : r.words).push_back(ink);
+            lineInk = lineInk.united(ink);
+            x += metrics.horizontalAdvance(part.text) + space;
+        }
+        r.lines.push_back(lineInk);
+    }
+    return r;
+}
+
+QRect toQRect(const Rect& r) { return QRect(int(r.x()), int(r.y()), int(r.width()), int(r.height())); }
+
+TesseractRecognizer& recognizer()
+{
+    static TesseractRecognizer shared;
+    return shared;
+}
+
+} // namespace
+
+TEST(TextRecognition, LinesAndTheirBoxesMatchWhatWasDrawn)
+{
+    const Rendered r = render();
+    Recognition recognition = OCR::recognize(recognizer(), r.image);
+    ASSERT_TRUE(recognition.ok()) << recognition.error.toStdString();
+    // The recognizer's order is its blocks'; the drawing's is top to bottom.
+    std::stable_sort(recognition.lines.begin(), recognition.lines.end(),
+                     [](const RecognizedLine& a, const RecognizedLine& b) { return a.rect.midY() < b.rect.midY(); });
+    ASSERT_EQ(recognition.lines.size(), 4u) << OCRText::join(recognition.lines).toStdString();
+    const QStringList expected = {"Contact maria.lopez@example.org today", "Phone +1 (415) 555-0132",
+                                  "Token ghp_16C7e42F292c6912E7710c838347Ae178B4a", "Nothing secret here"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const RecognizedLine& line = recognition.lines[i];
+        EXPECT_EQ(line.text, expected[int(i)]);
+        const QRect ink = r.lines[i];
+        const QRect got = toQRect(line.rect);
+        EXPECT_NEAR(got.left(), ink.left(), 3) << i;
+        EXPECT_NEAR(got.right(), ink.right(), 3) << i;
+        EXPECT_NEAR(got.top(), ink.top(), 3) << i;
+        EXPECT_NEAR(got.bottom(), ink.bottom(), 3) << i;
+        // Symbols: exact UTF-16 ranges, in order, inside the line.
+        qsizetype next = 0;
+        for (const RecognizedSymbol& s : line.symbols) {
+            EXPECT_GE(s.location, next);
+            EXPECT_LE(s.location + s.length, line.text.size());
+            EXPECT_NE(line.text[s.location], u' ');
+            next = s.location + s.length;
+        }
+    }
+    EXPECT_EQ(OCRText::join(recognition.lines), expected.join(u'\n'));
+    EXPECT_EQ(OCR::text(recognizer(), r.image, Point{40, 85}).text, expected.join(u'\n')); // between lines: all
+    EXPECT_EQ(OCR::text(recognizer(), r.image, Point{double(r.lines[1].center().x()), double(r.lines[1].center().y())}).text,
+              expected[1]);
+}
+
+TEST(TextRecognition, SensitiveBoxesCoverExactlyTheSecrets)
+{
+    const Rendered r = render();
+    const OCR::BoxesResult result = OCR::sensitiveBoxes(recognizer(), r.image);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    ASSERT_EQ(result.boxes.size(), r.secrets.size());
+    for (std::size_t i = 0; i < r.secrets.size(); ++i) {
+        const QRect box = toQRect(result.boxes[i]);
+        const QRect ink = r.secrets[i];
+        EXPECT_TRUE(box.contains(ink)) << i;
+        // No more than the margin (a quarter and a fifth of the line height) and the
+        // recognizer's slack of a few pixels.
+        const int h = ink.height();
+        EXPECT_LE(ink.left() - box.left(), h / 2 + 4) << i;
+        EXPECT_LE(box.right() - ink.right(), h / 2 + 4) << i;
+        EXPECT_LE(ink.top() - box.top(), h / 2 + 4) << i;
+        EXPECT_LE(box.bottom() - ink.bottom(), h / 2 + 4) << i;
+        for (const QRect& word : r.words) EXPECT_FALSE(box.intersects(word)) << i;
+    }
+}
+
+TEST(TextRecognition, RedactionPixelatesTheSecretsAndNothingElse)
+{
+    const Rendered r = render();
+    PipelineSettings settings;
+    settings.autoRedact = true;
+    std::vector<Rect> boxes;
+    const QImage out = Pipeline::process(r.image, {1, Rect(0, 0, 900, 320), {}}, settings, [&](const QImage& image) {
+        boxes = OCR::sensitiveBoxes(recognizer(), image).boxes;
+        return SensitiveSearch{boxes, {}};
+    });
+    ASSERT_EQ(boxes.size(), 3u);
+    const QImage in = r.image.convertToFormat(out.format());
+    for (int y = 0; y < in.height(); ++y)
+        for (int x = 0; x < in.width(); ++x) {
+            if (out.pixel(x, y) == in.pixel(x, y)) continue;
+            bool inside = false;
+            for (const Rect& b : boxes) inside = inside || b.contains(Point{x + 0.5, y + 0.5});
+            ASSERT_TRUE(inside) << "changed outside every box at " << x << "," << y;
+        }
+    for (const QRect& secret : r.secrets) {
+        int changed = 0;
+        for (int y = secret.top(); y <= secret.bottom(); ++y)
+            for (int x = secret.left(); x <= secret.right(); ++x) changed += out.pixel(x, y) != in.pixel(x, y);
+        EXPECT_GT(changed, secret.width() * secret.height() / 4);
+    }
+}
+
+TEST(TextRecognition, AnImageWithoutTextGivesNothing)
+{
+    QImage blank(640, 480, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(QColor(240, 240, 240));
+    const OCR::TextResult text = OCR::text(recognizer(), blank);
+    EXPECT_TRUE(text.ok());
+    EXPECT_TRUE(text.text.isEmpty());
+    const OCR::BoxesResult boxes = OCR::sensitiveBoxes(recognizer(), blank);
+    EXPECT_TRUE(boxes.ok());
+    EXPECT_TRUE(boxes.boxes.empty());
+    // Degenerate images: no crash, nothing found.
+    EXPECT_TRUE(recognizer().recognize(QImage(), false).lines.empty());
+    EXPECT_TRUE(recognizer().recognize(QImage(1, 1, QImage::Format_Mono), false).lines.empty());
+    EXPECT_TRUE(recognizer().recognize(QImage(3, 5000, QImage::Format_RGB888), false).ok());
+}
+
+TEST(TextRecognition, MissingDataNamesThePackages)
+{
+    TesseractRecognizer::Options options;
+    options.dataPath = QStringLiteral("/nonexistent/tessdata");
+    TesseractRecognizer missing(options);
+    const QString reason = missing.unavailableReason();
+    EXPECT_TRUE(reason.contains("tesseract-ocr-eng")) << reason.toStdString();
+    EXPECT_TRUE(reason.contains("tesseract-ocr-tur")) << reason.toStdString();
+    const Recognition r = missing.recognize(render().image, false);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, reason);
+    EXPECT_EQ(missing.startedEngines(), 0);
+
+    // Only the Turkish data missing: only its package is named.
+    const QString folder = QDir::tempPath() + "/glimso-tessdata-" + QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(folder);
+    QFile::link(TesseractRecognizer::defaultDataFolder() + "/eng.traineddata", folder + "/eng.traineddata");
+    const QString message = TesseractRecognizer::unavailableMessage("eng+tur", folder);
+    EXPECT_TRUE(message.contains("tesseract-ocr-tur"));
+    EXPECT_FALSE(message.contains("tesseract-ocr-eng"));
+    QDir(folder).removeRecursively();
+}
+
+TEST(TextRecognition, EnginesArePooledAndWarmUpDoesNotBlock)
+{
+    TesseractRecognizer::Options options;
+    options.maxEngines = 2;
+    TesseractRecognizer pool(options);
+    QElapsedTimer timer;
+    timer.start();
+    pool.warmUp();
+    pool.warmUp();
+    EXPECT_LT(timer.elapsed(), 100); // the engine starts on another thread
+    const Rendered r = render();
+    std::vector<std::thread> threads;
+    std::atomic<int> right{0};
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] { right += pool.recognize(r.image, false).lines.size() == 4; });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(right, 4);
+    EXPECT_LE(pool.startedEngines(), 2);
+    EXPECT_EQ(pool.concurrency(), 2);
+}
