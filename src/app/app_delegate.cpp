@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
+#include "app/capture_follow_ups_of_app.h"
 #include "app/idle_memory.h"
 #include "app/notices.h"
 #include "app/status_menu.h"
@@ -14,6 +15,9 @@
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
 #include "settings/last_region.h"
+#include "steps/capture_history.h"
+#include "steps/history_menu.h"
+#include "steps/step_recorder.h"
 
 #include "app/url_command.h"
 
@@ -50,6 +54,8 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     : QObject(parent), platform_(platform), settings_(settings),
       hotKeys_(std::make_unique<HotKeyManager>(*platform.hotKeys)),
       idleMemory_(std::make_unique<IdleMemory>(platform.screens.get())),
+      recorder_(StepRecorder::shared()),
+      followUps_(std::make_unique<AppCaptureFollowUps>(recorder_, [] { return CaptureHistory::folder(); })),
       detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
                                            int(QCoreApplication::applicationPid())))
 {
@@ -60,6 +66,13 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
+    showStepsAlert = [this](const QString& text) { showStepsAlertInDialog(text); };
+    askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
+        askStepsEndingInDialog(steps, std::move(answer));
+    };
+    recorder_.onChange = [self = QPointer<AppDelegate>(this)] {
+        if (self) self->updateMenu();
+    };
     // Once per run: every later change would fail for the same reason.
     connect(&settings_, &AppSettings::writeFailed, this, [this, told = false](const QString& reason) mutable {
         if (std::exchange(told, true)) return;
@@ -67,7 +80,10 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     });
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    recorder_.onChange = nullptr;
+}
 
 AppDelegate* AppDelegate::shared() { return shared_.data(); }
 
@@ -101,6 +117,8 @@ void AppDelegate::warmUpTextRecognizer()
 void AppDelegate::buildStatusItem()
 {
     menu_ = std::make_unique<StatusMenu>();
+    historyMenu_ = std::make_unique<HistoryMenu>(menu_->historyMenu, settings_, *platform_.clipboard,
+                                                 *platform_.fileViewer, [] { return CaptureHistory::folder(); });
     connectMenu();
 
     trayIcon_ = appIcon();
@@ -126,10 +144,7 @@ void AppDelegate::connectMenu()
     afterMenuCloses(m.scrollItem, [this] { startCapture(false, true); });
     for (QAction* item : m.delayItems)
         connect(item, &QAction::triggered, this, [this, item] { startDelayedCapture(item->data().toInt()); });
-    connect(m.stepItem, &QAction::triggered, this, [this] {
-        updateMenu(); // the entry stays unchecked until there is a recorder
-        notYetAvailable(tr("Step recording"));
-    });
+    connect(m.stepItem, &QAction::triggered, this, &AppDelegate::toggleSteps);
     connect(m.openFolderItem, &QAction::triggered, this, &AppDelegate::openSaveFolder);
     connect(m.settingsItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Settings")); });
     connect(m.permissionsItem, &QAction::triggered, this, &AppDelegate::showOnboarding);
@@ -151,8 +166,9 @@ void AppDelegate::updateMenu()
     m.recaptureItem->setText(StatusMenu::recaptureTitle(settings_.recaptureHotKey().display()));
     StatusMenu::setWarningVisible(m.captureWarning, hotKeys_->isFailed(HotKeySlot::capture));
     StatusMenu::setWarningVisible(m.recaptureWarning, hotKeys_->isFailed(HotKeySlot::recapture));
-    m.stepItem->setText(tr("Start Step Recording"));
-    m.stepItem->setChecked(false);
+    m.stepItem->setText(recorder_.isActive() ? StatusMenu::stopStepsTitle(int(recorder_.steps().size()))
+                                             : tr("Start Step Recording"));
+    m.stepItem->setChecked(recorder_.isActive());
 }
 
 void AppDelegate::tellWhereGlimsoIsWithoutTray()
@@ -333,6 +349,7 @@ void AppDelegate::showOnboarding() { notYetAvailable(tr("Permissions")); }
 CaptureSession* AppDelegate::newSession()
 {
     auto* session = new CaptureSession(platform_, *detector_, settings_, this);
+    session->followUps = followUps_.get();
     session_ = session;
     session->onScrollProgress = [this](int frames) { showScrollProgress(frames); };
     session->onFinish = [this, session] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/steps_command.h"
 #include "capture/direct_capture.h"
 
 #include <QIcon>
@@ -18,8 +19,11 @@ class QUrl;
 
 namespace glimso {
 
+class AppCaptureFollowUps;
 class AppSettings;
 class Detector;
+class HistoryMenu;
+class StepRecorder;
 class HotKeyManager;
 class IdleMemory;
 class CaptureSession;
@@ -80,6 +84,20 @@ public:
 
     // Refreshes the shortcut titles, their warning lines and the step entry.
     void updateMenu();
+
+    // The step entry: starts a recording, or stops the one under way and asks what to do
+    // with its steps.
+    void toggleSteps();
+    // `glimso steps …`: start, stop (asking, exporting or keeping) or report.
+    StepsReply runSteps(const StepsRequest& request);
+    // The steps folder cannot be made: said in a "Step recording" alert.
+    StepsReply startSteps();
+    StepsReply stopSteps(StepsRequest::Ending ending);
+    // Where the recorder's alerts and the question after a stop go; tests replace them.
+    // `answer` is called once with the user's choice (never with `ask`).
+    std::function<void(const QString& text)> showStepsAlert;
+    std::function<void(int steps, std::function<void(StepsRequest::Ending answer)> answer)> askStepsEnding;
+    StepRecorder& stepRecorder() { return recorder_; }
     void openSaveFolder();
     // The permissions window; until it exists, a notice.
     void showOnboarding();
@@ -118,6 +136,11 @@ private:
     void recognitionRunning(bool running);
     void warmUpTextRecognizer();
     void showBusy(bool busy);
+    void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
+    void showStepsAlertInDialog(const QString& text);
+    // The export and its reveal, or the folder shown: what follows the question after a stop.
+    StepsReply endRecording(const QString& folder, const QStringList& steps, StepsRequest::Ending ending,
+                            bool interactive);
     // "Scrolling… 7 frames, Esc stops" as the tray's tooltip while a scrolling capture
     // runs; 0 gives the usual tooltip back.
     void showScrollProgress(int frames);
@@ -128,6 +151,9 @@ private:
     std::unique_ptr<IdleMemory> idleMemory_;
     QSystemTrayIcon* statusItem_ = nullptr;
     std::unique_ptr<StatusMenu> menu_;
+    StepRecorder& recorder_;
+    std::unique_ptr<AppCaptureFollowUps> followUps_;
+    std::unique_ptr<HistoryMenu> historyMenu_;
     QIcon trayIcon_;
     QPointer<QMessageBox> about_;
     std::unique_ptr<Detector> detector_;

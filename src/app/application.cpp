@@ -103,6 +103,7 @@ int runApplication(int argc, char** argv)
     instance.onCapture = [&delegate](const DirectCapture& request, InstanceServer::CaptureReply reply) {
         delegate.captureDirect(request, std::move(reply));
     };
+    instance.onSteps = [&delegate](const StepsRequest& request) { return delegate.runSteps(request); };
     QObject::connect(&delegate, &AppDelegate::quitStarted, &instance, &InstanceServer::close);
     quitSignals.onSignal = [&delegate](int signal) {
         AppLog::info(QStringLiteral("app"), QStringLiteral("signal %1").arg(signal));

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
+#include "app/deck_command.h"
 #include "app/desktop_integration.h"
+#include "app/history_command.h"
 #include "app/instance_commands.h"
 #include "app/process_command.h"
 #include "app/sensitive_command.h"
@@ -11,6 +13,7 @@
 #include "platform/tesseract/tesseract_recognizer.h"
 #include "settings/app_settings.h"
 #include "settings/setting_entries.h"
+#include "steps/capture_history.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -140,6 +143,8 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
     }
     if (command == u"settings") return settingsCommand(rest, out, err, settings);
     if (command == u"save") return saveCommand(rest, out, err, settings);
+    if (command == u"deck") return runDeckCommand(rest, out, err);
+    if (command == u"history") return runHistoryCommand(rest, out, err, CaptureHistory::folder());
     if (command == u"process") return runProcessCommand(rest, out, err, settings());
     if (command == u"stitch") return runStitchCommand(rest, out, err, settings().lossyQuality());
     if (command == u"text") {

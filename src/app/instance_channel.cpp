@@ -20,6 +20,7 @@ namespace {
 
 const QByteArray kOpenVerb = QByteArrayLiteral("open ");
 const QByteArray kCaptureVerb = QByteArrayLiteral("capture ");
+const QByteArray kStepsVerb = QByteArrayLiteral("steps ");
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
 const QByteArray kWait = QByteArrayLiteral("wait\n");
 
@@ -132,6 +133,34 @@ std::optional<DirectCaptureOutcome> InstanceChannel::sendCapture(const DirectCap
     }
 }
 
+std::optional<StepsRequest> InstanceChannel::parseStepsRequest(const QByteArray& line)
+{
+    const auto json = lineBody(line, kStepsVerb, kMaxOpenLine);
+    return json ? stepsRequestFromJson(*json) : std::nullopt;
+}
+
+QByteArray InstanceChannel::stepsRequest(const StepsRequest& request)
+{
+    return kStepsVerb + stepsRequestToJson(request) + '\n';
+}
+
+std::optional<StepsReply> InstanceChannel::sendSteps(const StepsRequest& request, int connectTimeoutMs,
+                                                     int replyTimeoutMs)
+{
+    QLocalSocket socket;
+    if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
+    const StepsReply noAnswer = StepsReply::failed(QStringLiteral("the running Glimso did not answer"));
+    const QDeadlineTimer deadline(replyTimeoutMs);
+    socket.write(stepsRequest(request));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return noAnswer;
+    while (!socket.canReadLine())
+        if (socket.bytesAvailable() > kMaxCaptureLine || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return noAnswer;
+    const auto json = lineBody(socket.readLine(kMaxCaptureLine + 1), QByteArray(), kMaxCaptureLine);
+    return json ? stepsReplyFromJson(*json).value_or(noAnswer) : noAnswer;
+}
+
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
 {
     QLocalSocket socket;
@@ -226,6 +255,12 @@ void InstanceServer::readRequest(QLocalSocket* socket)
         if (onOpen) onOpen(*url);
     } else if (const auto capture = InstanceChannel::parseCaptureRequest(line)) {
         startCapture(socket, *capture);
+    } else if (const auto steps = InstanceChannel::parseStepsRequest(line)) {
+        const StepsReply reply = onSteps ? onSteps(*steps)
+                                         : StepsReply::failed(QStringLiteral("Glimso is not ready to record steps"));
+        socket->write(stepsReplyToJson(reply) + '\n');
+        socket->flush();
+        socket->disconnectFromServer();
     } else {
         socket->abort();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/steps_command.h"
 #include "capture/direct_capture.h"
 
 #include <QLocalSocket>
@@ -60,6 +61,13 @@ inline constexpr int kReplyIdleMs = 15000;
 std::optional<DirectCaptureOutcome> sendCapture(const DirectCapture& request, int connectTimeoutMs,
                                                 int replyTimeoutMs);
 
+// The steps request: "steps <json>", answered at once with one line of JSON. Nothing when
+// no instance answers within `connectTimeoutMs`; a failed reply when one took the request
+// but sent no answer within `replyTimeoutMs` (an export may take a while).
+std::optional<StepsRequest> parseStepsRequest(const QByteArray& line);
+QByteArray stepsRequest(const StepsRequest& request);
+std::optional<StepsReply> sendSteps(const StepsRequest& request, int connectTimeoutMs, int replyTimeoutMs);
+
 } // namespace InstanceChannel
 
 // The running instance's end of the channel. Only the holder of the InstanceLock listens,
@@ -90,6 +98,9 @@ public:
     // outcome back once; it may be called later, also after the client went away.
     using CaptureReply = std::function<void(const DirectCaptureOutcome&)>;
     std::function<void(const DirectCapture&, CaptureReply reply)> onCapture;
+
+    // Called on the main thread with each steps request; its answer goes back at once.
+    std::function<StepsReply(const StepsRequest&)> onSteps;
 
 private:
     void accept();

@@ -5,6 +5,7 @@
 #include "app/instance_channel.h"
 #include "app/instance_lock.h"
 #include "app/private_folder.h"
+#include "app/steps_command.h"
 #include "app/url_command.h"
 #include "core/build_info.h"
 
@@ -62,6 +63,20 @@ QString helpText()
         "                          in the chosen format; prints the written path. The tray\n"
         "                          app owns the clipboard: copying from the command line\n"
         "                          arrives with the application shell\n"
+        "  steps start             start recording steps: every capture from now on is\n"
+        "                          saved as the next step (Step 01.png, ...) in a new\n"
+        "                          folder in the save folder; prints the folder\n"
+        "  steps stop [--export | --keep]\n"
+        "                          end the recording. Without an option the running\n"
+        "                          Glimso asks what to do; --export writes the\n"
+        "                          PowerPoint deck into the folder and prints its path,\n"
+        "                          --keep keeps the step images and prints the folder\n"
+        "  steps status            print whether steps are being recorded, how many and\n"
+        "                          where\n"
+        "  deck IMAGE... -o DECK.pptx [--title TEXT]\n"
+        "                          write a PowerPoint deck with one slide per PNG image,\n"
+        "                          in order; the title defaults to the deck's name\n"
+        "  history [--json]        list the recent captures, newest first: date and file\n"
         "  process IN -o OUT [--scale S] [--capture-rect X,Y,W,H] [--focus X,Y,W,H]\n"
         "                          run the capture pipeline (redaction, spotlight,\n"
         "                          highlight, device frame, style, output size) with the\n"
@@ -223,12 +238,39 @@ int captureCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     return exitOk;
 }
 
+// Steps are recorded by the running Glimso, whose captures become the steps. Only "start"
+// starts one: without a Glimso nothing is being recorded.
+int stepsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString error;
+    const auto request = parseStepsArguments(args, &error);
+    if (!request) return usage(err, error);
+    // An export of many steps runs before the answer comes.
+    constexpr int replyTimeoutMs = 10 * 60 * 1000;
+    const auto send = [&](int connectTimeoutMs) {
+        return InstanceChannel::sendSteps(*request, connectTimeoutMs, replyTimeoutMs);
+    };
+    std::optional<StepsReply> reply;
+    if (request->action == StepsRequest::Action::start) {
+        reply = sendToInstance(send, &error);
+    } else {
+        reply = send(2000);
+        if (!reply && request->action == StepsRequest::Action::status) reply = StepsReply{};
+        if (!reply) reply = StepsReply::failed(QStringLiteral("no step recording is under way"));
+    }
+    if (!reply) {
+        err << "glimso: " << error << "\n";
+        return exitFailure;
+    }
+    return printStepsReply(*request, *reply, out, err);
+}
+
 } // namespace
 
 bool handles(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
-    return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" ||
+    return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" || command == u"steps" ||
            isLoneURL(arguments);
 }
 
@@ -246,6 +288,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     if (command == u"open") return openCommand(rest, out, err);
     if (command == u"capture") return captureCommand(rest, out, err);
+    if (command == u"steps") return stepsCommand(rest, out, err);
     if (isLoneURL(arguments)) return openCommand(arguments, out, err);
     return usage(err, QStringLiteral("unknown command: ") + command);
 }

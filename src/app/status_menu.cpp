@@ -67,6 +67,11 @@ QString StatusMenu::recaptureTitle(const QString& shortcut)
     return tr("Capture Last Region Again  (") + shortcut + QStringLiteral(")");
 }
 
+QString StatusMenu::stopStepsTitle(int steps)
+{
+    return tr("Stop Step Recording (%1 so far)…").arg(steps);
+}
+
 QString StatusMenu::warningText()
 {
     return QStringLiteral("⚠︎ ") + tr("This shortcut is already in use by another app. Choose a different one.");

@@ -25,6 +25,8 @@ public:
     // before the parenthesis.
     static QString captureTitle(const QString& shortcut);
     static QString recaptureTitle(const QString& shortcut);
+    // "Stop Step Recording (3 so far)…"
+    static QString stopStepsTitle(int steps);
     // "⚠︎ This shortcut is already in use…", the text of both warning lines.
     static QString warningText();
     static void setWarningVisible(QWidgetAction* warning, bool visible);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/capture_context.h"
+#include "capture/capture_follow_ups.h"
 #include "capture/direct_capture.h"
 #include "capture/pick_session.h"
 
@@ -35,6 +36,9 @@ public:
     // false when it is over (before onFinish), so that the tray can show it is working.
     std::function<void(bool)> onRecognizing;
 
+    // Steps and history; none: the capture is only saved.
+    CaptureFollowUps* followUps = nullptr;
+
     // Freezes the screens and lets the user pick; in text mode the pick's text is copied
     // instead of an image saved.
     void begin(bool textMode = false);
@@ -68,6 +72,10 @@ private:
     void completeScroll(const PickSession::Result& pick);
     void scrollCapture(const Selection& selection, const FrozenDisplay& display, const std::optional<QString>& app);
     void save(const QImage& image, const std::optional<QString>& app, const CaptureContext& context);
+    // While steps are recorded a capture becomes the next step instead of a saved file.
+    bool capturesBecomeSteps() const;
+    void finishAsStep(const QImage& processed, const std::optional<QString>& app);
+    void addToHistory(const QImage& processed, const QByteArray& png);
     void fail(const QString& message, bool permissionHint);
     void finish();
 

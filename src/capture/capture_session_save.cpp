@@ -71,14 +71,20 @@ void CaptureSession::save(const QImage& image, const std::optional<QString>& app
     } else if (m_settings.saveToFile()) {
         job.file = Saver::FileJob::fromSettings(m_settings);
     }
+    const bool asStep = capturesBecomeSteps();
+    if (asStep) job.file.reset();
     const ImageFormat format = job.format;
 
     auto* watcher = new QFutureWatcher<SaveDone>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, format] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, format, asStep, app] {
         const SaveDone done = watcher->result();
         watcher->deleteLater();
         if (!done.refused.isEmpty()) {
             fail(done.refused, false);
+            return;
+        }
+        if (asStep) {
+            finishAsStep(done.processed, app);
             return;
         }
         if (done.written && !done.written->ok()) {
@@ -94,6 +100,7 @@ void CaptureSession::save(const QImage& image, const std::optional<QString>& app
                          + (file ? QStringLiteral("file") : QStringLiteral("no file")) + u' ' + rawValue(format)
                          + QStringLiteral(", clipboard ")
                          + (m_settings.copyToClipboard() ? QStringLiteral("true") : QStringLiteral("false")));
+        addToHistory(done.processed, file ? file->png : QByteArray());
         if (m_settings.playSound() && m_platform.sounds) m_platform.sounds->playCaptureSound();
         if (onOutcome) onOutcome(DirectCaptureOutcome::saved(file ? file->path : QString()));
         finish();

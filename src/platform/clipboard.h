@@ -22,6 +22,11 @@ public:
         (void)png;
         setImage(image);
     }
+    // Replaces the clipboard's contents with an image file, in one write: the picture (as
+    // `png` when given, else encoded from `image`) for applications that take images, and
+    // the file itself (a URI list, and the form GNOME's and other file managers paste) for
+    // file managers.
+    virtual void setImageFile(const QByteArray& png, const QImage& image, const QString& path) = 0;
     // Replaces the clipboard's contents with plain text.
     virtual void setText(const QString& text) = 0;
 };

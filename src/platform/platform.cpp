@@ -3,10 +3,12 @@
 #include "platform/accessibility_top_level.h"
 #include "platform/atspi/atspi_accessibility_service.h"
 #include "platform/desktop/canberra_sound_service.h"
+#include "platform/desktop/dbus_file_viewer.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/fake/fake_accessibility_service.h"
 #include "platform/fake/fake_capture_access.h"
 #include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_file_viewer.h"
 #include "platform/fake/fake_hotkey_service.h"
 #include "platform/fake/fake_input_service.h"
 #include "platform/fake/fake_screen_service.h"
@@ -31,6 +33,7 @@ std::unique_ptr<Platform> Platform::create()
     if (!wantFake && installX11Services(*platform, scale)) {
         platform->name = QStringLiteral("x11");
         platform->clipboard = std::make_unique<QtClipboard>();
+        platform->fileViewer = std::make_unique<DBusFileViewer>();
         platform->accessibility = std::make_unique<AtspiAccessibilityService>(
             topLevelLookup(*platform->windows), scale);
         platform->sounds = std::make_unique<CanberraSoundService>();
@@ -40,6 +43,7 @@ std::unique_ptr<Platform> Platform::create()
     platform->name = QStringLiteral("fake");
     platform->hotKeys = std::make_unique<FakeHotKeyService>();
     platform->clipboard = std::make_unique<FakeClipboard>();
+    platform->fileViewer = std::make_unique<FakeFileViewer>();
     platform->screens = std::make_unique<FakeScreenService>();
     platform->windows = std::make_unique<FakeWindowService>();
     platform->input = std::make_unique<FakeInputService>();

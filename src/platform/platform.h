@@ -3,6 +3,7 @@
 #include "platform/accessibility_service.h"
 #include "platform/capture_access.h"
 #include "platform/clipboard.h"
+#include "platform/file_viewer.h"
 #include "platform/hotkey_service.h"
 #include "platform/input_service.h"
 #include "platform/screen_service.h"
@@ -20,6 +21,7 @@ struct Platform {
     QString name; // "x11" or "fake"
     std::unique_ptr<HotKeyService> hotKeys;
     std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<FileViewer> fileViewer;
     std::unique_ptr<ScreenService> screens;
     std::unique_ptr<WindowService> windows;
     std::unique_ptr<InputService> input;

@@ -272,3 +272,29 @@ TEST(InstanceChannel, AnOutcomeForAClientThatWentAwayIsDropped)
     replies[1](DirectCaptureOutcome::saved("/tmp/b.png"));
     QCoreApplication::processEvents();
 }
+
+TEST(InstanceChannel, AStepsRequestIsAnsweredAtOnce)
+{
+    InstanceServer server;
+    std::optional<StepsRequest> received;
+    server.onSteps = [&](const StepsRequest& request) {
+        received = request;
+        StepsReply reply;
+        reply.folder = QStringLiteral("/saves/Glimso Steps 2025-03-07 at 14.05.09");
+        reply.steps = 3;
+        reply.deck = reply.folder + QStringLiteral("/Glimso Steps 2025-03-07 at 14.05.09.pptx");
+        return reply;
+    };
+    QString why;
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+    const StepsRequest request{StepsRequest::Action::stop, StepsRequest::Ending::exportDeck};
+    auto sent = QtConcurrent::run([request] { return InstanceChannel::sendSteps(request, 3000, 30000); });
+    ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
+    EXPECT_EQ(received, request);
+    ASSERT_TRUE(sent.result());
+    EXPECT_EQ(sent.result()->steps, 3);
+    EXPECT_TRUE(sent.result()->deck.endsWith(".pptx"));
+    // A steps line that does not parse is dropped like any other.
+    EXPECT_FALSE(InstanceChannel::parseStepsRequest("steps {\"action\":\"format-disk\",\"ending\":\"ask\"}\n"));
+    EXPECT_FALSE(InstanceChannel::parseStepsRequest("steps \n"));
+}

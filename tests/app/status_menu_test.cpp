@@ -122,7 +122,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
 {
     Launched c;
     const std::vector<std::pair<QAction*, QString>> cases{
-        {c.menu().stepItem, "Step recording"},
         {c.menu().settingsItem, "Settings"},
         {c.menu().permissionsItem, "Permissions"},
         {c.menu().reportProblemItem, "Problem reports"},
@@ -134,7 +133,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
         EXPECT_TRUE(pumpUntil([&] { return c.notices.contains(expected); }, 5000)) << feature.toStdString();
         EXPECT_FALSE(c.delegate.sessionRunning()) << feature.toStdString();
     }
-    EXPECT_FALSE(c.menu().stepItem->isChecked());
 }
 
 TEST(StatusMenu, LinkEntriesOpenTheirPlaces)

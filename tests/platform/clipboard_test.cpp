@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 
 using namespace glimso;
 
@@ -43,4 +44,22 @@ TEST(Clipboard, TheFakePlatformRecordsWrites)
     EXPECT_EQ(fake->writes()[0].image, image);
     EXPECT_EQ(fake->current()->text, "words");
     EXPECT_TRUE(fake->current()->image.isNull());
+}
+
+TEST(Clipboard, AnImageFileGoesAsThePictureAndTheFileInOneWrite)
+{
+    QImage image(6, 3, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QtClipboard clipboard;
+    for (const QByteArray png : {QByteArray("\x89PNG-bytes"), QByteArray()}) {
+        clipboard.setImageFile(png, image, "/home/u/History/capture 1.png");
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        if (png.isEmpty())
+            EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), image.size());
+        else
+            EXPECT_EQ(data->data("image/png"), png);
+        EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile("/home/u/History/capture 1.png")});
+        EXPECT_EQ(data->data("x-special/gnome-copied-files"), "copy\nfile:///home/u/History/capture%201.png");
+    }
 }

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 
 namespace glimso {
 
@@ -33,6 +34,21 @@ void QtClipboard::setPngImage(const QByteArray& png, const QImage& image)
     // Every image-taking application on the desktop reads image/png.
     auto* data = new QMimeData;
     data->setData(QStringLiteral("image/png"), png);
+    c->setMimeData(data);
+}
+
+void QtClipboard::setImageFile(const QByteArray& png, const QImage& image, const QString& path)
+{
+    QClipboard* c = clipboard();
+    if (!c) return;
+    auto* data = new QMimeData;
+    if (png.isEmpty())
+        data->setImageData(image);
+    else
+        data->setData(QStringLiteral("image/png"), png);
+    const QUrl url = QUrl::fromLocalFile(path);
+    data->setUrls({url}); // text/uri-list
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
     c->setMimeData(data);
 }
 

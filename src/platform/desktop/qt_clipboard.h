@@ -10,6 +10,7 @@ class QtClipboard : public Clipboard {
 public:
     void setImage(const QImage& image) override;
     void setPngImage(const QByteArray& png, const QImage& image) override;
+    void setImageFile(const QByteArray& png, const QImage& image, const QString& path) override;
     void setText(const QString& text) override;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace glimso {
+
+// Where a finished capture goes besides the save folder: the step recording under way,
+// which takes it instead, and the recent-captures history. The application provides
+// them; a session without them only saves.
+class CaptureFollowUps {
+public:
+    virtual ~CaptureFollowUps() = default;
+
+    // Whether a capture finishing now becomes the next step.
+    virtual bool recordingSteps() const = 0;
+    // Stores the capture (`png` is its encoded form) as the next step; the step file, or
+    // nothing when it could not be written.
+    virtual std::optional<QString> addStep(const QImage& image, const QByteArray& png) = 0;
+    // Keeps a saved capture in the history; `png` is its encoded form when the save made
+    // one. The history file, or nothing.
+    virtual std::optional<QString> addToHistory(const QImage& image, const QByteArray& png) = 0;
+};
+
+} // namespace glimso

@@ -1,0 +1,149 @@
+// The history folder: entries written whole, pruned to the newest 20, foreign files left
+// alone, and copies to the clipboard.
+#include "platform/fake/fake_clipboard.h"
+#include "steps/capture_history.h"
+#include "steps/steps_test_support.h"
+
+#include <QDir>
+#include <QThread>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace glimso;
+using glimso::test::readAll;
+using glimso::test::writePng;
+
+namespace {
+
+QImage filled(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+QStringList names(const QList<HistoryPolicy::DatedFile>& entries)
+{
+    QStringList result;
+    for (const auto& e : entries) result << QFileInfo(e.path).fileName();
+    return result;
+}
+
+// Files made in the same millisecond could share a birth time; the order under test is
+// the files' own.
+void nextMillisecond() { QThread::msleep(2); }
+
+} // namespace
+
+TEST(CaptureHistory, TheTwentyFirstCaptureDeletesExactlyTheOldest)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("History");
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    QStringList added;
+    for (int i = 0; i < 21; ++i) {
+        const auto path = CaptureHistory::add(folder, filled({8, 6}, Qt::red), {}, start.addMSecs(i));
+        ASSERT_TRUE(path);
+        added << QFileInfo(*path).fileName();
+        nextMillisecond();
+    }
+    EXPECT_EQ(added.first(), "capture-1700000000000.png");
+    const auto entries = CaptureHistory::entries(folder);
+    ASSERT_EQ(entries.size(), 20);
+    EXPECT_EQ(names(entries).first(), added.last());
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(added.first())));
+    EXPECT_EQ(QImage(entries.first().path).size(), QSize(8, 6));
+}
+
+TEST(CaptureHistory, TwoCapturesInOneMillisecondBothStay)
+{
+    QTemporaryDir dir;
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    const auto a = CaptureHistory::add(dir.path(), filled({4, 4}, Qt::red), {}, now);
+    const auto b = CaptureHistory::add(dir.path(), filled({4, 4}, Qt::blue), {}, now);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+    EXPECT_EQ(CaptureHistory::entries(dir.path()).size(), 2);
+}
+
+TEST(CaptureHistory, ForeignFilesFoldersAndHiddenFilesAreNeverListedPrunedOrCleared)
+{
+    QTemporaryDir dir;
+    const QStringList foreign = {"notes.txt", "Upper.PNG", ".hidden.png", "broken.png"};
+    for (const QString& name : foreign) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("not an image");
+    }
+    QDir(dir.path()).mkdir("folder.png");
+    for (int i = 0; i < 22; ++i) {
+        CaptureHistory::add(dir.path(), filled({4, 4}, Qt::green));
+        nextMillisecond();
+    }
+    const QStringList listed = names(CaptureHistory::entries(dir.path()));
+    EXPECT_FALSE(listed.contains("notes.txt") || listed.contains("Upper.PNG") || listed.contains(".hidden.png")
+                 || listed.contains("folder.png"));
+    // A PNG that does not read is listed (last: the oldest) but never deleted; the
+    // captures beyond it are pruned to 20.
+    EXPECT_EQ(listed.size(), 21);
+    EXPECT_EQ(listed.last(), "broken.png");
+    CaptureHistory::clear(dir.path());
+    EXPECT_EQ(names(CaptureHistory::entries(dir.path())), QStringList{"broken.png"});
+    for (const QString& name : {"notes.txt", "Upper.PNG", ".hidden.png", "broken.png"})
+        EXPECT_EQ(readAll(dir.filePath(name)), "not an image") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.png")).isDir());
+}
+
+TEST(CaptureHistory, AMissingFolderHasNoEntriesAndAFolderThatCannotBeMadeTakesNoCapture)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(CaptureHistory::entries(dir.filePath("none")).isEmpty());
+    QFile blocker(dir.filePath("file"));
+    blocker.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(CaptureHistory::add(dir.filePath("file/History"), filled({4, 4}, Qt::red)));
+}
+
+TEST(CaptureHistory, CopyOffersThePictureAndTheFileInOneWrite)
+{
+    QTemporaryDir dir;
+    const QByteArray png = writePng(dir.filePath("capture-1.png"), {30, 20});
+    FakeClipboard clipboard;
+    ASSERT_TRUE(CaptureHistory::copyToClipboard(dir.filePath("capture-1.png"), clipboard));
+    ASSERT_EQ(clipboard.writes().size(), 1);
+    EXPECT_EQ(clipboard.current()->png, png);
+    EXPECT_EQ(clipboard.current()->image.size(), QSize(30, 20));
+    EXPECT_EQ(clipboard.current()->file, dir.filePath("capture-1.png"));
+
+    // A file deleted after the menu was built, or one that is not an image: nothing changes.
+    QFile(dir.filePath("capture-1.png")).remove();
+    EXPECT_FALSE(CaptureHistory::copyToClipboard(dir.filePath("capture-1.png"), clipboard));
+    QFile text(dir.filePath("capture-2.png"));
+    text.open(QIODevice::WriteOnly);
+    text.write("text");
+    text.close();
+    EXPECT_FALSE(CaptureHistory::copyToClipboard(dir.filePath("capture-2.png"), clipboard));
+    EXPECT_EQ(clipboard.writes().size(), 1);
+}
+
+TEST(CaptureHistory, ThumbnailsFollowTheirEntry)
+{
+    QTemporaryDir dir;
+    const auto path = CaptureHistory::add(dir.path(), filled({2000, 100}, Qt::red));
+    ASSERT_TRUE(path);
+    QImage thumbnail = CaptureHistory::thumbnail(*path);
+    EXPECT_EQ(thumbnail.deviceIndependentSize(), QSizeF(120, 36));
+    EXPECT_EQ(thumbnail.pixelColor(10, 10), QColor(Qt::red));
+    // The entry replaced by a newer file: its thumbnail is made again.
+    QThread::msleep(10); // past the file system's timestamp granularity
+    writePng(*path, {100, 2000}, Qt::blue);
+    thumbnail = CaptureHistory::thumbnail(*path);
+    EXPECT_EQ(thumbnail.deviceIndependentSize(), QSizeF(20, 36));
+    EXPECT_EQ(thumbnail.pixelColor(5, 5), QColor(Qt::blue));
+    // An entry that no longer loads has none.
+    QThread::msleep(10); // past the file system's timestamp granularity
+    QFile f(*path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("x");
+    f.close();
+    EXPECT_TRUE(CaptureHistory::thumbnail(*path).isNull());
+}
