@@ -47,9 +47,13 @@ QIcon appIcon()
     return icon;
 }
 
-QImage countdownImage(const QImage& base, int remaining)
+namespace {
+
+// A filled badge over the whole mark (at 16 px there is no room for both), with what
+// `drawInside` paints on it in white; the badge's rectangle and side are given to it.
+template <typename DrawInside>
+QImage badgeImage(const QImage& base, DrawInside drawInside)
 {
-    if (remaining <= 0 || base.isNull()) return base;
     QImage image = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const qreal w = image.width() / image.devicePixelRatio();
     const qreal h = image.height() / image.devicePixelRatio();
@@ -57,39 +61,39 @@ QImage countdownImage(const QImage& base, int remaining)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    // The badge covers the mark: at 16 px there is no room for both.
     const QRectF badge((w - side) / 2, (h - side) / 2, side, side);
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     p.drawRoundedRect(badge, side * 0.22, side * 0.22);
-    const QString digits = QString::number(remaining);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(std::max(6, int(side * (digits.size() > 1 ? 0.62 : 0.82))));
-    p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(badge, Qt::AlignCenter, digits);
+    p.setBrush(Qt::white);
+    drawInside(p, badge, side);
     return image;
+}
+
+} // namespace
+
+QImage countdownImage(const QImage& base, int remaining)
+{
+    if (remaining <= 0 || base.isNull()) return base;
+    return badgeImage(base, [remaining](QPainter& p, const QRectF& badge, qreal side) {
+        const QString digits = QString::number(remaining);
+        QFont font;
+        font.setBold(true);
+        font.setPixelSize(std::max(6, int(side * (digits.size() > 1 ? 0.62 : 0.82))));
+        p.setFont(font);
+        p.drawText(badge, Qt::AlignCenter, digits);
+    });
 }
 
 QImage busyImage(const QImage& base)
 {
     if (base.isNull()) return base;
-    QImage image = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const qreal w = image.width() / image.devicePixelRatio();
-    const qreal h = image.height() / image.devicePixelRatio();
-    const qreal side = std::min(w, h);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF badge((w - side) / 2, (h - side) / 2, side, side);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.drawRoundedRect(badge, side * 0.22, side * 0.22);
-    p.setBrush(Qt::white);
-    const qreal r = side * 0.09;
-    for (int i = -1; i <= 1; ++i)
-        p.drawEllipse(badge.center() + QPointF(i * side * 0.27, 0), r, r);
-    return image;
+    return badgeImage(base, [](QPainter& p, const QRectF& badge, qreal side) {
+        p.setPen(Qt::NoPen);
+        const qreal r = side * 0.09;
+        for (int i = -1; i <= 1; ++i) p.drawEllipse(badge.center() + QPointF(i * side * 0.27, 0), r, r);
+    });
 }
 
 QIcon busyIcon(const QIcon& base)
