@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps configure build run test test-unit bench install clean
+.PHONY: all deps configure build run test test-unit bench install package clean
 
 all: build
 
@@ -31,6 +31,10 @@ bench: build
 
 install: build
 	@cmake --install $(BUILD)
+
+# glimso_<version>_<arch>.deb in the build folder; install it with apt install ./glimso_*.deb
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD)

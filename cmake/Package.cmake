@@ -1,0 +1,35 @@
+# `make package`: a Debian package of Glimso, glimso_<version>_<arch>.deb, through CPack.
+# Library dependencies come from dpkg-shlibdeps; what Glimso opens at run time without
+# linking it (the HEIC codec, loaded at the first HEIC save; the recognizer's data, the
+# sound theme, the accessibility bus, the desktop's mail and file handlers) is listed here.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+set(GLIMSO_MANPAGE_GZ ${CMAKE_BINARY_DIR}/glimso.1.gz)
+add_custom_command(OUTPUT ${GLIMSO_MANPAGE_GZ}
+  COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${CMAKE_SOURCE_DIR}/data/glimso.1 > ${GLIMSO_MANPAGE_GZ}
+  DEPENDS ${CMAKE_SOURCE_DIR}/data/glimso.1
+  COMMENT "Compressing the manual page")
+add_custom_target(glimso_manpage ALL DEPENDS ${GLIMSO_MANPAGE_GZ})
+install(FILES ${GLIMSO_MANPAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME glimso)
+set(CPACK_PACKAGE_VENDOR "Glimso")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Glimso developers <glimso@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Screenshots of areas, windows, menus and controls")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Glimso freezes every screen on a shortcut and highlights the window, dialog, menu or\
+ control under the pointer; a click captures it cleanly. It also captures text (OCR),\
+ scrolling content and steps for a PowerPoint deck, and blurs e-mail addresses, phone\
+ numbers and keys. Everything happens on the computer; nothing is uploaded.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/glimso/glimso")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libheif1, tesseract-ocr-eng, tesseract-ocr-tur, qt6-qpa-plugins, at-spi2-core, sound-theme-freedesktop")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libreoffice-impress")
+include(CPack)
