@@ -100,6 +100,8 @@ QString helpText()
         "                          N is the offset to prefer among equally good ones.\n"
         "                          Exit 1 when the first two frames do not match, 2 for\n"
         "                          unreadable frames or frames of different widths\n"
+        "  crash-report FILE       print the crash section a problem report would hold for\n"
+        "                          that .ips crash report; exit 1 when it is not one\n"
         "\n"
         "Options:\n"
         "  -h, --help              show this help\n"
