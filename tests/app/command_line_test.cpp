@@ -144,8 +144,9 @@ TEST(CommandLine, HelpListsEveryCommand)
     const QString help = InstanceCommands::helpText();
     for (const char* command : {"open URL", "open --dry-run URL", "settings list", "settings get KEY",
                                 "settings set KEY VALUE", "settings reset", "capture [", "save IN",
-                                "process IN -o OUT", "text IMAGE [--at X,Y] [--json]", "sensitive", "stitch FRAME...", "steps start", "deck IMAGE...", "history", "crash-report FILE",
-                                "--install-desktop-integration", "--help",
+                                "process IN -o OUT", "text IMAGE [--at X,Y] [--json]", "sensitive",
+                                "stitch FRAME...", "steps start", "deck IMAGE...", "history",
+                                "crash-report FILE", "--install-desktop-integration", "--help",
                                 "--version"})
         EXPECT_TRUE(help.contains(u' ' + QLatin1String(command))) << command;
 }
