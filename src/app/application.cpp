@@ -9,10 +9,12 @@
 #include "app/quit_signals.h"
 #include "core/frame_buffers.h"
 #include "diagnostics/app_log.h"
+#include "diagnostics/crash_handler.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTextStream>
@@ -88,6 +90,13 @@ int runApplication(int argc, char** argv)
         QTextStream(stderr) << "glimso: " << why << "\n";
         return CommandLine::exitFailure;
     }
+
+    // The resident alone records its crashes; the last run's record becomes its report.
+    const QString crashFolder = CrashHandler::reportFolder();
+    if (CrashHandler::collect(crashFolder, CrashHandler::identity()))
+        AppLog::info(QStringLiteral("app"), QStringLiteral("the last run crashed; its report is written"));
+    if (!CrashHandler::arm(crashFolder))
+        AppLog::info(QStringLiteral("app"), QStringLiteral("crashes of this run will not be recorded"));
 
     AppSettings& settings = AppSettings::shared();
     installTranslations(app, settings);
