@@ -1,6 +1,8 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
+#include "app/private_folder.h"
+#include "diagnostics/feedback.h"
 #include "app/capture_follow_ups_of_app.h"
 #include "app/idle_memory.h"
 #include "app/notices.h"
@@ -151,9 +153,10 @@ void AppDelegate::connectMenu()
     connect(m.aboutItem, &QAction::triggered, this, &AppDelegate::showAbout);
     connect(m.updatesItem, &QAction::triggered, this, &AppDelegate::checkForUpdates);
     connect(m.supportItem, &QAction::triggered, this, &AppDelegate::openSupport);
-    connect(m.reportProblemItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Problem reports")); });
+    connect(m.reportProblemItem, &QAction::triggered, this,
+            [this] { composeFeedback(ReportKind::problem, std::nullopt); });
     connect(m.suggestFeatureItem, &QAction::triggered, this,
-            [this] { notYetAvailable(tr("Feature suggestions")); });
+            [this] { composeFeedback(ReportKind::suggestion, std::nullopt); });
     connect(m.quitItem, &QAction::triggered, this, &AppDelegate::quit);
     connect(hotKeys_.get(), &HotKeyManager::statusChanged, this, &AppDelegate::updateMenu);
 }
@@ -182,6 +185,25 @@ void AppDelegate::tellWhereGlimsoIsWithoutTray()
 void AppDelegate::notYetAvailable(const QString& feature)
 {
     showNotice(tr("%1 is not available in this version of Glimso yet.").arg(feature));
+}
+
+void AppDelegate::composeFeedback(ReportKind kind, const std::optional<CrashSummary>& crash)
+{
+    if (!platform_.mail) return;
+    // The report for attaching goes to Glimso's private folder: a fixed name in the
+    // shared temporary folder could be a link planted by someone else.
+    const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
+    const Feedback::Composed composed =
+        Feedback::compose(kind, crash, *platform_.mail, platform_.fileViewer.get(), folder.ok() ? folder.path : QString());
+    if (composed.way != Feedback::Composed::Way::failed) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Could not open an email draft"),
+                                tr("Could not open an email draft"), QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(composed.reportFile.isEmpty()
+                                ? tr("Write to %1.").arg(Feedback::supportAddress())
+                                : tr("Write to %1. The report file is shown in the file manager.")
+                                      .arg(Feedback::supportAddress()));
+    box->open();
 }
 
 void AppDelegate::openSaveFolder()

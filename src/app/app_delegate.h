@@ -2,6 +2,7 @@
 
 #include "app/steps_command.h"
 #include "capture/direct_capture.h"
+#include "diagnostics/problem_report.h"
 
 #include <QIcon>
 #include <QObject>
@@ -104,6 +105,9 @@ public:
     void showAbout();
     void checkForUpdates();
     void openSupport();
+    // An e-mail draft of a problem report or a suggestion (or, from the crash offer, of a
+    // crash) to the support address; an alert when no draft could be opened.
+    void composeFeedback(ReportKind kind, const std::optional<CrashSummary>& crash);
 
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;

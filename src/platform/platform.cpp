@@ -5,12 +5,14 @@
 #include "platform/desktop/canberra_sound_service.h"
 #include "platform/desktop/dbus_file_viewer.h"
 #include "platform/desktop/qt_clipboard.h"
+#include "platform/desktop/xdg_mail_composer.h"
 #include "platform/fake/fake_accessibility_service.h"
 #include "platform/fake/fake_capture_access.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_file_viewer.h"
 #include "platform/fake/fake_hotkey_service.h"
 #include "platform/fake/fake_input_service.h"
+#include "platform/fake/fake_mail_composer.h"
 #include "platform/fake/fake_screen_service.h"
 #include "platform/fake/fake_sound_service.h"
 #include "platform/fake/fake_text_recognizer.h"
@@ -34,6 +36,7 @@ std::unique_ptr<Platform> Platform::create()
         platform->name = QStringLiteral("x11");
         platform->clipboard = std::make_unique<QtClipboard>();
         platform->fileViewer = std::make_unique<DBusFileViewer>();
+        platform->mail = std::make_unique<XdgMailComposer>();
         platform->accessibility = std::make_unique<AtspiAccessibilityService>(
             topLevelLookup(*platform->windows), scale);
         platform->sounds = std::make_unique<CanberraSoundService>();
@@ -44,6 +47,7 @@ std::unique_ptr<Platform> Platform::create()
     platform->hotKeys = std::make_unique<FakeHotKeyService>();
     platform->clipboard = std::make_unique<FakeClipboard>();
     platform->fileViewer = std::make_unique<FakeFileViewer>();
+    platform->mail = std::make_unique<FakeMailComposer>();
     platform->screens = std::make_unique<FakeScreenService>();
     platform->windows = std::make_unique<FakeWindowService>();
     platform->input = std::make_unique<FakeInputService>();

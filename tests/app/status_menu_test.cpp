@@ -1,6 +1,7 @@
 #include "app/status_menu.h"
 #include "app/url_command.h"
 #include "app_delegate_test_support.h"
+#include "platform/fake/fake_mail_composer.h"
 #include "settings/hotkey_manager.h"
 
 #include <QDir>
@@ -124,8 +125,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
     const std::vector<std::pair<QAction*, QString>> cases{
         {c.menu().settingsItem, "Settings"},
         {c.menu().permissionsItem, "Permissions"},
-        {c.menu().reportProblemItem, "Problem reports"},
-        {c.menu().suggestFeatureItem, "Feature suggestions"},
     };
     for (const auto& [item, feature] : cases) {
         const QString expected = feature + " is not available in this version of Glimso yet.";
@@ -133,6 +132,21 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
         EXPECT_TRUE(pumpUntil([&] { return c.notices.contains(expected); }, 5000)) << feature.toStdString();
         EXPECT_FALSE(c.delegate.sessionRunning()) << feature.toStdString();
     }
+}
+
+// "Report a Problem…" and "Suggest a Feature…" open drafts to the support address; the
+// problem carries its report attached, the suggestion none.
+TEST(StatusMenu, FeedbackEntriesOpenDrafts)
+{
+    Launched c;
+    auto& mail = static_cast<FakeMailComposer&>(*c.platform->mail);
+    c.menu().reportProblemItem->trigger();
+    c.menu().suggestFeatureItem->trigger();
+    ASSERT_EQ(mail.drafts.size(), 2);
+    EXPECT_TRUE(mail.drafts[0].subject.endsWith(": problem report"));
+    EXPECT_FALSE(mail.drafts[0].attachment.isEmpty());
+    EXPECT_TRUE(mail.drafts[1].subject.endsWith(": feature suggestion"));
+    EXPECT_TRUE(mail.drafts[1].attachment.isEmpty());
 }
 
 TEST(StatusMenu, LinkEntriesOpenTheirPlaces)
