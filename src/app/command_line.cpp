@@ -1,4 +1,6 @@
 #include "app/crash_report_command.h"
+#include "app/feedback_command.h"
+#include "platform/desktop/xdg_mail_composer.h"
 #include "app/command_line.h"
 #include "app/deck_command.h"
 #include "app/desktop_integration.h"
@@ -148,6 +150,10 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
     if (command == u"history") return runHistoryCommand(rest, out, err, CaptureHistory::folder());
     if (command == u"process") return runProcessCommand(rest, out, err, settings());
     if (command == u"crash-report") return runCrashReportCommand(rest, out, err);
+    if (command == u"feedback") {
+        XdgMailComposer mail;
+        return runFeedbackCommand(rest, out, err, mail);
+    }
     if (command == u"stitch") return runStitchCommand(rest, out, err, settings().lossyQuality());
     if (command == u"text") {
         TesseractRecognizer recognizer; // this command's own engine, whatever the display

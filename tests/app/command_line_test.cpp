@@ -146,7 +146,7 @@ TEST(CommandLine, HelpListsEveryCommand)
                                 "settings set KEY VALUE", "settings reset", "capture [", "save IN",
                                 "process IN -o OUT", "text IMAGE [--at X,Y] [--json]", "sensitive",
                                 "stitch FRAME...", "steps start", "deck IMAGE...", "history",
-                                "crash-report FILE", "--install-desktop-integration", "--help",
+                                "crash-report FILE", "feedback problem|suggestion", "--install-desktop-integration", "--help",
                                 "--version"})
         EXPECT_TRUE(help.contains(u' ' + QLatin1String(command))) << command;
 }

@@ -1,0 +1,48 @@
+#include "app/feedback_command.h"
+
+#include "app/command_line.h"
+#include "app/private_folder.h"
+#include "diagnostics/app_log.h"
+#include "diagnostics/current_user.h"
+#include "diagnostics/feedback.h"
+
+namespace glimso {
+
+int runFeedbackCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, MailComposer& mail)
+{
+    const QString wrongUse = QStringLiteral("feedback takes problem or suggestion, and --print");
+    if (arguments.isEmpty() || arguments.size() > 2) return CommandLine::usage(err, wrongUse);
+    ReportKind kind;
+    if (arguments.first() == u"problem")
+        kind = ReportKind::problem;
+    else if (arguments.first() == u"suggestion")
+        kind = ReportKind::suggestion;
+    else
+        return CommandLine::usage(err, wrongUse);
+    const bool print = arguments.size() == 2;
+    if (print && arguments[1] != u"--print") return CommandLine::usage(err, wrongUse);
+
+    if (print) {
+        const ReportEnvironment env = ReportEnvironment::current();
+        const QStringList log = kind == ReportKind::suggestion ? QStringList() : AppLog::recentLines(200);
+        const QString report =
+            ProblemReport::text(kind, env, std::nullopt, log, CurrentUser::loginName(), CurrentUser::homePath());
+        out << "Subject: " << ProblemReport::subject(kind, env.appVersion) << "\n\n"
+            << Feedback::body(kind, report);
+        return CommandLine::exitOk;
+    }
+    const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
+    const Feedback::Composed composed =
+        Feedback::compose(kind, std::nullopt, mail, nullptr, folder.ok() ? folder.path : QString());
+    if (composed.way == Feedback::Composed::Way::failed) {
+        err << "glimso: could not open an email draft; write to " << Feedback::supportAddress();
+        if (!composed.reportFile.isEmpty()) err << " and attach " << composed.reportFile;
+        err << "\n";
+        return CommandLine::exitFailure;
+    }
+    if (composed.way == Feedback::Composed::Way::mailto && !composed.reportFile.isEmpty())
+        err << "glimso: attach " << composed.reportFile << " to the draft\n";
+    return CommandLine::exitOk;
+}
+
+} // namespace glimso
