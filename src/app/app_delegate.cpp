@@ -2,6 +2,8 @@
 
 #include "app/app_icon.h"
 #include "app/private_folder.h"
+#include "diagnostics/crash_handler.h"
+#include "diagnostics/crash_reporter.h"
 #include "diagnostics/feedback.h"
 #include "app/capture_follow_ups_of_app.h"
 #include "app/idle_memory.h"
@@ -27,7 +29,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
@@ -57,6 +61,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
       hotKeys_(std::make_unique<HotKeyManager>(*platform.hotKeys)),
       idleMemory_(std::make_unique<IdleMemory>(platform.screens.get())),
       recorder_(StepRecorder::shared()),
+      crashReportFolder_(CrashHandler::reportFolder()),
       followUps_(std::make_unique<AppCaptureFollowUps>(recorder_, [] { return CaptureHistory::folder(); })),
       detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
                                            int(QCoreApplication::applicationPid())))
@@ -98,6 +103,7 @@ void AppDelegate::applicationDidFinishLaunching()
     updateMenu();
     // What start-up warmed for a fast first capture goes back too if none comes soon.
     idleMemory_->captureEnded();
+    checkCrashesAtLaunch();
     // A text engine costs tens of megabytes for as long as Glimso runs: one is started
     // ahead only when every capture will need it (automatic redaction), a little after
     // start-up so that it does not compete with the tray coming up. Text captures start
@@ -185,6 +191,55 @@ void AppDelegate::tellWhereGlimsoIsWithoutTray()
 void AppDelegate::notYetAvailable(const QString& feature)
 {
     showNotice(tr("%1 is not available in this version of Glimso yet.").arg(feature));
+}
+
+void AppDelegate::checkCrashesAtLaunch()
+{
+    const QString statePath = CrashReporter::statePath();
+    CrashCheckState state = CrashReporter::load(statePath);
+    const std::optional<QDateTime> previous = state.lastLaunch;
+    state.lastLaunch = QDateTime::currentDateTime();
+    CrashReporter::store(statePath, state);
+    if (!previous) return; // the first run ever
+    // Twice: a report that is written only after the first look is found by the second.
+    for (int afterMs : {crashOfferFirstMs, crashOfferSecondMs})
+        QTimer::singleShot(afterMs, this, [this, since = *previous] { offerCrashReport(since); });
+}
+
+void AppDelegate::offerCrashReport(const QDateTime& since)
+{
+    if (askingAboutCrash_ || quitting_) return;
+    const auto report = CrashReporter::newestReport(crashReportFolder_, since, QString::fromLatin1(build::bundleIdentifier));
+    if (!report) return;
+    const QString statePath = CrashReporter::statePath();
+    CrashCheckState state = CrashReporter::load(statePath);
+    const QString name = QFileInfo(*report).fileName();
+    if (state.handledReport == name) return; // offered before
+    state.handledReport = name;
+    CrashReporter::store(statePath, state);
+    askingAboutCrash_ = true;
+    AppLog::info(QStringLiteral("app"), QStringLiteral("crash report from the previous run found; asking the user"));
+
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Glimso quit unexpectedly"), tr("Glimso quit unexpectedly"),
+                                QMessageBox::NoButton);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(
+        tr("Send a report to help fix it? An email draft to %1 opens with the details: app and system version, "
+           "computer model, the crash stack and Glimso's recent log lines. It never contains screenshots, file "
+           "names or window titles, and you can read and edit everything before you send it.")
+            .arg(Feedback::supportAddress()));
+    QPushButton* send = box->addButton(tr("Send Report…"), QMessageBox::AcceptRole);
+    box->addButton(tr("Don't Send"), QMessageBox::RejectRole);
+    box->setDefaultButton(send);
+    connect(box, &QMessageBox::finished, this, [this, box, send, path = *report] {
+        askingAboutCrash_ = false;
+        if (box->clickedButton() != send) return;
+        QFile file(path);
+        std::optional<CrashSummary> summary;
+        if (file.open(QIODevice::ReadOnly)) summary = CrashSummary::parse(QString::fromUtf8(file.read(64 * 1024 * 1024)));
+        composeFeedback(ReportKind::crash, summary);
+    });
+    box->open();
 }
 
 void AppDelegate::composeFeedback(ReportKind kind, const std::optional<CrashSummary>& crash)

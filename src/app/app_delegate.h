@@ -4,6 +4,7 @@
 #include "capture/direct_capture.h"
 #include "diagnostics/problem_report.h"
 
+#include <QDateTime>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -108,6 +109,10 @@ public:
     // An e-mail draft of a problem report or a suggestion (or, from the crash offer, of a
     // crash) to the support address; an alert when no draft could be opened.
     void composeFeedback(ReportKind kind, const std::optional<CrashSummary>& crash);
+    // Where the crash handler's reports are; tests point it elsewhere before launch.
+    void setCrashReportFolder(const QString& folder) { crashReportFolder_ = folder; }
+    // Offers the newest report of a crash since `since`, once per report.
+    void offerCrashReport(const QDateTime& since);
 
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;
@@ -138,6 +143,7 @@ private:
     void notYetAvailable(const QString& feature);
     void showCountdown(int remaining);
     void recognitionRunning(bool running);
+    void checkCrashesAtLaunch();
     void warmUpTextRecognizer();
     void showBusy(bool busy);
     void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
@@ -173,6 +179,10 @@ private:
     bool recognizing_ = false;
     bool showsBusy_ = false;
     QTimer* busyTimer_ = nullptr;
+    QString crashReportFolder_;
+    bool askingAboutCrash_ = false;
+    static constexpr int crashOfferFirstMs = 2000;
+    static constexpr int crashOfferSecondMs = 20000;
     bool quitting_ = false;
     static QPointer<AppDelegate> shared_;
 };
