@@ -18,6 +18,7 @@
 #include "steps/capture_history.h"
 #include "steps/history_menu.h"
 #include "steps/step_recorder.h"
+#include "style/floating_preview.h"
 
 #include "app/url_command.h"
 
@@ -56,6 +57,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
       idleMemory_(std::make_unique<IdleMemory>(platform.screens.get())),
       recorder_(StepRecorder::shared()),
       followUps_(std::make_unique<AppCaptureFollowUps>(recorder_, [] { return CaptureHistory::folder(); })),
+      preview_(std::make_unique<FloatingPreview>()),
       detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
                                            int(QCoreApplication::applicationPid())))
 {
@@ -66,6 +68,20 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
+    openEditorHook = [this](const QString&) { notYetAvailable(tr("Editor")); };
+    followUps_->editorOpener = [this](const QString& path) {
+        if (openEditorHook) openEditorHook(path);
+    };
+    preview_->onClick = [this](const QString& file) {
+        if (openEditorHook) openEditorHook(file);
+    };
+    showPreview = [this](const QImage& image, const QString& file) { preview_->show(image, file); };
+    followUps_->previewShower = [this](const QImage& image, const QString& file) {
+        if (showPreview) showPreview(image, file);
+    };
+    followUps_->captureCounter = [this] {
+        if (countCapture) countCapture();
+    };
     showStepsAlert = [this](const QString& text) { showStepsAlertInDialog(text); };
     askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
         askStepsEndingInDialog(steps, std::move(answer));

@@ -4,6 +4,7 @@
 #include "capture/direct_capture.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -21,6 +22,7 @@ namespace glimso {
 
 class AppCaptureFollowUps;
 class AppSettings;
+class FloatingPreview;
 class Detector;
 class HistoryMenu;
 class StepRecorder;
@@ -98,12 +100,21 @@ public:
     std::function<void(const QString& text)> showStepsAlert;
     std::function<void(int steps, std::function<void(StepsRequest::Ending answer)> answer)> askStepsEnding;
     StepRecorder& stepRecorder() { return recorder_; }
+    FloatingPreview& floatingPreview() { return *preview_; }
     void openSaveFolder();
     // The permissions window; until it exists, a notice.
     void showOnboarding();
     void showAbout();
     void checkForUpdates();
     void openSupport();
+
+    // Opens the editor on an image file: after a capture with `openEditor` on, and on a
+    // click on the floating preview. The editor window plugs in here.
+    std::function<void(const QString& path)> openEditorHook;
+    // After a capture with `showPreview` on; tests replace it.
+    std::function<void(const QImage& image, const QString& file)> showPreview;
+    // A saved capture, counted for the support prompt; tests replace it.
+    std::function<void()> countCapture;
 
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;
@@ -154,6 +165,7 @@ private:
     StepRecorder& recorder_;
     std::unique_ptr<AppCaptureFollowUps> followUps_;
     std::unique_ptr<HistoryMenu> historyMenu_;
+    std::unique_ptr<FloatingPreview> preview_;
     QIcon trayIcon_;
     QPointer<QMessageBox> about_;
     std::unique_ptr<Detector> detector_;
