@@ -9,6 +9,8 @@
 #include "capture/file_publisher.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
+#include "diagnostics/support_count.h"
+#include "diagnostics/support_prompt.h"
 #include "diagnostics/system_info.h"
 #include "selection/detector.h"
 #include "platform/platform.h"
@@ -58,6 +60,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
       recorder_(StepRecorder::shared()),
       followUps_(std::make_unique<AppCaptureFollowUps>(recorder_, [] { return CaptureHistory::folder(); })),
       preview_(std::make_unique<FloatingPreview>()),
+      supportPrompt_(std::make_unique<SupportPrompt>(SupportCount::statePath())),
       detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
                                            int(QCoreApplication::applicationPid())))
 {
@@ -79,6 +82,8 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     followUps_->previewShower = [this](const QImage& image, const QString& file) {
         if (showPreview) showPreview(image, file);
     };
+    supportPrompt_->openDonationPage = [this] { openSupport(); };
+    countCapture = [this] { supportPrompt_->captureFinished(true); };
     followUps_->captureCounter = [this] {
         if (countCapture) countCapture();
     };

@@ -23,6 +23,7 @@ namespace glimso {
 class AppCaptureFollowUps;
 class AppSettings;
 class FloatingPreview;
+class SupportPrompt;
 class Detector;
 class HistoryMenu;
 class StepRecorder;
@@ -101,6 +102,7 @@ public:
     std::function<void(int steps, std::function<void(StepsRequest::Ending answer)> answer)> askStepsEnding;
     StepRecorder& stepRecorder() { return recorder_; }
     FloatingPreview& floatingPreview() { return *preview_; }
+    SupportPrompt& supportPrompt() { return *supportPrompt_; }
     void openSaveFolder();
     // The permissions window; until it exists, a notice.
     void showOnboarding();
@@ -166,6 +168,7 @@ private:
     std::unique_ptr<AppCaptureFollowUps> followUps_;
     std::unique_ptr<HistoryMenu> historyMenu_;
     std::unique_ptr<FloatingPreview> preview_;
+    std::unique_ptr<SupportPrompt> supportPrompt_;
     QIcon trayIcon_;
     QPointer<QMessageBox> about_;
     std::unique_ptr<Detector> detector_;

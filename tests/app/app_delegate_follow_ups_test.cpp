@@ -2,7 +2,9 @@
 // the editor or the preview as the settings say, then the support count once the session
 // has ended.
 #include "app/app_delegate_test_support.h"
+#include "core/environment_test_support.h"
 #include "core/image.h"
+#include "diagnostics/support_count.h"
 #include "platform/fake/fake_screen_service.h"
 #include "steps/capture_history.h"
 
@@ -85,4 +87,21 @@ TEST(AppDelegateFollowUps, WithoutASavedFileTheHistoryCopyElseATemporaryPngIsSho
         EXPECT_EQ(QImage(shown).size(), QSize(300, 200));
         if (!keepHistory) QFile::remove(shown);
     }
+}
+
+TEST(AppDelegateFollowUps, ASavedCaptureIsCountedInTheStateFile)
+{
+    QTemporaryDir state;
+    test::Environment env;
+    env.set("XDG_STATE_HOME", state.path().toUtf8());
+    Controller c;
+    QTemporaryDir folder;
+    c.settings->setSaveFolderPath(folder.path());
+    QImage image = makeImage(300, 200);
+    image.fill(Qt::blue);
+    static_cast<FakeScreenService&>(*c.platform->screens).addDisplay({1, Rect(0, 0, 300, 200), 1, "A", true}, image);
+    bool answered = false;
+    c.delegate.captureDirect(DirectCapture{}, [&](const DirectCaptureOutcome&) { answered = true; });
+    const QString path = state.filePath("Glimso/support.json");
+    ASSERT_TRUE(pumpUntil([&] { return answered && SupportCount::load(path).captureCount == 1; }, 10000));
 }
