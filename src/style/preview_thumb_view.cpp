@@ -1,7 +1,9 @@
 #include "style/preview_thumb_view.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QDrag>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,9 +28,16 @@ QMimeData* PreviewThumbView::dragData(const QString& file, const QImage& image)
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(file)});
     QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.save(&buffer, "PNG")) data->setData(QStringLiteral("image/png"), png);
+    QFile saved(file);
+    if (file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && saved.open(QIODevice::ReadOnly))
+        png = saved.readAll();
+    if (!png.startsWith("\x89PNG")) {
+        png.clear();
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) png.clear();
+    }
+    if (!png.isEmpty()) data->setData(QStringLiteral("image/png"), png);
     return data;
 }
 
@@ -51,7 +60,11 @@ void PreviewThumbView::paintEvent(QPaintEvent*)
     clip.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
     p.setClipPath(clip);
     p.fillRect(bounds, palette().window());
-    p.drawImage(bounds, m_image);
+    // A capture can be huge; it is scaled once, not at every paint.
+    const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    if (m_scaled.size() != device && !m_image.isNull() && !device.isEmpty())
+        m_scaled = m_image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(bounds, m_scaled);
     p.setClipping(false);
     p.setPen(QPen(QColor(255, 255, 255, 153), 1));
     p.setBrush(Qt::NoBrush);
@@ -103,8 +116,10 @@ void PreviewThumbView::startDrag()
 {
     auto* drag = new QDrag(this);
     drag->setMimeData(dragData(m_file, m_image));
-    drag->setPixmap(QPixmap::fromImage(m_image.scaled(size() * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation)));
+    QPixmap picture = QPixmap::fromImage(m_scaled.isNull() ? m_image : m_scaled);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    drag->setPixmap(picture);
+    drag->setHotSpot(mapFromGlobal(QCursor::pos()));
     QPointer<PreviewThumbView> self(this);
     const Qt::DropAction action = drag->exec(Qt::CopyAction);
     if (!self) return;

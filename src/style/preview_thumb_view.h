@@ -25,7 +25,8 @@ public:
     const QString& file() const { return m_file; }
     bool hovering() const { return m_hovering; }
 
-    // What a drag offers: the file (text/uri-list) and the image (image/png).
+    // What a drag offers: the file (text/uri-list) and the image (image/png): the file's own
+    // bytes when it is a PNG, else the image encoded.
     static QMimeData* dragData(const QString& file, const QImage& image);
 
     // The pointer entered or left; also what enter and leave events do.
@@ -43,6 +44,7 @@ private:
     void startDrag();
 
     QImage m_image;
+    QImage m_scaled; // m_image at the view's device size, made once per size
     QString m_file;
     PreviewGeometry::Gesture m_gesture;
     bool m_hovering = false;

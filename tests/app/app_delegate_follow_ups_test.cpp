@@ -7,6 +7,7 @@
 #include "diagnostics/support_count.h"
 #include "platform/fake/fake_screen_service.h"
 #include "steps/capture_history.h"
+#include "steps/step_recorder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,4 +105,17 @@ TEST(AppDelegateFollowUps, ASavedCaptureIsCountedInTheStateFile)
     c.delegate.captureDirect(DirectCapture{}, [&](const DirectCaptureOutcome&) { answered = true; });
     const QString path = state.filePath("Glimso/support.json");
     ASSERT_TRUE(pumpUntil([&] { return answered && SupportCount::load(path).captureCount == 1; }, 10000));
+}
+
+TEST(AppDelegateFollowUps, AStepShowsNoPreviewAndIsNotCounted)
+{
+    FollowUpController c;
+    c.settings->setShowPreview(true);
+    ASSERT_TRUE(c.delegate.startSteps().ok);
+    bool answered = false;
+    c.delegate.captureDirect(DirectCapture{}, [&](const DirectCaptureOutcome& o) { answered = o.ok; });
+    EXPECT_TRUE(pumpUntil([&] { return answered && !c.delegate.sessionRunning(); }, 10000));
+    pumpUntil([] { return false; }, 50); // a queued count would have arrived
+    c.delegate.stepRecorder().stop();     // the recorder is shared
+    EXPECT_TRUE(c.events.isEmpty()) << c.events.join(" | ").toStdString();
 }

@@ -3,9 +3,11 @@
 #include "style/floating_preview.h"
 #include "style/preview_thumb_view.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@ TEST(FloatingPreview, ShowsAFocuslessUtilityWindowBottomRightThatTimesOut)
               area.bottomRight() + QPoint(1, 1) - QPoint(20, 20));
     EXPECT_EQ(panel->size(), QSize(220, 124));
     EXPECT_EQ(preview.pendingDismissMs(), 6000);
+    EXPECT_FALSE(panel->grab().isNull());
 }
 
 TEST(FloatingPreview, HoverKeepsItAndLeavingGivesItThreeSeconds)
@@ -88,9 +91,22 @@ TEST(FloatingPreview, AClickOpensTheFileAndTheCloseButtonOnlyDismisses)
 
 TEST(FloatingPreview, ADragOffersTheFileAndThePng)
 {
+    QTemporaryDir folder;
     const QImage image = capture(40, 30);
-    std::unique_ptr<QMimeData> data(PreviewThumbView::dragData("/tmp/some capture.png", image));
+    const QString saved = folder.filePath("some capture.png");
+    ASSERT_TRUE(image.save(saved));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    std::unique_ptr<QMimeData> data(PreviewThumbView::dragData(saved, image));
     EXPECT_TRUE(data->hasFormat("text/uri-list"));
-    EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile("/tmp/some capture.png")});
-    EXPECT_EQ(QImage::fromData(data->data("image/png"), "PNG").size(), QSize(40, 30));
+    EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(saved)});
+    EXPECT_EQ(data->data("image/png"), bytes); // the saved PNG itself
+
+    // A JPEG capture, or a file gone meanwhile: the picture is encoded from the image.
+    for (const QString& other : {folder.filePath("shot.jpg"), folder.filePath("gone.png")}) {
+        std::unique_ptr<QMimeData> encoded(PreviewThumbView::dragData(other, image));
+        EXPECT_EQ(QImage::fromData(encoded->data("image/png"), "PNG").size(), QSize(40, 30));
+    }
 }
