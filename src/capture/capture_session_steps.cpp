@@ -4,7 +4,6 @@
 #include "capture/capture_session.h"
 
 #include "capture/follow_up_plan.h"
-
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
 #include "platform/platform.h"
