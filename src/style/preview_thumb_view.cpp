@@ -82,6 +82,15 @@ void PreviewThumbView::paintEvent(QPaintEvent*)
     p.drawLine(c + QPointF(-a, a), c + QPointF(a, -a));
 }
 
+// Without a compositing manager a translucent window's corners come out black: the
+// window is shaped to its rounded outline as well.
+void PreviewThumbView::resizeEvent(QResizeEvent*)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), PreviewGeometry::kCornerRadius, PreviewGeometry::kCornerRadius);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
 void PreviewThumbView::enterEvent(QEnterEvent*) { setHovering(true); }
 
 void PreviewThumbView::leaveEvent(QEvent*) { setHovering(false); }
