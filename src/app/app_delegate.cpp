@@ -13,6 +13,8 @@
 #include "capture/file_publisher.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
+#include "diagnostics/support_count.h"
+#include "diagnostics/support_prompt.h"
 #include "diagnostics/system_info.h"
 #include "selection/detector.h"
 #include "platform/platform.h"
@@ -22,6 +24,7 @@
 #include "steps/capture_history.h"
 #include "steps/history_menu.h"
 #include "steps/step_recorder.h"
+#include "style/floating_preview.h"
 
 #include "app/url_command.h"
 
@@ -63,6 +66,8 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
       recorder_(StepRecorder::shared()),
       crashReportFolder_(CrashHandler::reportFolder()),
       followUps_(std::make_unique<AppCaptureFollowUps>(recorder_, [] { return CaptureHistory::folder(); })),
+      preview_(std::make_unique<FloatingPreview>()),
+      supportPrompt_(std::make_unique<SupportPrompt>(SupportCount::statePath())),
       detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
                                            int(QCoreApplication::applicationPid())))
 {
@@ -73,6 +78,22 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
+    openEditorHook = [this](const QString&) { notYetAvailable(tr("Editor")); };
+    followUps_->editorOpener = [this](const QString& path) {
+        if (openEditorHook) openEditorHook(path);
+    };
+    preview_->onClick = [this](const QString& file) {
+        if (openEditorHook) openEditorHook(file);
+    };
+    showPreview = [this](const QImage& image, const QString& file) { preview_->show(image, file); };
+    followUps_->previewShower = [this](const QImage& image, const QString& file) {
+        if (showPreview) showPreview(image, file);
+    };
+    supportPrompt_->openDonationPage = [this] { openSupport(); };
+    countCapture = [this] { supportPrompt_->captureFinished(true); };
+    followUps_->captureCounter = [this] {
+        if (countCapture) countCapture();
+    };
     showStepsAlert = [this](const QString& text) { showStepsAlertInDialog(text); };
     askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
         askStepsEndingInDialog(steps, std::move(answer));

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QIcon>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -23,6 +24,8 @@ namespace glimso {
 
 class AppCaptureFollowUps;
 class AppSettings;
+class FloatingPreview;
+class SupportPrompt;
 class Detector;
 class HistoryMenu;
 class StepRecorder;
@@ -100,6 +103,8 @@ public:
     std::function<void(const QString& text)> showStepsAlert;
     std::function<void(int steps, std::function<void(StepsRequest::Ending answer)> answer)> askStepsEnding;
     StepRecorder& stepRecorder() { return recorder_; }
+    FloatingPreview& floatingPreview() { return *preview_; }
+    SupportPrompt& supportPrompt() { return *supportPrompt_; }
     void openSaveFolder();
     // The permissions window; until it exists, a notice.
     void showOnboarding();
@@ -113,6 +118,14 @@ public:
     void setCrashReportFolder(const QString& folder) { crashReportFolder_ = folder; }
     // Offers the newest report of a crash since `since`, once per report.
     void offerCrashReport(const QDateTime& since);
+
+    // Opens the editor on an image file: after a capture with `openEditor` on, and on a
+    // click on the floating preview. The editor window plugs in here.
+    std::function<void(const QString& path)> openEditorHook;
+    // After a capture with `showPreview` on; tests replace it.
+    std::function<void(const QImage& image, const QString& file)> showPreview;
+    // A saved capture, counted for the support prompt; tests replace it.
+    std::function<void()> countCapture;
 
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;
@@ -164,6 +177,8 @@ private:
     StepRecorder& recorder_;
     std::unique_ptr<AppCaptureFollowUps> followUps_;
     std::unique_ptr<HistoryMenu> historyMenu_;
+    std::unique_ptr<FloatingPreview> preview_;
+    std::unique_ptr<SupportPrompt> supportPrompt_;
     QIcon trayIcon_;
     QPointer<QMessageBox> about_;
     std::unique_ptr<Detector> detector_;

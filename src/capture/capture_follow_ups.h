@@ -8,8 +8,9 @@
 namespace glimso {
 
 // Where a finished capture goes besides the save folder: the step recording under way,
-// which takes it instead, and the recent-captures history. The application provides
-// them; a session without them only saves.
+// which takes it instead, the recent-captures history, the editor or the floating
+// preview, and the support prompt's count. The application provides them; a session
+// without them only saves.
 class CaptureFollowUps {
 public:
     virtual ~CaptureFollowUps() = default;
@@ -22,6 +23,13 @@ public:
     // Keeps a saved capture in the history; `png` is its encoded form when the save made
     // one. The history file, or nothing.
     virtual std::optional<QString> addToHistory(const QImage& image, const QByteArray& png) = 0;
+    // A PNG copy in the temporary folder, for the editor or preview of a capture that no
+    // other file holds; nothing when it could not be written.
+    virtual std::optional<QString> writeTemporaryCopy(const QImage& image, const QByteArray& png) = 0;
+    virtual void openEditor(const QString& file) = 0;
+    virtual void showPreview(const QImage& image, const QString& file) = 0;
+    // Counts a saved capture for the support prompt; called once the session has ended.
+    virtual void countCapture() = 0;
 };
 
 } // namespace glimso

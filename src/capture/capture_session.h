@@ -75,7 +75,10 @@ private:
     // While steps are recorded a capture becomes the next step instead of a saved file.
     bool capturesBecomeSteps() const;
     void finishAsStep(const QImage& processed, const std::optional<QString>& app);
-    void addToHistory(const QImage& processed, const QByteArray& png);
+    // Everything after a normal save, in order: history, editor or preview, sound, the
+    // outcome and finish, then the support count. `png` is the encoded capture when the
+    // save made one; `saved` the saved file, if any.
+    void followUpSave(const QImage& processed, const std::optional<QString>& saved, const QByteArray& png);
     void fail(const QString& message, bool permissionHint);
     void finish();
 

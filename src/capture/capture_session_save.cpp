@@ -100,10 +100,8 @@ void CaptureSession::save(const QImage& image, const std::optional<QString>& app
                          + (file ? QStringLiteral("file") : QStringLiteral("no file")) + u' ' + rawValue(format)
                          + QStringLiteral(", clipboard ")
                          + (m_settings.copyToClipboard() ? QStringLiteral("true") : QStringLiteral("false")));
-        addToHistory(done.processed, file ? file->png : QByteArray());
-        if (m_settings.playSound() && m_platform.sounds) m_platform.sounds->playCaptureSound();
-        if (onOutcome) onOutcome(DirectCaptureOutcome::saved(file ? file->path : QString()));
-        finish();
+        followUpSave(done.processed, file ? std::optional<QString>(file->path) : std::nullopt,
+                     file ? file->png : QByteArray());
     });
     watcher->setFuture(QtConcurrent::run(runSave, std::move(job)));
 }

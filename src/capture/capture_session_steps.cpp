@@ -1,7 +1,9 @@
 // The follow-ups of a finished capture that are not the save itself: the step it becomes
-// while steps are recorded, and its copy in the history.
+// while steps are recorded, or its copy in the history, the editor or preview, and the
+// support prompt's count.
 #include "capture/capture_session.h"
 
+#include "capture/follow_up_plan.h"
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
 #include "platform/platform.h"
@@ -34,17 +36,52 @@ void CaptureSession::finishAsStep(const QImage& processed, const std::optional<Q
             fail(saved.error().description(), false);
             return;
         }
-        path = saved.value();
-        addToHistory(processed, {});
+        followUpSave(processed, saved.value(), {});
+        return;
     }
     if (m_settings.playSound() && m_platform.sounds) m_platform.sounds->playCaptureSound();
     if (onOutcome) onOutcome(DirectCaptureOutcome::saved(path.value_or(QString())));
     finish();
 }
 
-void CaptureSession::addToHistory(const QImage& processed, const QByteArray& png)
+void CaptureSession::followUpSave(const QImage& processed, const std::optional<QString>& saved,
+                                  const QByteArray& png)
 {
-    if (followUps && m_settings.keepHistory()) followUps->addToHistory(processed, png);
+    FollowUpSwitches switches;
+    switches.keepHistory = followUps && m_settings.keepHistory();
+    switches.showPreview = followUps && m_settings.showPreview();
+    switches.openEditor = followUps && m_settings.openEditor();
+    switches.playSound = m_settings.playSound() && m_platform.sounds;
+    // The session may be gone once it has finished: what comes after holds no `this`.
+    CaptureFollowUps* const after = followUps;
+    std::optional<QString> history;
+    for (const FollowUp step : followUpsAfterSave(switches)) {
+        switch (step) {
+        case FollowUp::history:
+            history = after->addToHistory(processed, png);
+            break;
+        case FollowUp::editor:
+        case FollowUp::preview: {
+            const auto file = fileToShow(saved, history, [&] { return after->writeTemporaryCopy(processed, png); });
+            if (!file) break;
+            if (step == FollowUp::editor)
+                after->openEditor(*file);
+            else
+                after->showPreview(processed, *file);
+            break;
+        }
+        case FollowUp::sound:
+            m_platform.sounds->playCaptureSound();
+            break;
+        case FollowUp::finish:
+            if (onOutcome) onOutcome(DirectCaptureOutcome::saved(saved.value_or(QString())));
+            finish();
+            break;
+        case FollowUp::supportCount:
+            if (after) after->countCapture();
+            break;
+        }
+    }
 }
 
 } // namespace glimso

@@ -6,6 +6,7 @@ set -euo pipefail
 : "${GLIMSO_BIN:?GLIMSO_BIN must point at the glimso binary}"
 test_home=$(mktemp -d "${TMPDIR:-/tmp}/glimso-test.XXXXXX")
 export XDG_CONFIG_HOME=$test_home/config XDG_DATA_HOME=$test_home/data XDG_CACHE_HOME=$test_home/cache
+export XDG_STATE_HOME=$test_home/state
 # HOME too: the default save folder is ~/Downloads.
 mkdir "$test_home/home"
 export HOME=$test_home/home

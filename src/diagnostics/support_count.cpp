@@ -1,0 +1,56 @@
+#include "diagnostics/support_count.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <climits>
+
+namespace glimso::SupportCount {
+
+namespace {
+const QString countKey = QStringLiteral("supportCaptureCount");
+const QString shownKey = QStringLiteral("supportPromptShown");
+} // namespace
+
+Outcome captureFinished(const SupportState& state, bool success)
+{
+    if (!success) return {state, false};
+    SupportState next = state;
+    next.captureCount = state.captureCount < INT_MAX ? std::max(state.captureCount, 0) + 1 : INT_MAX;
+    next.promptShown = state.promptShown || next.captureCount >= kPromptAt;
+    return {next, !state.promptShown && next.captureCount >= kPromptAt};
+}
+
+QString statePath()
+{
+    // The XDG rule: a relative value is ignored.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::home().filePath(QStringLiteral(".local/state"));
+    return QDir(base).filePath(QStringLiteral("Glimso/support.json"));
+}
+
+SupportState load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject object = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    SupportState state;
+    state.captureCount = std::max(object.value(countKey).toInt(0), 0);
+    state.promptShown = object.value(shownKey).toBool(false);
+    return state;
+}
+
+bool store(const QString& path, const SupportState& state)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QJsonObject object{{countKey, state.captureCount}, {shownKey, state.promptShown}};
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+} // namespace glimso::SupportCount

@@ -1,0 +1,140 @@
+#include "style/preview_thumb_view.h"
+
+#include <QBuffer>
+#include <QCursor>
+#include <QDrag>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
+
+namespace glimso {
+
+PreviewThumbView::PreviewThumbView(const QImage& image, const QString& file, QWidget* parent)
+    : QWidget(parent), m_image(image), m_file(file)
+{
+    setToolTip(tr("Drag into a slide · click to edit"));
+    setAccessibleName(tr("Capture preview"));
+    setAccessibleDescription(tr("Drag into a slide · click to edit"));
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QMimeData* PreviewThumbView::dragData(const QString& file, const QImage& image)
+{
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file)});
+    QByteArray png;
+    QFile saved(file);
+    if (file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && saved.open(QIODevice::ReadOnly))
+        png = saved.readAll();
+    if (!png.startsWith("\x89PNG")) {
+        png.clear();
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) png.clear();
+    }
+    if (!png.isEmpty()) data->setData(QStringLiteral("image/png"), png);
+    return data;
+}
+
+void PreviewThumbView::setHovering(bool hovering)
+{
+    if (m_hovering == hovering) return;
+    m_hovering = hovering;
+    update();
+    if (onHover) onHover(hovering);
+}
+
+void PreviewThumbView::paintEvent(QPaintEvent*)
+{
+    using namespace PreviewGeometry;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = rect();
+    QPainterPath clip;
+    clip.addRoundedRect(bounds, kCornerRadius, kCornerRadius);
+    p.setClipPath(clip);
+    p.fillRect(bounds, palette().window());
+    // A capture can be huge; it is scaled once, not at every paint.
+    const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    if (m_scaled.size() != device && !m_image.isNull() && !device.isEmpty())
+        m_scaled = m_image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(bounds, m_scaled);
+    p.setClipping(false);
+    p.setPen(QPen(QColor(255, 255, 255, 153), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+    if (!m_hovering) return;
+    const QRectF close = closeButton();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 153));
+    p.drawEllipse(close);
+    // The cross, about 9 points, bold.
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c = close.center();
+    const double a = 3.5;
+    p.drawLine(c + QPointF(-a, -a), c + QPointF(a, a));
+    p.drawLine(c + QPointF(-a, a), c + QPointF(a, -a));
+}
+
+// Without a compositing manager a translucent window's corners come out black: the
+// window is shaped to its rounded outline as well.
+void PreviewThumbView::resizeEvent(QResizeEvent*)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), PreviewGeometry::kCornerRadius, PreviewGeometry::kCornerRadius);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+void PreviewThumbView::enterEvent(QEnterEvent*) { setHovering(true); }
+
+void PreviewThumbView::leaveEvent(QEvent*) { setHovering(false); }
+
+void PreviewThumbView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) m_gesture.press(event->position());
+}
+
+void PreviewThumbView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_hovering && rect().contains(event->position().toPoint())) setHovering(true);
+    if ((event->buttons() & Qt::LeftButton) && m_gesture.move(event->position())) startDrag();
+}
+
+void PreviewThumbView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    switch (m_gesture.release(event->position(), m_hovering)) {
+    case PreviewGeometry::Gesture::Release::close:
+        if (onClose) onClose();
+        break;
+    case PreviewGeometry::Gesture::Release::click:
+        if (onClick) onClick();
+        break;
+    case PreviewGeometry::Gesture::Release::none:
+        break;
+    }
+}
+
+void PreviewThumbView::startDrag()
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragData(m_file, m_image));
+    QPixmap picture = QPixmap::fromImage(m_scaled.isNull() ? m_image : m_scaled);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    drag->setPixmap(picture);
+    drag->setHotSpot(mapFromGlobal(QCursor::pos()));
+    QPointer<PreviewThumbView> self(this);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction);
+    if (!self) return;
+    // The drag replaces the release: the gesture ends here.
+    m_gesture.release({}, false);
+    if (action != Qt::IgnoreAction && onDragEnded) onDragEnded();
+}
+
+} // namespace glimso
