@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/edit_command.h"
 #include "app/steps_command.h"
 #include "capture/direct_capture.h"
 
@@ -98,6 +99,12 @@ public:
     std::function<void(const QString& text)> showStepsAlert;
     std::function<void(int steps, std::function<void(StepsRequest::Ending answer)> answer)> askStepsEnding;
     StepRecorder& stepRecorder() { return recorder_; }
+
+    // Opens an editor window on the image file, active and in front; several files may be
+    // edited at once. False, with `error`, when the file cannot be read as an image.
+    bool openEditor(const QString& path, QString* error = nullptr);
+    // `glimso edit FILE`.
+    EditReply runEdit(const QString& path);
     void openSaveFolder();
     // The permissions window; until it exists, a notice.
     void showOnboarding();

@@ -8,6 +8,8 @@
 #include "settings/settings_test_support.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
@@ -181,24 +183,28 @@ TEST_F(EditorFixture, JpegIsSavedAsJpegAndPngKeepsTransparency)
 
 TEST_F(EditorFixture, FailedSaveKeepsTheMarksTheWindowAndTheFile)
 {
-    struct Row { const char* name; bool remove; };
-    for (const Row row : {Row{"gone.png", true}, Row{"locked.png", false}}) {
+    enum class Fault { removed, readOnly, replacedByFolder };
+    struct Row { const char* name; Fault fault; };
+    for (const Row row : {Row{"gone.png", Fault::removed}, Row{"locked.png", Fault::readOnly},
+                          Row{"folder.png", Fault::replacedByFolder}}) {
+        // Root writes read-only files; that row only means something for a user.
+        if (row.fault == Fault::readOnly && ::geteuid() == 0) continue;
         const QString path = writeImage(QString::fromLatin1(row.name));
         auto window = open(path);
         ASSERT_TRUE(window);
         drag(*window, {100, 150}, {300, 150});
         const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-        if (row.remove) QFile::remove(path);
-        else ::chmod(path.toLocal8Bit().constData(), 0444);
+        if (row.fault != Fault::readOnly) QFile::remove(path);
+        if (row.fault == Fault::readOnly) ::chmod(path.toLocal8Bit().constData(), 0444);
+        if (row.fault == Fault::replacedByFolder) ASSERT_TRUE(QDir().mkdir(path));
         errors.clear();
-        if (!row.remove && ::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
         EXPECT_FALSE(window->saveResult()) << row.name;
         EXPECT_TRUE(window && window->isVisible());
         EXPECT_EQ(window->canvas().model().annotations().size(), 1u);
         EXPECT_EQ(errors.size(), 1);
         EXPECT_TRUE(errors.value(0).contains(QString::fromLatin1(row.name)));
-        EXPECT_EQ(QFile::exists(path), !row.remove);
-        if (!row.remove) {
+        EXPECT_EQ(QFileInfo(path).isFile(), row.fault == Fault::readOnly);
+        if (row.fault == Fault::readOnly) {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), before);
