@@ -6,6 +6,7 @@
 #include "editor/editor_canvas_view.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_tool_icons.h"
+#include "editor/png_reader.h"
 #include "platform/clipboard.h"
 #include "platform/sound_service.h"
 #include "settings/app_settings.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -43,6 +45,13 @@ std::optional<QImage> EditorWindow::readImage(const QString& path, QString* erro
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!reader.canRead()) return fail(QStringLiteral("not an image: ") + path);
+    if (reader.format() == "png" && size.isValid() && usableCanvasSize(QSizeF(size))) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QImage image = PngReader::decode(file.readAll());
+            if (!image.isNull()) return image;
+        }
+    }
     if (size.isValid() && !usableCanvasSize(QSizeF(size)))
         return fail(QStringLiteral("the image is too large to edit: ") + path);
     // Qt's default limit (256 MiB) turns away large but real captures.
