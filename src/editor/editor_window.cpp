@@ -6,6 +6,7 @@
 #include "editor/editor_canvas_view.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_tool_icons.h"
+#include "editor/heic_reader.h"
 #include "editor/png_reader.h"
 #include "platform/clipboard.h"
 #include "platform/sound_service.h"
@@ -32,6 +33,9 @@ namespace glimso {
 
 namespace {
 
+// HEIC files are read whole into memory; a real capture is a few megabytes.
+constexpr qint64 kMaxHeicFileBytes = 512LL * 1024 * 1024;
+
 QColor qColor(RGBA c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
 
 } // namespace
@@ -44,7 +48,14 @@ std::optional<QImage> EditorWindow::readImage(const QString& path, QString* erro
     };
     QImageReader reader(path);
     const QSize size = reader.size();
-    if (!reader.canRead()) return fail(QStringLiteral("not an image: ") + path);
+    if (!reader.canRead()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxHeicFileBytes) {
+            const QImage heic = HeicReader::decode(file.readAll());
+            if (!heic.isNull()) return heic;
+        }
+        return fail(QStringLiteral("not an image: ") + path);
+    }
     if (reader.format() == "png" && size.isValid() && usableCanvasSize(QSizeF(size))) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {

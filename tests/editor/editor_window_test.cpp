@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include "capture/image_encoders.h"
 #include "core/image.h"
 #include "editor/editor_canvas_view.h"
 #include "platform/fake/fake_clipboard.h"
@@ -212,4 +213,24 @@ TEST_F(EditorFixture, FailedSaveKeepsTheMarksTheWindowAndTheFile)
         ASSERT_TRUE(clipboard.current());
         window->close();
     }
+}
+
+TEST_F(EditorFixture, HeicOpensAndIsSavedAsHeic)
+{
+    QImage source = makeImage(120, 80);
+    source.fill(kGrey);
+    const auto bytes = ImageEncoders::heic(source, 0.9);
+    if (!bytes) GTEST_SKIP() << "no HEIC encoder here";
+    const QString path = folder.filePath("shot.heic");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*bytes);
+    file.close();
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {10, 10}, {100, 60});
+    ASSERT_TRUE(window->saveResult());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(16).mid(4, 8), QByteArray("ftypheic"));
+    EXPECT_NE(file.readAll(), bytes->mid(16));
 }

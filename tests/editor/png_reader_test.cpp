@@ -1,5 +1,8 @@
 #include "editor/png_reader.h"
 
+#include "capture/image_encoders.h"
+#include "editor/heic_reader.h"
+
 #include "core/image.h"
 
 #include <QBuffer>
@@ -38,4 +41,19 @@ TEST(PngReader, RefusesWhatIsNotAPng)
     EXPECT_TRUE(PngReader::decode(QByteArray("\x89PNG\r\n\x1a\n", 8)).isNull());
     EXPECT_TRUE(PngReader::decode("hello").isNull());
     EXPECT_TRUE(PngReader::decode({}).isNull());
+}
+
+TEST(HeicReader, ReadsWhatGlimsoWrites)
+{
+    QImage source = makeImage(64, 48);
+    source.fill(QColor(30, 120, 220));
+    const auto heic = ImageEncoders::heic(source, 0.9);
+    if (!heic) GTEST_SKIP() << "no HEIC encoder here";
+    const QImage decoded = HeicReader::decode(*heic);
+    ASSERT_EQ(decoded.size(), source.size());
+    const QColor centre = decoded.pixelColor(32, 24);
+    EXPECT_NEAR(centre.red(), 30, 8);
+    EXPECT_NEAR(centre.green(), 120, 8);
+    EXPECT_NEAR(centre.blue(), 220, 8);
+    EXPECT_TRUE(HeicReader::decode("not heic").isNull());
 }
