@@ -91,7 +91,9 @@ QImage decode(const QByteArray& bytes)
     QImage out(w, h, QImage::Format_RGBA8888);
     if (out.isNull()) return {};
     for (int y = 0; y < h; ++y) std::memcpy(out.scanLine(y), pixels + size_t(y) * size_t(stride), size_t(w) * 4);
-    return toImageFormat(out);
+    // In place: a huge capture must not be held twice.
+    out.convertTo(kImageFormat);
+    return out;
 }
 
 } // namespace glimso::HeicReader

@@ -30,7 +30,9 @@ QImage decode(const QByteArray& bytes)
     if (image.isNull()) return {};
     const size_t size = size_t(image.sizeInBytes());
     if (spng_decode_image(ctx.get(), image.bits(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) return {};
-    return toImageFormat(image);
+    // In place: a huge capture must not be held twice.
+    image.convertTo(kImageFormat);
+    return image;
 }
 
 } // namespace glimso::PngReader

@@ -234,3 +234,22 @@ TEST_F(EditorFixture, HeicOpensAndIsSavedAsHeic)
     EXPECT_EQ(file.read(16).mid(4, 8), QByteArray("ftypheic"));
     EXPECT_NE(file.readAll(), bytes->mid(16));
 }
+
+TEST_F(EditorFixture, TextOfAnyScriptIsDrawnAndSaved)
+{
+    const QString path = writeImage("text.png");
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    const QString words = QStringLiteral("مرحبا 👋 e\u0301\nשלום");
+    window->canvas().askText = [&] { return std::optional<QString>(words); };
+    QTest::keyClick(&window->canvas(), Qt::Key_T);
+    const QRectF fitted = window->canvas().fittedRect();
+    QTest::mouseClick(&window->canvas(), Qt::LeftButton, {}, (fitted.topLeft() + QPointF(20, 20)).toPoint());
+    ASSERT_EQ(window->canvas().model().annotations().size(), 1u);
+    EXPECT_EQ(window->canvas().model().annotations()[0].text, words);
+    ASSERT_TRUE(window->saveResult());
+    QRect area;
+    EXPECT_GT(changedPixels(QImage(path), &area), 100);
+    EXPECT_GE(area.top(), 15);
+    EXPECT_GE(area.left(), 10);
+}
