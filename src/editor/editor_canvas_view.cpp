@@ -77,7 +77,7 @@ const QImage& EditorCanvasView::committedLayer()
     return committed_;
 }
 
-const QImage& EditorCanvasView::scaledLayer(QSize deviceSize)
+const QImage& EditorCanvasView::scaledLayer(QSize deviceSize, double dpr)
 {
     const QImage& layer = committedLayer();
     const qint64 generation = model_.annotations().empty() ? 0 : committedGeneration_;
@@ -88,6 +88,7 @@ const QImage& EditorCanvasView::scaledLayer(QSize deviceSize)
         scaled_ = layer.scaled(deviceSize, Qt::IgnoreAspectRatio, huge ? Qt::FastTransformation : Qt::SmoothTransformation);
         scaledKey_ = key;
     }
+    if (scaled_.devicePixelRatio() != dpr) scaled_.setDevicePixelRatio(dpr);
     return scaled_;
 }
 
@@ -101,9 +102,7 @@ void EditorCanvasView::paintEvent(QPaintEvent*)
     const double dpr = devicePixelRatioF();
     const QSize deviceSize(std::max(1, int(std::lround(fitted.width() * dpr))),
                            std::max(1, int(std::lround(fitted.height() * dpr))));
-    QImage layer = scaledLayer(deviceSize);
-    layer.setDevicePixelRatio(dpr);
-    painter.drawImage(fitted.topLeft(), layer);
+    painter.drawImage(fitted.topLeft(), scaledLayer(deviceSize, dpr));
 
     const double k = fitted.width() / image_.width();
     painter.save();

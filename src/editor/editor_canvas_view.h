@@ -49,7 +49,7 @@ private:
     Point imagePointAt(QPointF viewPoint) const;
     const QImage& pixelatedIfNeeded(const std::vector<Annotation>& marks);
     const QImage& committedLayer();
-    const QImage& scaledLayer(QSize deviceSize);
+    const QImage& scaledLayer(QSize deviceSize, double dpr);
     std::optional<QString> askTextInDialog();
 
     QImage image_;

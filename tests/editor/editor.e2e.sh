@@ -72,6 +72,8 @@ drag_in_image() {
   xdotool mouseup 1
 }
 
+# Keys go through XTest to the active editor: Return closes the window on the key press, so
+# a release sent to the window itself could find it gone.
 editor_window() { xdotool search --sync --onlyvisible --name "^Edit · $1\$" | head -1; }
 
 # An arrow dragged across the middle, then Return.
@@ -83,7 +85,7 @@ expect_eq "its role is editor" "$(xprop -id "$win" WM_WINDOW_ROLE | cut -d'"' -f
 expect_eq "its class is Glimso's" "$(xprop -id "$win" WM_CLASS | cut -d= -f2)" ' "glimso", "Glimso"'
 xdotool windowactivate --sync "$win"
 drag_in_image "$win" 150 200 450 200
-xdotool key --window "$win" Return
+xdotool key Return
 wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Edit · shot.png$'"
 box=$(changed_box "$work/original.png" "$work/shot.png")
 IFS='x+' read -r bw bh bx by <<<"$box"
@@ -95,8 +97,8 @@ g edit "$work/undo.png"
 win=$(editor_window undo.png)
 xdotool windowactivate --sync "$win"
 drag_in_image "$win" 100 100 500 300
-xdotool key --window "$win" ctrl+z
-xdotool key --window "$win" Return
+xdotool key ctrl+z
+xdotool key Return
 wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Edit · undo.png$'"
 expect_eq "undo then save gives back the original pixels" "$(changed_box "$work/original.png" "$work/undo.png")" "0x0+0+0"
 
