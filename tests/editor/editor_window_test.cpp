@@ -141,8 +141,17 @@ TEST_F(EditorFixture, UndoThenSaveGivesBackTheOriginalPixels)
     auto window = open(path);
     ASSERT_TRUE(window);
     drag(*window, {100, 150}, {300, 150});
+    const QRectF fitted = window->canvas().fittedRect();
+    const QPoint onShaft = (fitted.topLeft() + QPointF(200, 150) * (fitted.width() / 400)).toPoint();
+    const auto shownAtShaft = [&] {
+        const QImage shown = window->canvas().grab().toImage();
+        return QColor(shown.pixel(onShaft * shown.devicePixelRatio()));
+    };
+    EXPECT_NE(shownAtShaft(), kGrey);
     QTest::keyClick(&window->canvas(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(window->canvas().model().annotations().empty());
+    // The cached layers follow the undo: the canvas shows the bare image again.
+    EXPECT_EQ(shownAtShaft(), kGrey);
     ASSERT_TRUE(window->saveResult());
     EXPECT_EQ(changedPixels(QImage(path)), 0);
 }
