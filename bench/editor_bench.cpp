@@ -6,6 +6,7 @@
 #include "platform/fake/fake_sound_service.h"
 #include "settings/app_settings.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -129,3 +130,37 @@ static void BM_EditorSave(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EditorSave)->Unit(benchmark::kMillisecond);
+
+// A 16000 × 12000 image: opened fitted, then one drag frame over it.
+static void BM_EditorHugeImage(benchmark::State& state)
+{
+    EditorBench bench;
+    QImage image = makeImage(16000, 12000);
+    image.fill(QColor(235, 235, 240));
+    {
+        QPainter p(&image);
+        for (int y = 0; y < image.height(); y += 97) p.fillRect(0, y, image.width(), 5, QColor(40, 40, 60));
+    }
+    const QString path = bench.dir.filePath("huge.png");
+    Saver::writeFileAt(image, path, ImageFormat::png, 0.9);
+    image = QImage();
+    double frameMs = 0;
+    for (auto _ : state) {
+        std::unique_ptr<EditorWindow> window(EditorWindow::open(path, bench.services()));
+        QImage target(window->canvas().size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&target);
+        window->canvas().render(&painter);
+        state.PauseTiming();
+        EditorCanvasModel& model = window->canvas().model();
+        model.press({1000, 1000});
+        model.dragTo({9000, 7000});
+        QElapsedTimer frame;
+        frame.start();
+        window->canvas().render(&painter);
+        frameMs = frame.nsecsElapsed() / 1e6;
+        painter.end();
+        state.ResumeTiming();
+    }
+    state.counters["drag_frame_ms"] = frameMs;
+}
+BENCHMARK(BM_EditorHugeImage)->Unit(benchmark::kMillisecond)->Iterations(1);
