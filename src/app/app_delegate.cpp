@@ -78,7 +78,10 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
-    openEditorHook = [this](const QString&) { notYetAvailable(tr("Editor")); };
+    openEditorHook = [this](const QString& path) {
+        QString error;
+        if (!openEditor(path, &error)) showNotice(error);
+    };
     followUps_->editorOpener = [this](const QString& path) {
         if (openEditorHook) openEditorHook(path);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/edit_command.h"
 #include "app/steps_command.h"
 #include "capture/direct_capture.h"
 #include "diagnostics/problem_report.h"
@@ -105,6 +106,12 @@ public:
     StepRecorder& stepRecorder() { return recorder_; }
     FloatingPreview& floatingPreview() { return *preview_; }
     SupportPrompt& supportPrompt() { return *supportPrompt_; }
+
+    // Opens an editor window on the image file, active and in front; several files may be
+    // edited at once. False, with `error`, when the file cannot be read as an image.
+    bool openEditor(const QString& path, QString* error = nullptr);
+    // `glimso edit FILE`.
+    EditReply runEdit(const QString& path);
     void openSaveFolder();
     // The permissions window; until it exists, a notice.
     void showOnboarding();
@@ -119,8 +126,8 @@ public:
     // Offers the newest report of a crash since `since`, once per report.
     void offerCrashReport(const QDateTime& since);
 
-    // Opens the editor on an image file: after a capture with `openEditor` on, and on a
-    // click on the floating preview. The editor window plugs in here.
+    // Opens the editor on an image file after a capture with `openEditor` on, and on a
+    // click on the floating preview: openEditor, a message when it fails; tests replace it.
     std::function<void(const QString& path)> openEditorHook;
     // After a capture with `showPreview` on; tests replace it.
     std::function<void(const QImage& image, const QString& file)> showPreview;

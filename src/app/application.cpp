@@ -113,6 +113,7 @@ int runApplication(int argc, char** argv)
         delegate.captureDirect(request, std::move(reply));
     };
     instance.onSteps = [&delegate](const StepsRequest& request) { return delegate.runSteps(request); };
+    instance.onEdit = [&delegate](const QString& path) { return delegate.runEdit(path); };
     QObject::connect(&delegate, &AppDelegate::quitStarted, &instance, &InstanceServer::close);
     quitSignals.onSignal = [&delegate](int signal) {
         AppLog::info(QStringLiteral("app"), QStringLiteral("signal %1").arg(signal));

@@ -21,6 +21,7 @@ namespace {
 const QByteArray kOpenVerb = QByteArrayLiteral("open ");
 const QByteArray kCaptureVerb = QByteArrayLiteral("capture ");
 const QByteArray kStepsVerb = QByteArrayLiteral("steps ");
+const QByteArray kEditVerb = QByteArrayLiteral("edit ");
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
 const QByteArray kWait = QByteArrayLiteral("wait\n");
 
@@ -161,6 +162,33 @@ std::optional<StepsReply> InstanceChannel::sendSteps(const StepsRequest& request
     return json ? stepsReplyFromJson(*json).value_or(noAnswer) : noAnswer;
 }
 
+std::optional<QString> InstanceChannel::parseEditRequest(const QByteArray& line)
+{
+    const auto json = lineBody(line, kEditVerb, kMaxCaptureLine);
+    return json ? editRequestFromJson(*json) : std::nullopt;
+}
+
+QByteArray InstanceChannel::editRequest(const QString& path)
+{
+    return kEditVerb + editRequestToJson(path) + '\n';
+}
+
+std::optional<EditReply> InstanceChannel::sendEdit(const QString& path, int connectTimeoutMs, int replyTimeoutMs)
+{
+    QLocalSocket socket;
+    if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
+    const EditReply noAnswer = EditReply::failed(QStringLiteral("the running Glimso did not answer"));
+    const QDeadlineTimer deadline(replyTimeoutMs);
+    socket.write(editRequest(path));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return noAnswer;
+    while (!socket.canReadLine())
+        if (socket.bytesAvailable() > kMaxCaptureLine || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return noAnswer;
+    const auto json = lineBody(socket.readLine(kMaxCaptureLine + 1), QByteArray(), kMaxCaptureLine);
+    return json ? editReplyFromJson(*json).value_or(noAnswer) : noAnswer;
+}
+
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
 {
     QLocalSocket socket;
@@ -259,6 +287,11 @@ void InstanceServer::readRequest(QLocalSocket* socket)
         const StepsReply reply = onSteps ? onSteps(*steps)
                                          : StepsReply::failed(QStringLiteral("Glimso is not ready to record steps"));
         socket->write(stepsReplyToJson(reply) + '\n');
+        socket->flush();
+        socket->disconnectFromServer();
+    } else if (const auto path = InstanceChannel::parseEditRequest(line)) {
+        const EditReply reply = onEdit ? onEdit(*path) : EditReply::failed(QStringLiteral("Glimso is not ready to edit"));
+        socket->write(editReplyToJson(reply) + '\n');
         socket->flush();
         socket->disconnectFromServer();
     } else {

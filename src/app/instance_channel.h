@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/edit_command.h"
 #include "app/steps_command.h"
 #include "capture/direct_capture.h"
 
@@ -68,6 +69,12 @@ std::optional<StepsRequest> parseStepsRequest(const QByteArray& line);
 QByteArray stepsRequest(const StepsRequest& request);
 std::optional<StepsReply> sendSteps(const StepsRequest& request, int connectTimeoutMs, int replyTimeoutMs);
 
+// The edit request: "edit <json>" with the file's absolute path, answered once the editor
+// is open or refused. Nothing when no instance answers within `connectTimeoutMs`.
+std::optional<QString> parseEditRequest(const QByteArray& line);
+QByteArray editRequest(const QString& path);
+std::optional<EditReply> sendEdit(const QString& path, int connectTimeoutMs, int replyTimeoutMs);
+
 } // namespace InstanceChannel
 
 // The running instance's end of the channel. Only the holder of the InstanceLock listens,
@@ -101,6 +108,9 @@ public:
 
     // Called on the main thread with each steps request; its answer goes back at once.
     std::function<StepsReply(const StepsRequest&)> onSteps;
+
+    // Called on the main thread with each file to edit; its answer goes back at once.
+    std::function<EditReply(const QString& path)> onEdit;
 
 private:
     void accept();

@@ -2,6 +2,7 @@
 
 #include "app/capture_command.h"
 #include "app/command_line.h"
+#include "app/edit_command.h"
 #include "app/instance_channel.h"
 #include "app/instance_lock.h"
 #include "app/private_folder.h"
@@ -11,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
@@ -63,6 +66,9 @@ QString helpText()
         "                          in the chosen format; prints the written path. The tray\n"
         "                          app owns the clipboard: copying from the command line\n"
         "                          arrives with the application shell\n"
+        "  edit FILE               open the editor on a PNG, JPEG or HEIC file in the\n"
+        "                          running Glimso (one is started when none runs); Save\n"
+        "                          writes the marked-up image over the file\n"
         "  steps start             start recording steps: every capture from now on is\n"
         "                          saved as the next step (Step 01.png, ...) in a new\n"
         "                          folder in the save folder; prints the folder\n"
@@ -271,12 +277,45 @@ int stepsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     return printStepsReply(*request, *reply, out, err);
 }
 
+// The editor is a window of the running Glimso, which also owns the clipboard that Copy
+// and Save write to. The file is checked here first, so a wrong argument fails at once.
+int editCommand(const QStringList& args, QTextStream& err)
+{
+    if (args.size() != 1) return usage(err, QStringLiteral("edit takes one image file"));
+    const QFileInfo info(args.first());
+    QFile file(info.absoluteFilePath());
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        err << "glimso: cannot read " << args.first() << "\n";
+        return exitUsage;
+    }
+    if (!looksLikeEditableImage(file.read(16))) {
+        err << "glimso: not an image: " << args.first() << "\n";
+        return exitUsage;
+    }
+    const QString path = info.absoluteFilePath();
+    if (InstanceChannel::editRequest(path).size() > InstanceChannel::kMaxCaptureLine)
+        return usage(err, QStringLiteral("the path is too long"));
+    QString error;
+    // Reading a very large image takes the instance a moment before it answers.
+    const auto reply = sendToInstance(
+        [&](int connectTimeoutMs) { return InstanceChannel::sendEdit(path, connectTimeoutMs, 60000); }, &error);
+    if (!reply) {
+        err << "glimso: " << error << "\n";
+        return exitFailure;
+    }
+    if (!reply->ok) {
+        err << "glimso: " << reply->error << "\n";
+        return reply->notImage ? exitUsage : exitFailure;
+    }
+    return exitOk;
+}
+
 } // namespace
 
 bool handles(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
-    return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" || command == u"steps" ||
+    return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" || command == u"steps" || command == u"edit" ||
            isLoneURL(arguments);
 }
 
@@ -295,6 +334,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (command == u"open") return openCommand(rest, out, err);
     if (command == u"capture") return captureCommand(rest, out, err);
     if (command == u"steps") return stepsCommand(rest, out, err);
+    if (command == u"edit") return editCommand(rest, err);
     if (isLoneURL(arguments)) return openCommand(arguments, out, err);
     return usage(err, QStringLiteral("unknown command: ") + command);
 }

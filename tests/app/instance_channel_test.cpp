@@ -298,3 +298,27 @@ TEST(InstanceChannel, AStepsRequestIsAnsweredAtOnce)
     EXPECT_FALSE(InstanceChannel::parseStepsRequest("steps {\"action\":\"format-disk\",\"ending\":\"ask\"}\n"));
     EXPECT_FALSE(InstanceChannel::parseStepsRequest("steps \n"));
 }
+
+TEST(InstanceChannel, AnEditRequestCarriesThePathAndTheAnswer)
+{
+    InstanceServer server;
+    QStringList received;
+    server.onEdit = [&](const QString& path) {
+        received << path;
+        return path.endsWith(".png") ? EditReply{} : EditReply::failed(QStringLiteral("not an image: ") + path, true);
+    };
+    QString why;
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+    // Any characters a file name may hold travel intact.
+    const QString png = QStringLiteral("/tmp/Shot \"1\"\n\u00e9\u200f.png");
+    for (const QString& path : {png, QStringLiteral("/tmp/notes.txt")}) {
+        auto sent = QtConcurrent::run([path] { return InstanceChannel::sendEdit(path, 3000, 30000); });
+        ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
+        ASSERT_TRUE(sent.result());
+        EXPECT_EQ(sent.result()->ok, path == png);
+        EXPECT_EQ(sent.result()->notImage, path != png);
+    }
+    EXPECT_EQ(received, (QStringList{png, QStringLiteral("/tmp/notes.txt")}));
+    EXPECT_FALSE(InstanceChannel::parseEditRequest("edit {\"path\":\"\"}\n"));
+    EXPECT_FALSE(InstanceChannel::parseEditRequest("edit {\"file\":\"/x.png\"}\n"));
+}

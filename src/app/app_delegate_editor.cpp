@@ -1,0 +1,28 @@
+#include "app/app_delegate.h"
+
+#include "diagnostics/app_log.h"
+#include "editor/editor_window.h"
+#include "platform/platform.h"
+
+namespace glimso {
+
+bool AppDelegate::openEditor(const QString& path, QString* error)
+{
+    QString why;
+    EditorWindow* window = EditorWindow::open(path, {settings_, *platform_.clipboard, *platform_.sounds}, &why);
+    if (!window) {
+        AppLog::info(QStringLiteral("editor"), why);
+        if (error) *error = why;
+        return false;
+    }
+    return true;
+}
+
+EditReply AppDelegate::runEdit(const QString& path)
+{
+    QString error;
+    if (openEditor(path, &error)) return {};
+    return EditReply::failed(error, true);
+}
+
+} // namespace glimso

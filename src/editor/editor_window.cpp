@@ -1,0 +1,248 @@
+#include "editor/editor_window.h"
+
+#include "capture/image_format_path.h"
+#include "capture/saver.h"
+#include "core/image.h"
+#include "editor/editor_canvas_view.h"
+#include "editor/editor_geometry.h"
+#include "editor/editor_tool_icons.h"
+#include "editor/heic_reader.h"
+#include "editor/png_reader.h"
+#include "platform/clipboard.h"
+#include "platform/sound_service.h"
+#include "settings/app_settings.h"
+#include "style/annotation_renderer.h"
+#include "style/canvas_limits.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace glimso {
+
+namespace {
+
+// HEIC files are read whole into memory; a real capture is a few megabytes.
+constexpr qint64 kMaxHeicFileBytes = 512LL * 1024 * 1024;
+
+QColor qColor(RGBA c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
+
+} // namespace
+
+std::optional<QImage> EditorWindow::readImage(const QString& path, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!reader.canRead()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxHeicFileBytes) {
+            const QImage heic = HeicReader::decode(file.readAll());
+            if (!heic.isNull()) return heic;
+        }
+        return fail(QStringLiteral("not an image: ") + path);
+    }
+    if (reader.format() == "png" && size.isValid() && usableCanvasSize(QSizeF(size))) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QImage image = PngReader::decode(file.readAll());
+            if (!image.isNull()) return image;
+        }
+    }
+    if (size.isValid() && !usableCanvasSize(QSizeF(size)))
+        return fail(QStringLiteral("the image is too large to edit: ") + path);
+    // Qt's default limit (256 MiB) turns away large but real captures.
+    reader.setAllocationLimit(int(kMaxCanvasPixels * 4 / (1024 * 1024)));
+    const QImage image = toImageFormat(reader.read());
+    if (image.isNull()) return fail(QStringLiteral("not an image: ") + path);
+    return image;
+}
+
+EditorWindow* EditorWindow::open(const QString& path, EditorServices services, QString* error)
+{
+    auto image = readImage(path, error);
+    if (!image) {
+        services.sounds.beep();
+        return nullptr;
+    }
+    auto* window = new EditorWindow(QFileInfo(path).absoluteFilePath(), std::move(*image), services);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->canvas().setFocus();
+    return window;
+}
+
+EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices services)
+    : path_(path), services_(services)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowRole(QStringLiteral("editor"));
+    setWindowTitle(tr("Edit · %1").arg(QFileInfo(path).fileName()));
+    setAccessibleName(windowTitle());
+
+    const Size imageSize{double(image.width()), double(image.height())};
+    canvas_ = new EditorCanvasView(std::move(image), this);
+    canvas_->beep = [this] { services_.sounds.beep(); };
+    connect(canvas_, &EditorCanvasView::toolShortcut, this, [this](int index) {
+        selectTool(static_cast<EditorTool>(index));
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildStrip());
+    layout->addWidget(canvas_, 1);
+
+    showError = [this](const QString& message) { QMessageBox::warning(this, tr("Save failed"), message); };
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const double scale = screen ? screen->devicePixelRatio() : 2;
+    const Size content = EditorGeometry::windowSize({double(available.width()), double(available.height())}, scale, imageSize);
+    resize(int(std::lround(content.width)), int(std::lround(content.height)));
+    move(available.center() - rect().center());
+
+    for (const auto& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this] { saveResult(); });
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &EditorWindow::copyResult);
+    canvas_->setFocus();
+}
+
+QWidget* EditorWindow::buildStrip()
+{
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(int(EditorGeometry::kStripHeight));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(8);
+
+    // The strip never takes the focus, so tool keys and Ctrl+Z always reach the canvas.
+    tools_ = new QButtonGroup(strip);
+    tools_->setExclusive(true);
+    for (const auto& info : kEditorTools) {
+        auto* button = new QToolButton(strip);
+        const QString tip = tr(info.tooltip);
+        button->setIcon(EditorToolIcons::icon(info.tool));
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoRaise(true);
+        button->setFixedWidth(34);
+        tools_->addButton(button, int(info.tool));
+        row->addWidget(button);
+    }
+    tools_->button(0)->setChecked(true);
+    connect(tools_, &QButtonGroup::idClicked, this, [this](int id) { selectTool(static_cast<EditorTool>(std::max(id, 0))); });
+
+    colorButton_ = new QToolButton(strip);
+    colorButton_->setIcon(EditorToolIcons::swatch(qColor(canvas_->model().color())));
+    colorButton_->setToolTip(tr("Colour"));
+    colorButton_->setAccessibleName(tr("Colour"));
+    colorButton_->setFocusPolicy(Qt::NoFocus);
+    colorButton_->setAutoRaise(true);
+    connect(colorButton_, &QToolButton::clicked, this, &EditorWindow::chooseColor);
+    row->addWidget(colorButton_);
+
+    auto* undo = new QToolButton(strip);
+    undo->setIcon(EditorToolIcons::undoIcon());
+    undo->setToolTip(tr("Undo (Ctrl+Z)"));
+    undo->setAccessibleName(tr("Undo"));
+    undo->setFocusPolicy(Qt::NoFocus);
+    undo->setAutoRaise(true);
+    connect(undo, &QToolButton::clicked, canvas_, &EditorCanvasView::undo);
+    row->addWidget(undo);
+
+    row->addStretch(1);
+
+    auto* copy = new QPushButton(tr("Copy"), strip);
+    copy->setAccessibleName(tr("Copy"));
+    copy->setToolTip(tr("Copy (Ctrl+C)"));
+    copy->setFocusPolicy(Qt::NoFocus);
+    connect(copy, &QPushButton::clicked, this, &EditorWindow::copyResult);
+    row->addWidget(copy);
+
+    auto* save = new QPushButton(tr("Save"), strip);
+    save->setAccessibleName(tr("Save"));
+    save->setToolTip(tr("Save over the file and copy to the clipboard"));
+    save->setDefault(true);
+    save->setFocusPolicy(Qt::NoFocus);
+    connect(save, &QPushButton::clicked, this, [this] { saveResult(); });
+    row->addWidget(save);
+    return strip;
+}
+
+void EditorWindow::selectTool(EditorTool tool)
+{
+    if (auto* button = tools_->button(int(tool))) button->setChecked(true);
+    canvas_->model().setTool(tool);
+    canvas_->setFocus();
+}
+
+void EditorWindow::chooseColor()
+{
+    const QColor chosen = QColorDialog::getColor(qColor(canvas_->model().color()), this, tr("Colour"));
+    if (chosen.isValid()) {
+        const QColor srgb = chosen.toRgb();
+        canvas_->model().setColor({srgb.redF(), srgb.greenF(), srgb.blueF(), 1.0});
+        colorButton_->setIcon(EditorToolIcons::swatch(qColor(canvas_->model().color())));
+    }
+    canvas_->setFocus();
+}
+
+QImage EditorWindow::result() const
+{
+    const auto& model = canvas_->model();
+    return AnnotationRenderer::render(canvas_->image(), model.annotations(), model.crop());
+}
+
+void EditorWindow::copyResult()
+{
+    services_.clipboard.setImage(result());
+    if (services_.settings.playSound()) services_.sounds.playCaptureSound();
+}
+
+bool EditorWindow::saveResult()
+{
+    if (canvas_->model().dragging()) return false;
+    const QImage image = result();
+    const ImageFormat format = ImageEncoders::formatForPath(path_).value_or(ImageFormat::png);
+    const QString name = QFileInfo(path_).fileName();
+    // A file deleted meanwhile is not brought back from the editor's copy behind the
+    // user's back; they may have meant it.
+    const bool exists = QFileInfo::exists(path_);
+    const auto written = exists ? Saver::writeFileAt(image, path_, format, services_.settings.lossyQuality())
+                                : Saver::Result<Saver::WrittenFile>(Saver::SaveError::write());
+    // The result goes to the clipboard in every case, so a failed save loses nothing.
+    if (written.ok() && !written.value().png.isEmpty())
+        services_.clipboard.setPngImage(written.value().png, image);
+    else
+        services_.clipboard.setImage(image);
+    if (!written.ok()) {
+        services_.sounds.beep();
+        const QString why = exists ? tr("The file “%1” could not be written.").arg(name)
+                                   : tr("The file “%1” no longer exists.").arg(name);
+        showError(why + QLatin1Char(' ') + tr("Your marks are kept, and the marked-up image is on the clipboard."));
+        return false;
+    }
+    if (services_.settings.playSound()) services_.sounds.playCaptureSound();
+    close();
+    return true;
+}
+
+} // namespace glimso

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "editor/editor_tool.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QToolButton;
+
+namespace glimso {
+
+class AppSettings;
+class Clipboard;
+class EditorCanvasView;
+class SoundService;
+
+// What an editor needs of the resident process.
+struct EditorServices {
+    AppSettings& settings;
+    Clipboard& clipboard;
+    SoundService& sounds;
+};
+
+// One file's editor: the tool strip over the canvas. Save writes the marked-up image over
+// the file, in the file's own format, atomically; a failed save says why and keeps the
+// window and its marks. The window deletes itself when closed; unsaved marks are dropped.
+class EditorWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The file's first image, in Glimso's pixel format; nothing, with `error`, when the file
+    // cannot be read as an image or is too large to edit.
+    static std::optional<QImage> readImage(const QString& path, QString* error);
+
+    // Opens an editor on the file, shown and active; null (with `error`) when it is not
+    // an image.
+    static EditorWindow* open(const QString& path, EditorServices services, QString* error = nullptr);
+
+    EditorWindow(const QString& path, QImage image, EditorServices services);
+
+    const QString& path() const { return path_; }
+    EditorCanvasView& canvas() { return *canvas_; }
+    void selectTool(EditorTool tool);
+
+    // The image with the marks and the crop, as Copy and Save write it.
+    QImage result() const;
+    void copyResult();
+    // True when the file was written (the window then closes).
+    bool saveResult();
+
+    // Shows why a save failed; a message box by default.
+    std::function<void(const QString& message)> showError;
+
+private:
+    QWidget* buildStrip();
+    void chooseColor();
+
+    QString path_;
+    EditorServices services_;
+    EditorCanvasView* canvas_ = nullptr;
+    QButtonGroup* tools_ = nullptr;
+    QToolButton* colorButton_ = nullptr;
+};
+
+} // namespace glimso

@@ -1,0 +1,44 @@
+#include "app_delegate_test_support.h"
+
+#include "editor/editor_window.h"
+
+#include <QApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace glimso;
+
+namespace {
+
+QList<EditorWindow*> editors()
+{
+    QList<EditorWindow*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* editor = qobject_cast<EditorWindow*>(widget); editor && editor->isVisible()) found << editor;
+    return found;
+}
+
+} // namespace
+
+TEST(AppDelegateEditor, OpensOneEditorPerFileAndRefusesOtherFiles)
+{
+    Controller c;
+    QImage image(64, 48, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const QString a = c.temp.dir.filePath("a.png");
+    const QString b = c.temp.dir.filePath("b.png");
+    ASSERT_TRUE(image.save(a) && image.save(b));
+    EXPECT_TRUE(c.delegate.openEditor(a));
+    EXPECT_TRUE(c.delegate.openEditor(b));
+    EXPECT_EQ(editors().size(), 2);
+
+    QFile text(c.temp.dir.filePath("notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    const EditReply reply = c.delegate.runEdit(text.fileName());
+    EXPECT_FALSE(reply.ok);
+    EXPECT_TRUE(reply.notImage);
+    EXPECT_EQ(editors().size(), 2);
+    for (auto* editor : editors()) editor->close();
+}

@@ -1,0 +1,264 @@
+#include "editor/editor_window.h"
+
+#include "capture/image_encoders.h"
+#include "core/image.h"
+#include "editor/editor_canvas_view.h"
+#include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_sound_service.h"
+#include "settings/app_settings.h"
+#include "settings/settings_test_support.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QImageReader>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace glimso;
+
+namespace {
+
+const QColor kGrey(200, 200, 200);
+
+// An editor on a grey PNG in a temporary folder, with fake services.
+struct EditorFixture : ::testing::Test {
+    TempSettings temp;
+    std::unique_ptr<AppSettings> settings = temp.open();
+    FakeClipboard clipboard;
+    FakeSoundService sounds;
+    QTemporaryDir folder;
+    QStringList errors;
+
+    QString writeImage(const QString& name, QSize size = {400, 300})
+    {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(kGrey);
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    QPointer<EditorWindow> open(const QString& path)
+    {
+        QString error;
+        QPointer<EditorWindow> window = EditorWindow::open(path, {*settings, clipboard, sounds}, &error);
+        EXPECT_TRUE(window) << error.toStdString();
+        if (window) window->showError = [this](const QString& message) { errors << message; };
+        return window;
+    }
+
+    // Drags on the canvas between two image points.
+    static void drag(EditorWindow& window, QPointF from, QPointF to)
+    {
+        EditorCanvasView& canvas = window.canvas();
+        const QRectF fitted = canvas.fittedRect();
+        const double k = fitted.width() / canvas.image().width();
+        const auto view = [&](QPointF p) { return (fitted.topLeft() + p * k).toPoint(); };
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, view(from));
+        QTest::mouseMove(&canvas, view((from + to) / 2));
+        QTest::mouseMove(&canvas, view(to));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, view(to));
+    }
+
+    static int changedPixels(const QImage& image, QRect* area = nullptr)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)) != kGrey) {
+                    ++count;
+                    if (area) *area |= QRect(x, y, 1, 1);
+                }
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorFixture, WindowIsNamedForTheFileAndItsControls)
+{
+    auto window = open(writeImage("shot.png"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Edit · shot.png"));
+    EXPECT_EQ(window->windowRole(), QStringLiteral("editor"));
+    QStringList names;
+    for (auto* button : window->findChildren<QAbstractButton*>()) {
+        names << button->accessibleName();
+        EXPECT_FALSE(button->icon().isNull() && button->text().isEmpty()) << button->accessibleName().toStdString();
+    }
+    for (const char* name : {"Arrow (A)", "Crop (C)", "Undo", "Copy", "Save"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    window->close();
+}
+
+TEST_F(EditorFixture, NonImageIsRefusedWithBeep)
+{
+    QFile file(folder.filePath("notes.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    QString error;
+    EXPECT_FALSE(EditorWindow::open(file.fileName(), {*settings, clipboard, sounds}, &error));
+    EXPECT_TRUE(error.startsWith("not an image")) << error.toStdString();
+    EXPECT_EQ(sounds.played(), QStringList{"beep"});
+}
+
+TEST_F(EditorFixture, CanvasShowsTheDraggedArrowAndSaveWritesItOnlyThere)
+{
+    const QString path = writeImage("shot.png");
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    ASSERT_EQ(window->canvas().model().annotations().size(), 1u);
+
+    // The canvas draws the mark where the image shows it.
+    const QImage shown = window->canvas().grab().toImage();
+    const QRectF fitted = window->canvas().fittedRect();
+    const double k = fitted.width() / 400;
+    const QPoint onShaft = (fitted.topLeft() + QPointF(200, 150) * k).toPoint() * shown.devicePixelRatio();
+    EXPECT_GT(QColor(shown.pixel(onShaft)).red(), 200);
+    EXPECT_LT(QColor(shown.pixel(onShaft)).green(), 120);
+
+    ASSERT_TRUE(window->saveResult());
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    const QImage saved(path);
+    QRect area;
+    EXPECT_GT(changedPixels(saved, &area), 200);
+    EXPECT_TRUE(QRect(90, 120, 220, 60).contains(area)) << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+    ASSERT_TRUE(clipboard.current());
+    EXPECT_EQ(clipboard.current()->image.size(), QSize(400, 300));
+}
+
+TEST_F(EditorFixture, UndoThenSaveGivesBackTheOriginalPixels)
+{
+    const QString path = writeImage("shot.png");
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    const QRectF fitted = window->canvas().fittedRect();
+    const QPoint onShaft = (fitted.topLeft() + QPointF(200, 150) * (fitted.width() / 400)).toPoint();
+    const auto shownAtShaft = [&] {
+        const QImage shown = window->canvas().grab().toImage();
+        return QColor(shown.pixel(onShaft * shown.devicePixelRatio()));
+    };
+    EXPECT_NE(shownAtShaft(), kGrey);
+    QTest::keyClick(&window->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(window->canvas().model().annotations().empty());
+    // The cached layers follow the undo: the canvas shows the bare image again.
+    EXPECT_EQ(shownAtShaft(), kGrey);
+    ASSERT_TRUE(window->saveResult());
+    EXPECT_EQ(changedPixels(QImage(path)), 0);
+}
+
+TEST_F(EditorFixture, ToolKeysSwitchTheStripAndShiftDoesNot)
+{
+    auto window = open(writeImage("shot.png"));
+    ASSERT_TRUE(window);
+    QTest::keyClick(&window->canvas(), Qt::Key_C);
+    EXPECT_EQ(window->canvas().model().tool(), EditorTool::crop);
+    QTest::keyClick(&window->canvas(), Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_EQ(window->canvas().model().tool(), EditorTool::crop);
+    drag(*window, {50, 50}, {250, 150});
+    ASSERT_TRUE(window->saveResult());
+    EXPECT_EQ(QImageReader(folder.filePath("shot.png")).size(), QSize(200, 100));
+}
+
+TEST_F(EditorFixture, JpegIsSavedAsJpegAndPngKeepsTransparency)
+{
+    const QString jpg = writeImage("shot.jpg");
+    auto window = open(jpg);
+    ASSERT_TRUE(window);
+    drag(*window, {10, 10}, {200, 200});
+    ASSERT_TRUE(window->saveResult());
+    EXPECT_EQ(QImageReader(jpg).format(), "jpeg");
+
+    QImage clear(50, 40, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    const QString png = folder.filePath("clear.png");
+    ASSERT_TRUE(clear.save(png));
+    window = open(png);
+    ASSERT_TRUE(window);
+    drag(*window, {5, 5}, {45, 35});
+    ASSERT_TRUE(window->saveResult());
+    const QImage saved(png);
+    EXPECT_TRUE(saved.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(saved.pixel(25, 2)), 0);
+}
+
+TEST_F(EditorFixture, FailedSaveKeepsTheMarksTheWindowAndTheFile)
+{
+    enum class Fault { removed, readOnly, replacedByFolder };
+    struct Row { const char* name; Fault fault; };
+    for (const Row row : {Row{"gone.png", Fault::removed}, Row{"locked.png", Fault::readOnly},
+                          Row{"folder.png", Fault::replacedByFolder}}) {
+        // Root writes read-only files; that row only means something for a user.
+        if (row.fault == Fault::readOnly && ::geteuid() == 0) continue;
+        const QString path = writeImage(QString::fromLatin1(row.name));
+        auto window = open(path);
+        ASSERT_TRUE(window);
+        drag(*window, {100, 150}, {300, 150});
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        if (row.fault != Fault::readOnly) QFile::remove(path);
+        if (row.fault == Fault::readOnly) ::chmod(path.toLocal8Bit().constData(), 0444);
+        if (row.fault == Fault::replacedByFolder) ASSERT_TRUE(QDir().mkdir(path));
+        errors.clear();
+        EXPECT_FALSE(window->saveResult()) << row.name;
+        EXPECT_TRUE(window && window->isVisible());
+        EXPECT_EQ(window->canvas().model().annotations().size(), 1u);
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.value(0).contains(QString::fromLatin1(row.name)));
+        EXPECT_EQ(QFileInfo(path).isFile(), row.fault == Fault::readOnly);
+        if (row.fault == Fault::readOnly) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+        }
+        ASSERT_TRUE(clipboard.current());
+        window->close();
+    }
+}
+
+TEST_F(EditorFixture, HeicOpensAndIsSavedAsHeic)
+{
+    QImage source = makeImage(120, 80);
+    source.fill(kGrey);
+    const auto bytes = ImageEncoders::heic(source, 0.9);
+    if (!bytes) GTEST_SKIP() << "no HEIC encoder here";
+    const QString path = folder.filePath("shot.heic");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*bytes);
+    file.close();
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {10, 10}, {100, 60});
+    ASSERT_TRUE(window->saveResult());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(16).mid(4, 8), QByteArray("ftypheic"));
+    EXPECT_NE(file.readAll(), bytes->mid(16));
+}
+
+TEST_F(EditorFixture, TextOfAnyScriptIsDrawnAndSaved)
+{
+    const QString path = writeImage("text.png");
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    const QString words = QStringLiteral("مرحبا 👋 e\u0301\nשלום");
+    window->canvas().askText = [&] { return std::optional<QString>(words); };
+    QTest::keyClick(&window->canvas(), Qt::Key_T);
+    const QRectF fitted = window->canvas().fittedRect();
+    QTest::mouseClick(&window->canvas(), Qt::LeftButton, {}, (fitted.topLeft() + QPointF(20, 20)).toPoint());
+    ASSERT_EQ(window->canvas().model().annotations().size(), 1u);
+    EXPECT_EQ(window->canvas().model().annotations()[0].text, words);
+    ASSERT_TRUE(window->saveResult());
+    QRect area;
+    EXPECT_GT(changedPixels(QImage(path), &area), 100);
+    EXPECT_GE(area.top(), 15);
+    EXPECT_GE(area.left(), 10);
+}
