@@ -1,6 +1,7 @@
 #include "app_delegate_test_support.h"
 
 #include "editor/editor_window.h"
+#include "style/floating_preview.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,4 +42,24 @@ TEST(AppDelegateEditor, OpensOneEditorPerFileAndRefusesOtherFiles)
     EXPECT_TRUE(reply.notImage);
     EXPECT_EQ(editors().size(), 2);
     for (auto* editor : editors()) editor->close();
+}
+
+// A click on the floating preview opens the editor on its file; a file that went away
+// meanwhile says why instead.
+TEST(AppDelegateEditor, ThePreviewsClickOpensTheEditor)
+{
+    Controller c;
+    QImage image(64, 48, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const QString shot = c.temp.dir.filePath("shot.png");
+    ASSERT_TRUE(image.save(shot));
+    ASSERT_TRUE(c.delegate.floatingPreview().onClick);
+    c.delegate.floatingPreview().onClick(shot);
+    ASSERT_EQ(editors().size(), 1);
+    EXPECT_TRUE(editors().first()->windowTitle().contains("shot.png"));
+    editors().first()->close();
+
+    c.delegate.floatingPreview().onClick(c.temp.dir.filePath("gone.png"));
+    EXPECT_TRUE(editors().isEmpty());
+    EXPECT_EQ(c.notices.size(), 1);
 }
