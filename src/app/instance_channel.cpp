@@ -62,6 +62,23 @@ bool connectToInstance(QLocalSocket& socket, int timeoutMs)
     return false;
 }
 
+// One request line and its one-line answer: nothing when no Glimso runs, an empty answer
+// when it does not reply in time or replies with something too long.
+std::optional<std::optional<QByteArray>> exchangeLines(const QByteArray& request, int connectTimeoutMs,
+                                                       int replyTimeoutMs)
+{
+    QLocalSocket socket;
+    if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
+    const QDeadlineTimer deadline(replyTimeoutMs);
+    socket.write(request);
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return std::optional<QByteArray>();
+    while (!socket.canReadLine())
+        if (socket.bytesAvailable() > InstanceChannel::kMaxCaptureLine || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return std::optional<QByteArray>();
+    return lineBody(socket.readLine(InstanceChannel::kMaxCaptureLine + 1), QByteArray(), InstanceChannel::kMaxCaptureLine);
+}
+
 } // namespace
 
 QString InstanceChannel::socketPath(const QString& folder) { return folder + QStringLiteral("/instance"); }
@@ -148,18 +165,10 @@ QByteArray InstanceChannel::stepsRequest(const StepsRequest& request)
 std::optional<StepsReply> InstanceChannel::sendSteps(const StepsRequest& request, int connectTimeoutMs,
                                                      int replyTimeoutMs)
 {
-    QLocalSocket socket;
-    if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
+    const auto answer = exchangeLines(stepsRequest(request), connectTimeoutMs, replyTimeoutMs);
+    if (!answer) return std::nullopt;
     const StepsReply noAnswer = StepsReply::failed(QStringLiteral("the running Glimso did not answer"));
-    const QDeadlineTimer deadline(replyTimeoutMs);
-    socket.write(stepsRequest(request));
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return noAnswer;
-    while (!socket.canReadLine())
-        if (socket.bytesAvailable() > kMaxCaptureLine || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return noAnswer;
-    const auto json = lineBody(socket.readLine(kMaxCaptureLine + 1), QByteArray(), kMaxCaptureLine);
-    return json ? stepsReplyFromJson(*json).value_or(noAnswer) : noAnswer;
+    return *answer ? stepsReplyFromJson(**answer).value_or(noAnswer) : noAnswer;
 }
 
 std::optional<QString> InstanceChannel::parseEditRequest(const QByteArray& line)
@@ -175,18 +184,10 @@ QByteArray InstanceChannel::editRequest(const QString& path)
 
 std::optional<EditReply> InstanceChannel::sendEdit(const QString& path, int connectTimeoutMs, int replyTimeoutMs)
 {
-    QLocalSocket socket;
-    if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
+    const auto answer = exchangeLines(editRequest(path), connectTimeoutMs, replyTimeoutMs);
+    if (!answer) return std::nullopt;
     const EditReply noAnswer = EditReply::failed(QStringLiteral("the running Glimso did not answer"));
-    const QDeadlineTimer deadline(replyTimeoutMs);
-    socket.write(editRequest(path));
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return noAnswer;
-    while (!socket.canReadLine())
-        if (socket.bytesAvailable() > kMaxCaptureLine || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return noAnswer;
-    const auto json = lineBody(socket.readLine(kMaxCaptureLine + 1), QByteArray(), kMaxCaptureLine);
-    return json ? editReplyFromJson(*json).value_or(noAnswer) : noAnswer;
+    return *answer ? editReplyFromJson(**answer).value_or(noAnswer) : noAnswer;
 }
 
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
