@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps configure build run test test-unit bench install package clean
+.PHONY: all deps configure build run test test-unit bench fuzz install package clean
 
 all: build
 
@@ -28,6 +28,10 @@ test-unit: build
 
 bench: build
 	@$(BUILD)/bench/glimso_bench
+
+# Mutated crash reports against the report parser, for FUZZ_SECONDS (60).
+fuzz: build
+	@$(BUILD)/bench/glimso_crash_fuzz $(or $(FUZZ_SECONDS),60)
 
 install: build
 	@cmake --install $(BUILD)
