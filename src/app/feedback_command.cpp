@@ -2,8 +2,6 @@
 
 #include "app/command_line.h"
 #include "app/private_folder.h"
-#include "diagnostics/app_log.h"
-#include "diagnostics/current_user.h"
 #include "diagnostics/feedback.h"
 
 namespace glimso {
@@ -23,12 +21,8 @@ int runFeedbackCommand(const QStringList& arguments, QTextStream& out, QTextStre
     if (print && arguments[1] != u"--print") return CommandLine::usage(err, wrongUse);
 
     if (print) {
-        const ReportEnvironment env = ReportEnvironment::current();
-        const QStringList log = kind == ReportKind::suggestion ? QStringList() : AppLog::recentLines(200);
-        const QString report =
-            ProblemReport::text(kind, env, std::nullopt, log, CurrentUser::loginName(), CurrentUser::homePath());
-        out << "Subject: " << ProblemReport::subject(kind, env.appVersion) << "\n\n"
-            << Feedback::body(kind, report);
+        const Feedback::Draft draft = Feedback::draft(kind, std::nullopt);
+        out << "Subject: " << draft.subject << "\n\n" << draft.body;
         return CommandLine::exitOk;
     }
     const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();

@@ -30,15 +30,19 @@ QUrl mailtoUrl(const QString& to, const QString& subject, const QString& body)
     return url;
 }
 
-Composed compose(ReportKind kind, const std::optional<CrashSummary>& crash, MailComposer& mail,
-                 FileViewer* files, const QString& reportFolder)
+Draft draft(ReportKind kind, const std::optional<CrashSummary>& crash)
 {
     const ReportEnvironment env = ReportEnvironment::current();
     const QStringList logLines = kind == ReportKind::suggestion ? QStringList() : AppLog::recentLines(kLogLines);
     const QString report =
         ProblemReport::text(kind, env, crash, logLines, CurrentUser::loginName(), CurrentUser::homePath());
-    const QString subject = ProblemReport::subject(kind, env.appVersion);
-    const QString text = body(kind, report);
+    return {ProblemReport::subject(kind, env.appVersion), body(kind, report), report};
+}
+
+Composed compose(ReportKind kind, const std::optional<CrashSummary>& crash, MailComposer& mail,
+                 FileViewer* files, const QString& reportFolder)
+{
+    const auto [subject, text, report] = draft(kind, crash);
 
     Composed composed;
     if (kind != ReportKind::suggestion && !reportFolder.isEmpty()) {
