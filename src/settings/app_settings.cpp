@@ -1,5 +1,6 @@
 #include "settings/app_settings.h"
 
+#include "diagnostics/app_log.h"
 #include "settings/save_folder.h"
 #include "settings/setting_entries.h"
 
@@ -80,10 +81,25 @@ AppSettings::AppSettings(std::unique_ptr<UserDefaults> defaults, QObject* parent
     showPreview_ = d.boolValue("showPreview").value_or(false);
     styleEnabled_ = d.boolValue("styleEnabled").value_or(false);
     style_ = StylePreset::standard();
-    if (auto data = load("style"))
-        if (auto preset = StylePresetJson::decode(*data)) style_ = *preset;
-    if (auto data = load("stylePresets"))
-        if (auto list = StylePresetJson::decodeList(*data)) stylePresets_ = *list;
+    if (auto data = load("style")) {
+        if (auto preset = StylePresetJson::decode(*data))
+            style_ = *preset;
+        else
+            AppLog::info(QStringLiteral("app"), QStringLiteral("stored style unreadable, the default look is used"));
+    }
+    // Presets that do not read are left out; the others stay. The stored text keeps them
+    // all until the list is next written.
+    if (auto data = load("stylePresets")) {
+        if (auto list = StylePresetJson::decodeReadable(*data)) {
+            stylePresets_ = list->presets;
+            if (list->unreadable > 0)
+                AppLog::info(QStringLiteral("app"), QStringLiteral("%1 of %2 saved style presets unreadable, left out")
+                                                        .arg(list->unreadable)
+                                                        .arg(list->unreadable + list->presets.size()));
+        } else {
+            AppLog::info(QStringLiteral("app"), QStringLiteral("saved style presets unreadable, none are shown"));
+        }
+    }
     language_ = launchLanguage_ = storedLanguage();
     hotKey_ = storedHotKey("hotKeyCode", "hotKeyModifiers", "hotKeyLabel",
                            HotKeyCombo::defaultCapture());

@@ -233,7 +233,12 @@ std::vector<SettingEntry> makeEntries()
                  },
                  setter<QList<StylePreset>>(
                      parseStyleList, [](AppSettings& s, const QList<StylePreset>& p) { s.setStylePresets(p); }),
-                 readsDataAs(StylePresetJson::decodeList)});
+                 // As the store reads it: the presets that read are kept.
+                 [](const QVariant& v) {
+                     const auto data = StoredValue::toData(v);
+                     const auto list = data ? StylePresetJson::decodeReadable(*data) : std::nullopt;
+                     return list && (!list->presets.isEmpty() || list->unreadable == 0);
+                 }});
     e.push_back(enumEntry("outputScale", &AppSettings::outputScale, &AppSettings::setOutputScale));
     e.push_back(integerEntry("maxWidth", &AppSettings::maxWidth, &AppSettings::setMaxWidth, 0,
                              SettingEntries::kMaxMaxWidth));

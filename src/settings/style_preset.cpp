@@ -157,5 +157,21 @@ std::optional<QList<StylePreset>> decodeList(const QByteArray& data)
     return out;
 }
 
+std::optional<ReadableList> decodeReadable(const QByteArray& data)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
+    ReadableList out;
+    for (const QJsonValue& v : doc.array()) {
+        const auto p = v.isObject() ? fromJson(v.toObject()) : std::nullopt;
+        if (p)
+            out.presets.append(*p);
+        else
+            ++out.unreadable;
+    }
+    return out;
+}
+
 } // namespace StylePresetJson
 } // namespace glimso

@@ -71,6 +71,14 @@ std::optional<StylePreset> decode(const QByteArray& data);
 QByteArray encodeList(const QList<StylePreset>& presets);
 // The whole list, or nothing when the data or any element is unreadable.
 std::optional<QList<StylePreset>> decodeList(const QByteArray& data);
+
+// The readable elements of a stored list and how many were left out; nothing when the
+// data is not a JSON array at all. One damaged preset must not cost the user the others.
+struct ReadableList {
+    QList<StylePreset> presets;
+    int unreadable = 0;
+};
+std::optional<ReadableList> decodeReadable(const QByteArray& data);
 }
 
 } // namespace glimso

@@ -1,6 +1,8 @@
 #include "settings_test_support.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -206,4 +208,23 @@ TEST(AppSettings, AnUnwritableFolderDoesNotCrash)
     AppSettings s(std::make_unique<UserDefaults>("/proc/no-such-folder/Glimso.conf"));
     s.setFormat(ImageFormat::jpeg);
     EXPECT_EQ(s.format(), ImageFormat::jpeg);
+}
+
+TEST(AppSettings, AnUnreadableSavedPresetIsLeftOutAndTheOthersKept)
+{
+    StylePreset good = StylePreset::makeNew();
+    good.name = "Good";
+    QJsonObject broken = StylePresetJson::toJson(StylePreset::makeNew());
+    broken.remove("shadowOpacity");
+    const QByteArray list = "[" + StylePresetJson::encode(good) + ","
+        + QJsonDocument(broken).toJson(QJsonDocument::Compact) + ",42]";
+    TempSettings temp;
+    temp.open()->store("stylePresets", list);
+
+    const auto s = temp.open();
+    EXPECT_EQ(s->stylePresets(), QList<StylePreset>{good});
+    // The stored text stays as it was until the list is written; a file holding it alone
+    // still counts as a settings file.
+    EXPECT_TRUE(temp.text().contains("42"));
+    EXPECT_TRUE(s->d().movedAsideTo().isEmpty());
 }
