@@ -16,7 +16,14 @@ ColorWell::ColorWell(const QString& accessibleName, std::function<void(const RGB
     setAutoDefault(false);
     setIconSize(QSize(36, 14));
     connect(this, &QPushButton::clicked, this, [this, accessibleName] {
-        choose(QColorDialog::getColor(StyleForm::shownColor(m_color), this, accessibleName));
+        // Window-modal and deleted on close, so the settings window may close under it.
+        auto* dialog = new QColorDialog(StyleForm::shownColor(m_color), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle(accessibleName);
+        dialog->setWindowRole(QStringLiteral("color"));
+        dialog->setOption(QColorDialog::ShowAlphaChannel, false);
+        connect(dialog, &QColorDialog::colorSelected, this, &ColorWell::choose);
+        dialog->open();
     });
     setColor(m_color);
 }

@@ -46,6 +46,9 @@ HotKeyRecorderWidget::HotKeyRecorderWidget(AppSettings& settings, HotKeyManager&
     m_message->setFont(captionFont(font()));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As wide as its text on one line when there is room, wrapped when there is not.
+    m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_button = new QPushButton(this);
     m_button->setMinimumWidth(110);
@@ -62,8 +65,9 @@ HotKeyRecorderWidget::HotKeyRecorderWidget(AppSettings& settings, HotKeyManager&
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
+    layout->addStretch(1);
     layout->addWidget(m_icon);
-    layout->addWidget(m_message, 1, Qt::AlignRight);
+    layout->addWidget(m_message, 1);
     layout->addWidget(m_button);
     layout->addWidget(m_reset);
 
@@ -78,8 +82,8 @@ HotKeyRecorderWidget::HotKeyRecorderWidget(AppSettings& settings, HotKeyManager&
 
 HotKeyRecorderWidget::~HotKeyRecorderWidget()
 {
+    m_recorder->stop(); // gives the keyboard back through refresh()
     if (m_grabbing) releaseKeyboard();
-    m_recorder->stop();
 }
 
 void HotKeyRecorderWidget::toggleRecording()
@@ -115,6 +119,7 @@ void HotKeyRecorderWidget::refresh()
 
     const HotKeyRecorder::Message message = m_recorder->message();
     m_message->setText(message.text);
+    m_message->setMaximumWidth(QFontMetrics(m_message->font()).horizontalAdvance(message.text) + 4);
     m_message->setAccessibleName(message.text);
     m_message->setVisible(message.kind != HotKeyRecorder::MessageKind::none);
     m_icon->setVisible(message.kind == HotKeyRecorder::MessageKind::taken);

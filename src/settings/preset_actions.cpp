@@ -39,7 +39,7 @@ QString nameForNewPreset(const QString& typedName, qsizetype savedCount)
 {
     const QString name = trimmedName(typedName);
     if (!name.isEmpty()) return name;
-    return QCoreApplication::translate("StyleSettingsView", "Preset %1").arg(savedCount + 1);
+    return QCoreApplication::translate("glimso::StyleSettingsView", "Preset %1").arg(savedCount + 1);
 }
 
 QList<StylePreset> savedCurrent(const StylePreset& current, const QString& typedName,

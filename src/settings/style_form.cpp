@@ -25,8 +25,8 @@ QString valueText(double value, bool percent)
     // 29 %; adding 0.0 turns -0 into 0.
     const double whole = std::isfinite(shown) ? std::trunc(shown + std::copysign(1e-9, shown)) + 0.0 : 0.0;
     const QString number = QString::number(whole, 'f', 0);
-    return percent ? QCoreApplication::translate("StyleSettingsView", "%1 %").arg(number)
-                   : QCoreApplication::translate("StyleSettingsView", "%1 pt").arg(number);
+    return percent ? QCoreApplication::translate("glimso::StyleSettingsView", "%1 %").arg(number)
+                   : QCoreApplication::translate("glimso::StyleSettingsView", "%1 pt").arg(number);
 }
 
 double SliderScale::valueAt(int position) const
