@@ -3,6 +3,7 @@
 #include "platform/accessibility_service.h"
 #include "selection/popup_geometry.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 // The detector's accessibility walks: focus chain, menu outline and the chain under the
@@ -60,7 +61,7 @@ QString labelFor(const QString& role, const std::optional<QString>& subrole)
 {
     QString label;
     if (role == QLatin1String("AXWindow"))
-        label = QStringLiteral("Window");
+        return QCoreApplication::translate("OverlayModel", "Window");
     else if (subrole)
         label = role + QStringLiteral(" · ") + *subrole;
     else
