@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>The X server refused the screen image (error %1).</source>
-        <translation>X sunucusu ekran görüntüsünü vermedi (hata %1).</translation>
+        <translation>X sunucusu ekran görüntüsü isteğini reddetti (hata %1).</translation>
     </message>
     <message>
         <source>Not enough memory for the image.</source>
@@ -599,11 +599,11 @@
     </message>
     <message>
         <source>Enjoying Glimso?</source>
-        <translation>Glimso&apos;yu beğendiniz mi?</translation>
+        <translation>Glimso&apos;dan memnun musunuz?</translation>
     </message>
     <message>
         <source>Glimso is free and built by one developer. If it saves you time, you can support its development.</source>
-        <translation>Glimso ücretsizdir ve tek bir geliştirici tarafından geliştiriliyor. Size zaman kazandırıyorsa geliştirilmesine destek olabilirsiniz.</translation>
+        <translation>Glimso ücretsiz ve tek bir geliştiricinin emeği. Size zaman kazandırıyorsa geliştirilmesine destek olabilirsiniz.</translation>
     </message>
     <message>
         <source>Not now</source>
@@ -614,7 +614,7 @@
     <name>glimso::TextReader</name>
     <message>
         <source>This Glimso has no text recognizer.</source>
-        <translation>Bu Glimso&apos;da metin tanıyıcı yok.</translation>
+        <translation>Bu Glimso sürümünde metin tanıyıcı yok.</translation>
     </message>
 </context>
 </TS>
