@@ -23,15 +23,22 @@ struct EditorToolInfo {
 
 // The tool strip, in order.
 inline constexpr std::array<EditorToolInfo, 8> kEditorTools{{
-    {EditorTool::arrow, 'a', {"draw-arrow", "draw-arrow-forward"}, QT_TRANSLATE_NOOP("glimso::EditorWindow", "Arrow (A)")},
-    {EditorTool::box, 'r', {"draw-rectangle", "draw-square"}, QT_TRANSLATE_NOOP("glimso::EditorWindow", "Box (R)")},
-    {EditorTool::text, 't', {"draw-text", "insert-text"}, QT_TRANSLATE_NOOP("glimso::EditorWindow", "Text (T)")},
-    {EditorTool::highlight, 'h', {"draw-highlight", "format-text-highlight"}, QT_TRANSLATE_NOOP("glimso::EditorWindow", "Highlighter (H)")},
-    {EditorTool::blur, 'b', {"blurfx", "view-hidden"}, QT_TRANSLATE_NOOP("glimso::EditorWindow", "Blur (B)")},
-    {EditorTool::badge, 'n', {"format-list-ordered", "draw-number"}, QT_TRANSLATE_NOOP("glimso::EditorWindow", "Step number (N)")},
+    {EditorTool::arrow, 'a', {"draw-arrow", "draw-arrow-forward"},
+     QT_TRANSLATE_NOOP("glimso::EditorWindow", "Arrow (A)")},
+    {EditorTool::box, 'r', {"draw-rectangle", "draw-square"},
+     QT_TRANSLATE_NOOP("glimso::EditorWindow", "Box (R)")},
+    {EditorTool::text, 't', {"draw-text", "insert-text"},
+     QT_TRANSLATE_NOOP("glimso::EditorWindow", "Text (T)")},
+    {EditorTool::highlight, 'h', {"draw-highlight", "format-text-highlight"},
+     QT_TRANSLATE_NOOP("glimso::EditorWindow", "Highlighter (H)")},
+    {EditorTool::blur, 'b', {"blurfx", "view-hidden"},
+     QT_TRANSLATE_NOOP("glimso::EditorWindow", "Blur (B)")},
+    {EditorTool::badge, 'n', {"format-list-ordered", "draw-number"},
+     QT_TRANSLATE_NOOP("glimso::EditorWindow", "Step number (N)")},
     {EditorTool::magnifier, 'm', {"zoom-in", "zoom-in-symbolic"},
      QT_TRANSLATE_NOOP("glimso::EditorWindow", "Magnifier (M): drag from the spot to the bubble")},
-    {EditorTool::crop, 'c', {"transform-crop", "edit-cut"}, QT_TRANSLATE_NOOP("glimso::EditorWindow", "Crop (C)")},
+    {EditorTool::crop, 'c', {"transform-crop", "edit-cut"},
+     QT_TRANSLATE_NOOP("glimso::EditorWindow", "Crop (C)")},
 }};
 
 // The tool a key selects: a letter of the table in either case, pressed with no modifier.

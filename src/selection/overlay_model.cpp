@@ -64,8 +64,8 @@ void OverlayModel::rebuild(bool axCached)
     std::vector<Candidate> list;
     list.reserve(2 + m_cachedAX.size() + m_seenTransient.size() + m_visualRects.size()
                  + m_in.menus.size());
-    list.push_back(
-        {bounds, QCoreApplication::translate("OverlayModel", "Full screen"), false, false, QStringLiteral("screen"), {}, {}});
+    list.push_back({bounds, QCoreApplication::translate("OverlayModel", "Full screen"), false, false,
+                    QStringLiteral("screen"), {}, {}});
 
     m_hovered.reset();
     for (const WindowInfo& w : m_in.windows)
@@ -76,8 +76,8 @@ void OverlayModel::rebuild(bool axCached)
 
     const Rect clip = m_hovered ? m_hovered->rect.intersected(bounds) : Rect::null();
     if (!clip.isNull()) {
-        list.push_back({clip, QCoreApplication::translate("OverlayModel", "Window · %1").arg(m_hovered->owner), false, false,
-                        QStringLiteral("window"), {}, {}});
+        list.push_back({clip, QCoreApplication::translate("OverlayModel", "Window · %1").arg(m_hovered->owner),
+                        false, false, QStringLiteral("window"), {}, {}});
         if (!axCached) queryAccessibility(m_hovered->pid, clip);
         list.insert(list.end(), m_cachedAX.begin(), m_cachedAX.end());
 
