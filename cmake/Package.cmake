@@ -31,5 +31,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/glimso/glimso")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libheif1, tesseract-ocr-eng, tesseract-ocr-tur, qt6-qpa-plugins, at-spi2-core, sound-theme-freedesktop")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libreoffice-impress")
+# Qt's own translations give the standard dialog buttons in Turkish.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libreoffice-impress, qt6-translations-l10n")
 include(CPack)

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 // Every unit test runs with its own XDG folders, so no test reads or writes the user's
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("GLIMSO_PLATFORM", "fake");
     QApplication app(argc, argv);
+    // As in Glimso: texts with a count take their English singular from this translation.
+    QTranslator english;
+    if (english.load(QStringLiteral(":/i18n/glimso_en.qm"))) app.installTranslator(&english);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -477,7 +477,7 @@ void AppDelegate::captureDirect(const DirectCapture& request, CaptureReply reply
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("scripted capture requested"));
     if (quitting_) {
-        reply(DirectCaptureOutcome::failed(tr("Glimso is quitting.")));
+        reply(DirectCaptureOutcome::failed(QStringLiteral("Glimso is quitting.")));
         return;
     }
     if (request.delaySeconds <= 0) {
@@ -498,7 +498,7 @@ void AppDelegate::enqueueCapture(QueuedCapture capture)
     if (queuedCaptures_.size() >= kMaxQueuedCaptures) {
         AppLog::info(QStringLiteral("capture"), QStringLiteral("scripted capture refused: queue full"));
         capture.reply(DirectCaptureOutcome::failed(
-            tr("Too many captures are waiting (%1). Try again when they are done.").arg(kMaxQueuedCaptures)));
+            QStringLiteral("Too many captures are waiting (%1). Try again when they are done.").arg(kMaxQueuedCaptures)));
         return;
     }
     queuedCaptures_.push_back(std::move(capture));
@@ -529,7 +529,7 @@ void AppDelegate::quit()
         countdownTimer_ = nullptr;
         showCountdown(0);
     }
-    const auto quittingOutcome = DirectCaptureOutcome::failed(tr("Glimso is quitting."));
+    const auto quittingOutcome = DirectCaptureOutcome::failed(QStringLiteral("Glimso is quitting."));
     for (QueuedCapture& c : delayedCaptures_) c.reply(quittingOutcome);
     for (QueuedCapture& c : queuedCaptures_) c.reply(quittingOutcome);
     delayedCaptures_.clear();

@@ -11,7 +11,7 @@ void AppDelegate::showScrollProgress(int frames)
     if (!statusItem_) return;
     if (frames > 0) {
         scrollTooltip_ = true;
-        statusItem_->setToolTip(tr("Scrolling… %1 frames, Esc stops").arg(frames));
+        statusItem_->setToolTip(tr("Scrolling… %n frames, Esc stops", nullptr, frames));
     } else if (std::exchange(scrollTooltip_, false)) {
         statusItem_->setToolTip(QStringLiteral("Glimso"));
     }

@@ -123,7 +123,7 @@ void AppDelegate::showStepsAlertInDialog(const QString& text)
 void AppDelegate::askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer)
 {
     auto* box = new QMessageBox(QMessageBox::Question, tr("Step recording"),
-                                steps == 1 ? tr("Recorded 1 step") : tr("Recorded %1 steps").arg(steps));
+                                tr("Recorded %n steps", nullptr, steps));
     box->setInformativeText(
         tr("Export them as a PowerPoint deck (one slide per step)? LibreOffice Impress opens it too."));
     QPushButton* exportButton = box->addButton(tr("Export PowerPoint"), QMessageBox::AcceptRole);

@@ -7,6 +7,7 @@
 #include "app/instance_lock.h"
 #include "app/private_folder.h"
 #include "app/quit_signals.h"
+#include "app/translations.h"
 #include "core/frame_buffers.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/crash_handler.h"
@@ -14,38 +15,12 @@
 #include "settings/app_settings.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <malloc.h>
 
 namespace glimso {
-
-namespace {
-
-// The first "AppleLanguages" entry picks the translation; none means the system's.
-void installTranslations(QCoreApplication& app, const AppSettings& settings)
-{
-    const QStringList languages =
-        settings.d().stringArrayValue(SettingsKeys::language).value_or(QStringList{});
-    const QLocale locale = languages.isEmpty() ? QLocale::system()
-                                               : QLocale(QString(languages.first()).replace(u'-', u'_'));
-    if (!languages.isEmpty()) QLocale::setDefault(locale);
-    for (const auto& [name, folder] :
-         {std::pair{QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
-          std::pair{QStringLiteral("glimso"), QStringLiteral(":/i18n")}}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(locale, name, QStringLiteral("_"), folder))
-            app.installTranslator(translator);
-        else
-            delete translator;
-    }
-}
-
-} // namespace
 
 int runApplication(int argc, char** argv)
 {
@@ -99,7 +74,9 @@ int runApplication(int argc, char** argv)
         AppLog::info(QStringLiteral("app"), QStringLiteral("crashes of this run will not be recorded"));
 
     AppSettings& settings = AppSettings::shared();
-    installTranslations(app, settings);
+    // Before any window, menu or notice: they take their texts as they are made.
+    Translations::install(app, Translations::languageFor(settings.launchLanguage(),
+                                                         QLocale::system().uiLanguages()));
 
     InstanceServer instance;
     const bool listening = instance.listen(folder.path, &why);

@@ -59,12 +59,12 @@ StatusMenu::~StatusMenu() = default;
 
 QString StatusMenu::captureTitle(const QString& shortcut)
 {
-    return tr("Capture Area…  (") + shortcut + QStringLiteral(")");
+    return tr("Capture Area…  (%1)").arg(shortcut);
 }
 
 QString StatusMenu::recaptureTitle(const QString& shortcut)
 {
-    return tr("Capture Last Region Again  (") + shortcut + QStringLiteral(")");
+    return tr("Capture Last Region Again  (%1)").arg(shortcut);
 }
 
 QString StatusMenu::stopStepsTitle(int steps)
@@ -74,7 +74,7 @@ QString StatusMenu::stopStepsTitle(int steps)
 
 QString StatusMenu::warningText()
 {
-    return QStringLiteral("⚠︎ ") + tr("This shortcut is already in use by another app. Choose a different one.");
+    return tr("⚠︎ This shortcut is already in use by another app. Choose a different one.");
 }
 
 void StatusMenu::setWarningVisible(QWidgetAction* warning, bool visible)

@@ -58,13 +58,14 @@ void CaptureSession::recapture(const LastRegion& region)
     process(target->selection, displays[target->display], region.app, {}, kCleanCaptureDelayMs);
 }
 
+// Only `glimso capture` asks for these, so their refusals are command output: English.
 void CaptureSession::captureDirect(const DirectCapture& request)
 {
     m_outputPath = request.outputPath;
     if (request.target == DirectCapture::Target::last) {
         const auto region = LastRegion::load(m_settings);
         if (!region) {
-            fail(tr("No region has been captured yet."), false);
+            fail(QStringLiteral("No region has been captured yet."), false);
             return;
         }
         recapture(*region);
@@ -84,7 +85,7 @@ void CaptureSession::captureDirect(const DirectCapture& request)
     case DirectCapture::Target::screen:
         target = RegionPlan::forScreen(request.screen, rects);
         if (!target) {
-            fail(tr("There is no screen %1; the screens are numbered from 0 to %2.")
+            fail(QStringLiteral("There is no screen %1; the screens are numbered from 0 to %2.")
                      .arg(request.screen)
                      .arg(int(rects.size()) - 1),
                  false);
@@ -94,7 +95,7 @@ void CaptureSession::captureDirect(const DirectCapture& request)
     case DirectCapture::Target::region:
         target = RegionPlan::forRegion(request.region, rects);
         if (!target) {
-            fail(tr("The region is not on any display."), false);
+            fail(QStringLiteral("The region is not on any display."), false);
             return;
         }
         break;
@@ -102,7 +103,7 @@ void CaptureSession::captureDirect(const DirectCapture& request)
         if (const auto window = activeWindow(*m_platform.windows, windows))
             target = RegionPlan::forWindow(*window, rects);
         if (!target) {
-            fail(tr("No window is active."), false);
+            fail(QStringLiteral("No window is active."), false);
             return;
         }
         break;

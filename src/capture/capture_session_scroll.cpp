@@ -37,11 +37,13 @@ void CaptureSession::scrollCapture(const Selection& selection, const FrozenDispl
 {
     if (selection.rect.width() < kMinScrollWidth || selection.rect.height() < kMinScrollHeight) {
         AppLog::info(QStringLiteral("capture"), QStringLiteral("scroll area too small: ") + Detector::fmt(selection.rect));
-        // A script is told; a pick this small ends without a word.
+        // A script is told, in English like every command's output; a pick this small ends
+        // without a word.
         if (onOutcome)
-            onOutcome(DirectCaptureOutcome::failed(tr("A scrolling capture needs an area of at least %1 × %2 points.")
-                                                       .arg(kMinScrollWidth)
-                                                       .arg(kMinScrollHeight)));
+            onOutcome(DirectCaptureOutcome::failed(
+                QStringLiteral("A scrolling capture needs an area of at least %1 × %2 points.")
+                    .arg(kMinScrollWidth)
+                    .arg(kMinScrollHeight)));
         finish();
         return;
     }

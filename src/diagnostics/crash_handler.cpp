@@ -1,6 +1,7 @@
 #include "diagnostics/crash_handler.h"
 
 #include "core/build_info.h"
+#include "diagnostics/crash_symbols.h"
 #include "diagnostics/system_info.h"
 
 #include <QCoreApplication>
@@ -153,7 +154,8 @@ std::optional<QString> collect(const QString& folder, const CrashRecord::Identit
     const QString reportPath = folder + u'/' + name;
     QFile report(reportPath);
     if (!report.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return std::nullopt;
-    const QByteArray ips = record->toIps(who, when);
+    const FrameSymbolizer symbols(record->maps);
+    const QByteArray ips = record->toIps(who, when, [&symbols](quint64 a) { return symbols.symbolFor(a); });
     const bool written = report.write(ips) == ips.size() && report.flush();
     report.close();
     if (!written) {

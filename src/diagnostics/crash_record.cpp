@@ -1,5 +1,7 @@
 #include "diagnostics/crash_record.h"
 
+#include "diagnostics/crash_symbols.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,31 +21,6 @@ std::optional<quint64> number(const QByteArray& text)
     bool ok = false;
     const quint64 value = text.startsWith("0x") ? text.mid(2).toULongLong(&ok, 16) : text.toULongLong(&ok, 10);
     return ok ? std::optional<quint64>(value) : std::nullopt;
-}
-
-struct Mapping {
-    quint64 start = 0, end = 0, offset = 0;
-    QString name;
-};
-
-// The executable mappings of a /proc/self/maps text.
-std::vector<Mapping> executableMappings(const QByteArray& maps)
-{
-    std::vector<Mapping> out;
-    for (const QByteArray& line : maps.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || fields[1].size() < 3 || fields[1][2] != 'x') continue;
-        const QList<QByteArray> range = fields[0].split('-');
-        if (range.size() != 2) continue;
-        bool a = false, b = false, c = false;
-        Mapping m{range[0].toULongLong(&a, 16), range[1].toULongLong(&b, 16), fields[2].toULongLong(&c, 16), {}};
-        if (!a || !b || !c || m.end <= m.start) continue;
-        // The module's name alone: a report never carries a path.
-        const QByteArray path = line.mid(line.indexOf(fields[5]));
-        m.name = QFileInfo(QString::fromUtf8(path.trimmed())).fileName();
-        out.push_back(m);
-    }
-    return out;
 }
 
 } // namespace
@@ -95,15 +72,16 @@ std::optional<CrashRecord> CrashRecord::parse(const QByteArray& raw)
     return record;
 }
 
-QByteArray CrashRecord::toIps(const Identity& identity, const QDateTime& when) const
+QByteArray CrashRecord::toIps(const Identity& identity, const QDateTime& when, const SymbolLookup& symbolFor) const
 {
-    const std::vector<Mapping> mappings = executableMappings(maps);
-    // One image per module, based where its file's offset 0 lies.
+    const std::vector<CrashMapping> mappings = executableMappings(maps);
+    // One image per module, based where its file's offset 0 lies. Names only: a report
+    // never carries a path.
     QStringList names;
     std::vector<quint64> bases;
-    for (const Mapping& m : mappings)
-        if (!names.contains(m.name)) {
-            names << m.name;
+    for (const CrashMapping& m : mappings)
+        if (!names.contains(m.name())) {
+            names << m.name();
             bases.push_back(m.start - m.offset);
         }
 
@@ -111,14 +89,19 @@ QByteArray CrashRecord::toIps(const Identity& identity, const QDateTime& when) c
     for (quint64 address : frames) {
         QJsonObject frame;
         const auto in = std::find_if(mappings.begin(), mappings.end(),
-                                     [address](const Mapping& m) { return address >= m.start && address < m.end; });
+                                     [address](const CrashMapping& m) { return address >= m.start && address < m.end; });
         if (in != mappings.end()) {
-            const auto index = names.indexOf(in->name);
+            const auto index = names.indexOf(in->name());
             frame.insert(QStringLiteral("imageIndex"), index);
             frame.insert(QStringLiteral("imageOffset"), double(address - bases[size_t(index)]));
         } else {
             frame.insert(QStringLiteral("imageOffset"), double(address));
         }
+        if (symbolFor)
+            if (const auto symbol = symbolFor(address)) {
+                frame.insert(QStringLiteral("symbol"), symbol->name);
+                frame.insert(QStringLiteral("symbolLocation"), double(symbol->offset));
+            }
         frameList.append(frame);
     }
     QJsonArray images;

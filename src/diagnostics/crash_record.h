@@ -4,10 +4,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace glimso {
+
+struct FrameSymbol;
 
 // What the crash handler writes at the moment of a crash, in a form it can write with
 // nothing but write(2): the signal, the faulting address, the crashing thread's return
@@ -31,8 +34,10 @@ struct CrashRecord {
         QString build;
         QString osVersion;
     };
+    // Names the function a return address lies in, when it can.
+    using SymbolLookup = std::function<std::optional<FrameSymbol>(quint64 address)>;
     // The report: a header line, then the body. Module names only, never their paths.
-    QByteArray toIps(const Identity& identity, const QDateTime& when) const;
+    QByteArray toIps(const Identity& identity, const QDateTime& when, const SymbolLookup& symbolFor = {}) const;
 };
 
 namespace CrashSignals {

@@ -54,21 +54,24 @@ namespace Feedback {
 
 QString note(ReportKind kind)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("Feedback", text); };
-    const QString details = tr("The details below were made on your computer and are also attached as a text "
-                               "file. They contain no screenshots, file names or window titles. Edit or delete "
-                               "anything you like before sending.");
+    const QString details = QCoreApplication::translate(
+        "Feedback", "The details below were made on your computer and are also attached as a text file. They "
+                    "contain no screenshots, file names or window titles. Edit or delete anything you like before "
+                    "sending.");
     QStringList parts;
     switch (kind) {
     case ReportKind::crash:
-        parts << tr("Glimso quit unexpectedly.") << details << tr("What were you doing when it happened? (optional)");
+        parts << QCoreApplication::translate("Feedback", "Glimso quit unexpectedly.") << details
+              << QCoreApplication::translate("Feedback", "What were you doing when it happened? (optional)");
         break;
     case ReportKind::problem:
-        parts << tr("Please describe the problem: what you did, what you expected and what happened instead.")
+        parts << QCoreApplication::translate(
+                     "Feedback", "Please describe the problem: what you did, what you expected and what happened instead.")
               << details;
         break;
     case ReportKind::suggestion:
-        parts << tr("What would you like Glimso to do? A short example of where you would use it helps a lot.");
+        parts << QCoreApplication::translate(
+            "Feedback", "What would you like Glimso to do? A short example of where you would use it helps a lot.");
         break;
     }
     return parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n\n");

@@ -3,6 +3,7 @@
 #include "platform/accessibility_service.h"
 #include "selection/popup_geometry.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 // The detector's accessibility walks: focus chain, menu outline and the chain under the
@@ -58,13 +59,9 @@ std::optional<Rect> parentFrame(const std::vector<AccessibleElement>& chain, siz
 
 QString labelFor(const QString& role, const std::optional<QString>& subrole)
 {
-    QString label;
-    if (role == QLatin1String("AXWindow"))
-        label = QStringLiteral("Window");
-    else if (subrole)
-        label = role + QStringLiteral(" · ") + *subrole;
-    else
-        label = role;
+    // The one role shown in words: the overlay names a window as its own candidate does.
+    if (role == QLatin1String("AXWindow")) return QCoreApplication::translate("OverlayModel", "Window");
+    QString label = subrole ? role + QStringLiteral(" · ") + *subrole : role;
     return label.remove(QStringLiteral("AX"));
 }
 

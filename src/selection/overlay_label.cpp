@@ -13,14 +13,13 @@ namespace {
 
 const QString kSeparator = QStringLiteral("  ·  ");
 
-QString tr(const char* text) { return QCoreApplication::translate("OverlayLabel", text); }
-
 } // namespace
 
 QString accessibilityWarning(bool accessibilityEnabled)
 {
     if (accessibilityEnabled) return {};
-    return kSeparator + tr("⚠︎ Accessibility permission off: only windows detected");
+    return kSeparator
+        + QCoreApplication::translate("OverlayLabel", "⚠︎ Accessibility permission off: only windows detected");
 }
 
 QString accessibilityWarning(AccessibilityService* service)
@@ -32,14 +31,15 @@ QString hint(int level, int count, const QString& axWarning)
 {
     return QStringLiteral("   ") + QString::number(level + 1) + u'/' + QString::number(count)
         + kSeparator
-        + tr("scroll or ↑↓ to change  ·  Alt smallest  ·  drag for custom  ·  T copy text  ·  Esc")
+        + QCoreApplication::translate("OverlayLabel",
+                                      "scroll or ↑↓ to change  ·  Alt smallest  ·  drag for custom  ·  T copy text  ·  Esc")
         + axWarning;
 }
 
 QString name(const std::vector<Candidate>& candidates, int level, bool manual,
              const QString& axWarning)
 {
-    if (manual) return tr("Manual selection");
+    if (manual) return QCoreApplication::translate("OverlayLabel", "Manual selection");
     const bool inRange = level >= 0 && level < int(candidates.size());
     return (inRange ? candidates[level].label : QString())
         + hint(level, int(candidates.size()), axWarning);
@@ -49,7 +49,8 @@ QString lockText(SizeLock lock)
 {
     switch (lock) {
     case SizeLock::off: return {};
-    case SizeLock::sameAsLast: return kSeparator + tr("Same size as last capture");
+    case SizeLock::sameAsLast:
+        return kSeparator + QCoreApplication::translate("OverlayLabel", "Same size as last capture");
     case SizeLock::r16x9: return kSeparator + QStringLiteral("16:9");
     case SizeLock::r4x3: return kSeparator + QStringLiteral("4:3");
     case SizeLock::r1x1: return kSeparator + QStringLiteral("1:1");

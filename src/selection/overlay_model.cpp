@@ -16,8 +16,6 @@ namespace glimso {
 
 namespace {
 
-QString trLabel(const char* text) { return QCoreApplication::translate("OverlayModel", text); }
-
 std::vector<Rect> rectsOf(const std::vector<Candidate>& list)
 {
     std::vector<Rect> rects;
@@ -66,8 +64,8 @@ void OverlayModel::rebuild(bool axCached)
     std::vector<Candidate> list;
     list.reserve(2 + m_cachedAX.size() + m_seenTransient.size() + m_visualRects.size()
                  + m_in.menus.size());
-    list.push_back(
-        {bounds, trLabel("Full screen"), false, false, QStringLiteral("screen"), {}, {}});
+    list.push_back({bounds, QCoreApplication::translate("OverlayModel", "Full screen"), false, false,
+                    QStringLiteral("screen"), {}, {}});
 
     m_hovered.reset();
     for (const WindowInfo& w : m_in.windows)
@@ -78,8 +76,8 @@ void OverlayModel::rebuild(bool axCached)
 
     const Rect clip = m_hovered ? m_hovered->rect.intersected(bounds) : Rect::null();
     if (!clip.isNull()) {
-        list.push_back({clip, trLabel("Window · ") + m_hovered->owner, false, false,
-                        QStringLiteral("window"), {}, {}});
+        list.push_back({clip, QCoreApplication::translate("OverlayModel", "Window · %1").arg(m_hovered->owner),
+                        false, false, QStringLiteral("window"), {}, {}});
         if (!axCached) queryAccessibility(m_hovered->pid, clip);
         list.insert(list.end(), m_cachedAX.begin(), m_cachedAX.end());
 
@@ -93,7 +91,7 @@ void OverlayModel::rebuild(bool axCached)
             }
 
         const Rect around = clip.insetBy(-2, -2);
-        const QString detected = trLabel("Detected area"); // once: translating is not free
+        const QString detected = QCoreApplication::translate("OverlayModel", "Detected area"); // once: translating is not free
         for (const Rect& v : m_visualRects)
             if (v.contains(m_mouse) && around.contains(v))
                 list.push_back({v, detected,
@@ -105,7 +103,8 @@ void OverlayModel::rebuild(bool axCached)
         const Rect c = m.rect.intersected(bounds);
         if (c.isNull() || !c.contains(m_mouse)) continue;
         const bool popupMenu = m.owner == QLatin1String("Menu");
-        list.push_back({c.integral(), m.owner, popupMenu, true,
+        list.push_back({c.integral(), popupMenu ? QCoreApplication::translate("OverlayModel", "Menu") : m.owner,
+                        popupMenu, true,
                         popupMenu ? QStringLiteral("menu") : QStringLiteral("menubar"), {}, {}});
     }
 

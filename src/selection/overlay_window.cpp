@@ -48,7 +48,7 @@ OverlayWindow::OverlayWindow(std::unique_ptr<OverlayModel> model, QImage frozen,
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::CrossCursor);
-    setWindowTitle(QStringLiteral("Glimso overlay"));
+    setWindowTitle(tr("Glimso overlay"));
     if (screen) setScreen(screen);
     setGeometry(toQRect(m_bounds));
 

@@ -12,7 +12,8 @@ deb=$(ls "$work"/glimso_*_*.deb 2>/dev/null | head -1)
 check "named glimso_<version>_<arch>.deb" test -n "$deb"
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for path in ./usr/bin/glimso ./usr/lib/glimso/glimso_app.so ./usr/share/applications/glimso.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/glimso.svg ./usr/share/man/man1/glimso.1.gz; do
+            ./usr/share/icons/hicolor/scalable/apps/glimso.svg ./usr/share/man/man1/glimso.1.gz \
+            ./usr/share/glimso/translations/glimso_tr.qm; do
   check "it holds $path" sh -c "printf '%s\n' \"\$1\" | grep -qxF '$path'" _ "$contents"
 done
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -1,5 +1,8 @@
 #include "diagnostics/crash_record.h"
 #include "diagnostics/crash_summary.h"
+#include "diagnostics/crash_symbols.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -52,4 +55,43 @@ TEST(CrashRecord, CutShortRecords)
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->frames, std::vector<quint64>{0x12});
     EXPECT_TRUE(CrashSummary::parse(QString::fromUtf8(partial->toIps({}, QDateTime::currentDateTime())), "a", "/h"));
+}
+
+// Not inlined and with external linkage, so it has an entry in the test binary's symbols.
+extern "C" __attribute__((noinline)) int glimsoCrashSymbolProbe(int x) { return x * 3 + 1; }
+
+// At the next start the frames are named from the modules' symbol tables; a module whose
+// file has since been replaced (another inode) is left unnamed rather than named wrongly.
+TEST(CrashRecord, FramesAreNamedFromTheModulesSymbols)
+{
+    QFile self(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(self.open(QIODevice::ReadOnly));
+    const QByteArray maps = self.readAll();
+    // As a return address: one byte into the function, just after a call at its start.
+    const quint64 inProbe = quint64(reinterpret_cast<quintptr>(&glimsoCrashSymbolProbe)) + 1;
+
+    const FrameSymbolizer symbols(maps);
+    const auto named = symbols.symbolFor(inProbe);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->name, "glimsoCrashSymbolProbe");
+    EXPECT_EQ(named->offset, 1u);
+    EXPECT_FALSE(symbols.symbolFor(0x10)); // in no module
+
+    const auto record = CrashRecord::parse("glimso-crash 1\nsignal 11\nframe " + QByteArray::number(inProbe)
+                                           + "\nmaps\n" + maps);
+    ASSERT_TRUE(record);
+    const QByteArray ips = record->toIps({}, QDateTime::currentDateTime(),
+                                         [&symbols](quint64 a) { return symbols.symbolFor(a); });
+    const auto summary = CrashSummary::parse(QString::fromUtf8(ips), "a", "/h");
+    ASSERT_TRUE(summary);
+    ASSERT_FALSE(summary->frames.isEmpty());
+    EXPECT_TRUE(summary->frames.first().contains("glimsoCrashSymbolProbe + 1")) << summary->frames.first().toStdString();
+
+    // The same maps with every inode changed: the files are not the ones that crashed.
+    QByteArray replaced;
+    for (const CrashMapping& m : executableMappings(maps))
+        replaced += QByteArray::number(m.start, 16) + '-' + QByteArray::number(m.end, 16) + " r-xp "
+                    + QByteArray::number(m.offset, 16) + " 08:01 " + QByteArray::number(m.inode + 1) + ' '
+                    + m.path.toUtf8() + '\n';
+    EXPECT_FALSE(FrameSymbolizer(replaced).symbolFor(inProbe));
 }

@@ -1,7 +1,7 @@
 # A crash of the resident Glimso is recorded by its own handler and becomes a report at
 # the next start: killed with SIGSEGV (and then SIGABRT), the process still ends by that
 # signal, and the next Glimso writes Glimso-<time>.ips, which `glimso crash-report` reads:
-# the signal, the crashed thread's frames by module name, no path of any kind.
+# the signal, the crashed thread's frames by module and function name, no path of any kind.
 source "$GLIMSO_TESTS/harness/common.sh"
 log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
 reports=$XDG_DATA_HOME/Glimso/CrashReports
@@ -33,6 +33,7 @@ section=$("$GLIMSO_BIN" crash-report "$first")
 check "the report reads" test -n "$section"
 check "it names the signal" sh -c "printf '%s\n' \"\$1\" | grep -q '^Exception: EXC_CRASH (SIG\(SEGV\|ABRT\))'" _ "$section"
 check "it has the crashed thread's frames by module" sh -c "printf '%s\n' \"\$1\" | grep -q '^0 .*\(libc\|glimso\)'" _ "$section"
+check "its frames are named from the modules' symbols" sh -c "printf '%s\n' \"\$1\" | grep -Eq '^[0-9]+ +[^ ]+ +[A-Za-z_].* \\+ [0-9]+\$'" _ "$section"
 check "the header names Glimso and its version" sh -c "head -1 '$first' | grep -q '\"app_name\":\"Glimso\"'"
 check "no path in the report" sh -c "! grep -q '/home\|/usr/\|/tmp/' '$first'"
 check "the record is gone" test ! -s "$reports/pending.crash"

@@ -1,5 +1,6 @@
 #include "platform/tesseract/tesseract_recognizer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -63,8 +64,8 @@ QString packageFor(const QString& language)
 
 QString languageName(const QString& code)
 {
-    if (code == u"eng") return QStringLiteral("English");
-    if (code == u"tur") return QStringLiteral("Turkish");
+    if (code == u"eng") return QCoreApplication::translate("TextRecognizer", "English");
+    if (code == u"tur") return QCoreApplication::translate("TextRecognizer", "Turkish");
     return code;
 }
 
@@ -373,16 +374,23 @@ QString TesseractRecognizer::unavailableMessage(const QString& languages, const 
         missingNames << languageName(code);
         missingPackages << packageFor(code);
     }
-    const QString lead = QStringLiteral("text recognition is not available: ");
+    // Shown in the capture alert, so translated; whole sentences, since the word order differs.
+    const QString and_ = QCoreApplication::translate("TextRecognizer", " and ");
     if (missingPackages.isEmpty())
-        return lead + QStringLiteral("Tesseract could not start with its data in %1 (reinstall %2)")
-                          .arg(dataFolder, allPackages.join(QStringLiteral(" and ")));
-    return lead
-        + QStringLiteral("the Tesseract data for %1 %2 missing from %3 (install the Debian package%4 %5)")
-              .arg(missingNames.join(QStringLiteral(" and ")),
-                   missingNames.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"), dataFolder,
-                   missingPackages.size() > 1 ? QStringLiteral("s") : QString(),
-                   missingPackages.join(QStringLiteral(" and ")));
+        return QCoreApplication::translate("TextRecognizer",
+                                           "text recognition is not available: Tesseract could not start with its "
+                                           "data in %1 (reinstall %2)")
+            .arg(dataFolder, allPackages.join(and_));
+    const QString names = missingNames.join(and_), packages = missingPackages.join(and_);
+    if (missingPackages.size() > 1)
+        return QCoreApplication::translate("TextRecognizer",
+                                           "text recognition is not available: the Tesseract data for %1 are "
+                                           "missing from %2 (install the Debian packages %3)")
+            .arg(names, dataFolder, packages);
+    return QCoreApplication::translate("TextRecognizer",
+                                       "text recognition is not available: the Tesseract data for %1 is missing "
+                                       "from %2 (install the Debian package %3)")
+        .arg(names, dataFolder, packages);
 }
 
 } // namespace glimso

@@ -2,6 +2,7 @@
 
 #include "platform/x11/pixel_copy.h"
 
+#include <QCoreApplication>
 #include <bit>
 
 namespace glimso {
@@ -49,7 +50,8 @@ bool DrawableGrabber::supportedDepth(uint8_t depth, QString* error) const
 {
     if ((depth == 24 && m_depth24Standard) || (depth == 32 && m_depth32Standard)) return true;
     if (error)
-        *error = QStringLiteral("The screen's pixel format (depth %1) is not supported.").arg(depth);
+        *error = QCoreApplication::translate("ScreenService", "The screen's pixel format (depth %1) is not supported.")
+                     .arg(depth);
     return false;
 }
 
@@ -64,11 +66,11 @@ QImage DrawableGrabber::grab(xcb_drawable_t drawable, const QRect& area, uint8_t
                              QString* error)
 {
     if (area.isEmpty()) {
-        if (error) *error = QStringLiteral("Nothing to capture: the area is empty.");
+        if (error) *error = QCoreApplication::translate("ScreenService", "Nothing to capture: the area is empty.");
         return {};
     }
     if (!m_connection->alive()) {
-        if (error) *error = QStringLiteral("The connection to the X server was lost.");
+        if (error) *error = QCoreApplication::translate("ScreenService", "The connection to the X server was lost.");
         return {};
     }
     if (!supportedDepth(depth, error)) return {};
@@ -94,13 +96,13 @@ QImage DrawableGrabber::grabShared(xcb_drawable_t drawable, const QRect& area, b
     if (!reply) {
         // BadMatch: the area reaches outside the window, or the window is not viewable.
         if (error)
-            *error = QStringLiteral("The X server refused the screen image (error %1).")
+            *error = QCoreApplication::translate("ScreenService", "The X server refused the screen image (error %1).")
                          .arg(failure ? failure->error_code : 0);
         return {};
     }
     QImage image = imageFromServerPixels(m_segment.data(), area.width(), area.height(),
                                          area.width() * 4, {alpha, m_byteSwapped});
-    if (image.isNull() && error) *error = QStringLiteral("Not enough memory for the image.");
+    if (image.isNull() && error) *error = QCoreApplication::translate("ScreenService", "Not enough memory for the image.");
     return image;
 }
 
@@ -118,13 +120,13 @@ QImage DrawableGrabber::grabPlain(xcb_drawable_t drawable, const QRect& area, bo
     const size_t needed = size_t(area.width()) * size_t(area.height()) * 4;
     if (!reply || size_t(xcb_get_image_data_length(reply.get())) < needed) {
         if (error)
-            *error = QStringLiteral("The X server refused the screen image (error %1).")
+            *error = QCoreApplication::translate("ScreenService", "The X server refused the screen image (error %1).")
                          .arg(failure ? failure->error_code : 0);
         return {};
     }
     QImage image = imageFromServerPixels(xcb_get_image_data(reply.get()), area.width(),
                                          area.height(), area.width() * 4, {alpha, m_byteSwapped});
-    if (image.isNull() && error) *error = QStringLiteral("Not enough memory for the image.");
+    if (image.isNull() && error) *error = QCoreApplication::translate("ScreenService", "Not enough memory for the image.");
     return image;
 }
 

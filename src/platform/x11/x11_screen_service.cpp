@@ -6,6 +6,7 @@
 
 #include <xcb/composite.h>
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 
@@ -68,7 +69,8 @@ void X11ScreenService::showWindows(const std::vector<xcb_window_t>& ids)
 ScreenImage X11ScreenService::captureRegion(const Rect& region, const WindowIds& leaveOut)
 {
     const QRect area = pixelsFromPoints(region, m_windows->scale()).intersected(rootPixels());
-    if (area.isEmpty()) return ScreenImage::failure(QStringLiteral("The area is not on any display."));
+    if (area.isEmpty()) return ScreenImage::failure(
+        QCoreApplication::translate("ScreenService", "The area is not on any display."));
     std::lock_guard lock(m_mutex);
     const std::vector<xcb_window_t> hidden = hideWindows(leaveOut);
     QString error;
@@ -87,7 +89,7 @@ QImage X11ScreenService::grabWindow(const X11Window& window, const QRect& area, 
         xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, window.entry.info.id, pixmap)));
     if (failure) {
         // The window was unmapped or destroyed since it was listed.
-        *error = QStringLiteral("The window is no longer on screen.");
+        *error = QCoreApplication::translate("ScreenService", "The window is no longer on screen.");
         return {};
     }
     QImage image = m_grabber.grab(pixmap, area.translated(-window.frame.topLeft()), window.depth, error);
@@ -99,10 +101,12 @@ QImage X11ScreenService::grabWindow(const X11Window& window, const QRect& area, 
 ScreenImage X11ScreenService::captureWindow(uint32_t windowId)
 {
     if (!m_redirected)
-        return ScreenImage::failure(QStringLiteral("Window captures need the X server's Composite extension."));
+        return ScreenImage::failure(
+            QCoreApplication::translate("ScreenService", "Window captures need the X server's Composite extension."));
     std::lock_guard lock(m_mutex);
     const std::optional<X11Window> window = m_windows->find(windowId);
-    if (!window) return ScreenImage::failure(QStringLiteral("The window is no longer on screen."));
+    if (!window) return ScreenImage::failure(
+        QCoreApplication::translate("ScreenService", "The window is no longer on screen."));
     const QRect area = window->visible.intersected(window->frame);
     QString error;
     QImage image = grabWindow(*window, area, &error);
@@ -113,10 +117,12 @@ ScreenImage X11ScreenService::captureWindow(uint32_t windowId)
 ScreenImage X11ScreenService::captureApplicationRegion(const Rect& region, int32_t pid)
 {
     if (!m_redirected)
-        return ScreenImage::failure(QStringLiteral("Window captures need the X server's Composite extension."));
+        return ScreenImage::failure(
+            QCoreApplication::translate("ScreenService", "Window captures need the X server's Composite extension."));
     const QRect area = pixelsFromPoints(region, m_windows->scale());
     QImage canvas = makeImage(area.width(), area.height());
-    if (canvas.isNull()) return ScreenImage::failure(QStringLiteral("The area is empty."));
+    if (canvas.isNull()) return ScreenImage::failure(
+        QCoreApplication::translate("ScreenService", "The area is empty."));
 
     std::lock_guard lock(m_mutex);
     std::vector<X11Window> windows = m_windows->list();

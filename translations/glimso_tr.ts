@@ -1,0 +1,620 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="tr_TR" sourcelanguage="en">
+<context>
+    <name>Application</name>
+    <message>
+        <source>Glimso cannot receive commands from other programs (%1). Shortcuts and the tray menu still work.</source>
+        <translation>Glimso diğer programlardan komut alamıyor (%1). Kısayollar ve sistem tepsisi menüsü çalışmaya devam ediyor.</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>The details below were made on your computer and are also attached as a text file. They contain no screenshots, file names or window titles. Edit or delete anything you like before sending.</source>
+        <translation>Aşağıdaki ayrıntılar bilgisayarınızda hazırlandı ve ayrıca metin dosyası olarak eklendi. Ekran görüntüsü, dosya adı ya da pencere başlığı içermez. Göndermeden önce istediğiniz her şeyi düzenleyebilir ya da silebilirsiniz.</translation>
+    </message>
+    <message>
+        <source>Glimso quit unexpectedly.</source>
+        <translation>Glimso beklenmedik biçimde kapandı.</translation>
+    </message>
+    <message>
+        <source>What were you doing when it happened? (optional)</source>
+        <translation>Bu olduğunda ne yapıyordunuz? (isteğe bağlı)</translation>
+    </message>
+    <message>
+        <source>Please describe the problem: what you did, what you expected and what happened instead.</source>
+        <translation>Lütfen sorunu anlatın: ne yaptığınızı, ne beklediğinizi ve bunun yerine ne olduğunu yazın.</translation>
+    </message>
+    <message>
+        <source>What would you like Glimso to do? A short example of where you would use it helps a lot.</source>
+        <translation>Glimso&apos;nun ne yapmasını istersiniz? Nerede kullanacağınıza dair kısa bir örnek çok yardımcı olur.</translation>
+    </message>
+</context>
+<context>
+    <name>OverlayLabel</name>
+    <message>
+        <source>⚠︎ Accessibility permission off: only windows detected</source>
+        <translation>⚠︎ Erişilebilirlik izni kapalı: yalnızca pencereler algılanıyor</translation>
+    </message>
+    <message>
+        <source>scroll or ↑↓ to change  ·  Alt smallest  ·  drag for custom  ·  T copy text  ·  Esc</source>
+        <translation>değiştirmek için kaydır ya da ↑↓  ·  Alt en küçüğü  ·  özel alan için sürükle  ·  T metni kopyala  ·  Esc</translation>
+    </message>
+    <message>
+        <source>Manual selection</source>
+        <translation>Elle seçim</translation>
+    </message>
+    <message>
+        <source>Same size as last capture</source>
+        <translation>Son yakalamayla aynı boyut</translation>
+    </message>
+</context>
+<context>
+    <name>OverlayModel</name>
+    <message>
+        <source>Window</source>
+        <translation>Pencere</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Tam ekran</translation>
+    </message>
+    <message>
+        <source>Window · %1</source>
+        <translation>Pencere · %1</translation>
+    </message>
+    <message>
+        <source>Detected area</source>
+        <translation>Algılanan alan</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+</context>
+<context>
+    <name>Saver</name>
+    <message>
+        <source>Can&apos;t write to the save folder “%1”. Pick another one in Settings.</source>
+        <translation>“%1” kayıt klasörüne yazılamıyor. Ayarlar&apos;dan başka bir klasör seçin.</translation>
+    </message>
+    <message>
+        <source>Could not write the image file.</source>
+        <translation>Görüntü dosyası yazılamadı.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenGrabber</name>
+    <message>
+        <source>The window could not be captured.</source>
+        <translation>Pencerenin görüntüsü alınamadı.</translation>
+    </message>
+    <message>
+        <source>The display could not be captured.</source>
+        <translation>Ekranın görüntüsü alınamadı.</translation>
+    </message>
+    <message>
+        <source>No display found</source>
+        <translation>Ekran bulunamadı</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenService</name>
+    <message>
+        <source>The screen&apos;s pixel format (depth %1) is not supported.</source>
+        <translation>Ekranın piksel biçimi (derinlik %1) desteklenmiyor.</translation>
+    </message>
+    <message>
+        <source>Nothing to capture: the area is empty.</source>
+        <translation>Yakalanacak bir şey yok: alan boş.</translation>
+    </message>
+    <message>
+        <source>The connection to the X server was lost.</source>
+        <translation>X sunucusuyla bağlantı koptu.</translation>
+    </message>
+    <message>
+        <source>The X server refused the screen image (error %1).</source>
+        <translation>X sunucusu ekran görüntüsü isteğini reddetti (hata %1).</translation>
+    </message>
+    <message>
+        <source>Not enough memory for the image.</source>
+        <translation>Görüntü için yeterli bellek yok.</translation>
+    </message>
+    <message>
+        <source>The area is not on any display.</source>
+        <translation>Alan hiçbir ekranda değil.</translation>
+    </message>
+    <message>
+        <source>The window is no longer on screen.</source>
+        <translation>Pencere artık ekranda değil.</translation>
+    </message>
+    <message>
+        <source>Window captures need the X server&apos;s Composite extension.</source>
+        <translation>Pencere yakalamak için X sunucusunun Composite eklentisi gerekir.</translation>
+    </message>
+    <message>
+        <source>The area is empty.</source>
+        <translation>Alan boş.</translation>
+    </message>
+</context>
+<context>
+    <name>TextRecognizer</name>
+    <message>
+        <source>English</source>
+        <translation>İngilizce</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Türkçe</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> ve </translation>
+    </message>
+    <message>
+        <source>text recognition is not available: Tesseract could not start with its data in %1 (reinstall %2)</source>
+        <translation>metin tanıma kullanılamıyor: Tesseract, %1 klasöründeki verileriyle başlatılamadı (şunları yeniden kurun: %2)</translation>
+    </message>
+    <message>
+        <source>text recognition is not available: the Tesseract data for %1 are missing from %2 (install the Debian packages %3)</source>
+        <translation>metin tanıma kullanılamıyor: %1 için Tesseract verileri %2 klasöründe yok (şu Debian paketlerini kurun: %3)</translation>
+    </message>
+    <message>
+        <source>text recognition is not available: the Tesseract data for %1 is missing from %2 (install the Debian package %3)</source>
+        <translation>metin tanıma kullanılamıyor: %1 için Tesseract verisi %2 klasöründe yok (şu Debian paketini kurun: %3)</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::AppDelegate</name>
+    <message>
+        <source>Glimso could not save your settings (%1). Changes last until Glimso quits.</source>
+        <translation>Glimso ayarlarınızı kaydedemedi (%1). Değişiklikler Glimso kapanana dek geçerli kalacak.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ayarlar</translation>
+    </message>
+    <message>
+        <source>Start Step Recording</source>
+        <translation>Adım Kaydını Başlat</translation>
+    </message>
+    <message>
+        <source>Glimso is running, but this desktop has no system tray. Press %1 to capture an area, or run: glimso open glimso://capture</source>
+        <translation>Glimso çalışıyor, ancak bu masaüstünde sistem tepsisi yok. Bir alanı yakalamak için %1 kısayolunu kullanın ya da şu komutu çalıştırın: glimso open glimso://capture</translation>
+    </message>
+    <message>
+        <source>%1 is not available in this version of Glimso yet.</source>
+        <translation>%1 bu Glimso sürümünde henüz kullanılamıyor.</translation>
+    </message>
+    <message>
+        <source>Glimso quit unexpectedly</source>
+        <translation>Glimso beklenmedik biçimde kapandı</translation>
+    </message>
+    <message>
+        <source>Send a report to help fix it? An email draft to %1 opens with the details: app and system version, computer model, the crash stack and Glimso&apos;s recent log lines. It never contains screenshots, file names or window titles, and you can read and edit everything before you send it.</source>
+        <translation>Sorunun giderilmesine yardımcı olmak için rapor göndermek ister misiniz? %1 adresine ayrıntıları içeren bir e-posta taslağı açılır: uygulama ve sistem sürümü, bilgisayar modeli, çökme yığını ve Glimso&apos;nun son günlük satırları. Taslakta hiçbir zaman ekran görüntüsü, dosya adı ya da pencere başlığı bulunmaz; göndermeden önce her şeyi okuyup düzenleyebilirsiniz.</translation>
+    </message>
+    <message>
+        <source>Send Report…</source>
+        <translation>Rapor Gönder…</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Send</source>
+        <translation>Gönderme</translation>
+    </message>
+    <message>
+        <source>Could not open an email draft</source>
+        <translation>E-posta taslağı açılamadı</translation>
+    </message>
+    <message>
+        <source>Write to %1.</source>
+        <translation>%1 adresine yazın.</translation>
+    </message>
+    <message>
+        <source>Write to %1. The report file is shown in the file manager.</source>
+        <translation>%1 adresine yazın. Rapor dosyası dosya yöneticisinde gösteriliyor.</translation>
+    </message>
+    <message>
+        <source>About Glimso</source>
+        <translation>Glimso Hakkında</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Glimso&lt;/b&gt; %1 (%2)&lt;br&gt;Screenshots of areas, windows and controls.</source>
+        <translation>&lt;b&gt;Glimso&lt;/b&gt; %1 (%2)&lt;br&gt;Alanların, pencerelerin ve denetimlerin ekran görüntüleri.</translation>
+    </message>
+    <message>
+        <source>Glimso is recognizing text…</source>
+        <translation>Glimso metni tanıyor…</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>İzinler</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create the steps folder in the save folder. Pick another one in Settings.</source>
+        <translation>Kayıt klasöründe adımlar klasörü oluşturulamıyor. Ayarlar&apos;dan başka bir kayıt klasörü seçin.</translation>
+    </message>
+    <message>
+        <source>The PowerPoint export failed. The step images are in the folder.</source>
+        <translation>PowerPoint&apos;e aktarma başarısız oldu. Adım görüntüleri klasörde duruyor.</translation>
+    </message>
+    <message>
+        <source>Step recording</source>
+        <translation>Adım kaydı</translation>
+    </message>
+    <message>
+        <source>Export them as a PowerPoint deck (one slide per step)? LibreOffice Impress opens it too.</source>
+        <translation>Adımlar PowerPoint sunusu olarak dışa aktarılsın mı (her adım için bir slayt)? Sunuyu LibreOffice Impress de açabilir.</translation>
+    </message>
+    <message>
+        <source>Export PowerPoint</source>
+        <translation>PowerPoint Olarak Aktar</translation>
+    </message>
+    <message>
+        <source>Show Folder</source>
+        <translation>Klasörü Göster</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Bitti</translation>
+    </message>
+    <message numerus="yes">
+        <source>Scrolling… %n frames, Esc stops</source>
+        <translation>
+            <numerusform>Kaydırılıyor… %n kare, Esc durdurur</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Recorded %n steps</source>
+        <translation>
+            <numerusform>%n adım kaydedildi</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>glimso::CaptureSession</name>
+    <message>
+        <source>Could not crop the image.</source>
+        <translation>Görüntü kırpılamadı.</translation>
+    </message>
+    <message>
+        <source>Glimso needs to read the screen and the accessibility bus (the desktop&apos;s accessibility setting).</source>
+        <translation>Glimso&apos;nun ekranı ve erişilebilirlik veri yolunu okuyabilmesi gerekir (masaüstünün erişilebilirlik ayarı).</translation>
+    </message>
+    <message>
+        <source>Capture failed</source>
+        <translation>Yakalama başarısız oldu</translation>
+    </message>
+    <message>
+        <source>The last captured region is not on any display now.</source>
+        <translation>Son yakalanan bölge artık hiçbir ekranda değil.</translation>
+    </message>
+    <message>
+        <source>Could not process the image.</source>
+        <translation>Görüntü işlenemedi.</translation>
+    </message>
+    <message>
+        <source>Scrolling capture failed.</source>
+        <translation>Kaydırmalı yakalama başarısız oldu.</translation>
+    </message>
+    <message>
+        <source>The scrolled frames did not match. Pick only the scrolling content (press ↓ in the overlay), not the whole window with its toolbar.</source>
+        <translation>Kaydırılan kareler birbirini tutmadı. Araç çubuğuyla birlikte tüm pencereyi değil, yalnızca kayan içeriği seçin (seçim katmanında ↓ tuşuna basın).</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::EditorCanvasView</name>
+    <message>
+        <source>Canvas</source>
+        <translation>Tuval</translation>
+    </message>
+    <message>
+        <source>Add Text</source>
+        <translation>Metin Ekle</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ekle</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Metin</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::EditorWindow</name>
+    <message>
+        <source>Edit · %1</source>
+        <translation>Düzenle · %1</translation>
+    </message>
+    <message>
+        <source>Save failed</source>
+        <translation>Kaydedilemedi</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Renk</translation>
+    </message>
+    <message>
+        <source>Undo (Ctrl+Z)</source>
+        <translation>Geri Al (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Geri Al</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopyala</translation>
+    </message>
+    <message>
+        <source>Copy (Ctrl+C)</source>
+        <translation>Kopyala (Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Kaydet</translation>
+    </message>
+    <message>
+        <source>Save over the file and copy to the clipboard</source>
+        <translation>Dosyanın üzerine kaydet ve panoya kopyala</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be written.</source>
+        <translation>“%1” dosyası yazılamadı.</translation>
+    </message>
+    <message>
+        <source>The file “%1” no longer exists.</source>
+        <translation>“%1” dosyası artık yok.</translation>
+    </message>
+    <message>
+        <source>Your marks are kept, and the marked-up image is on the clipboard.</source>
+        <translation>İşaretleriniz korundu; işaretlenmiş görüntü panoda.</translation>
+    </message>
+    <message>
+        <source>Arrow (A)</source>
+        <translation>Ok (A)</translation>
+    </message>
+    <message>
+        <source>Box (R)</source>
+        <translation>Kutu (R)</translation>
+    </message>
+    <message>
+        <source>Text (T)</source>
+        <translation>Metin (T)</translation>
+    </message>
+    <message>
+        <source>Highlighter (H)</source>
+        <translation>Fosforlu kalem (H)</translation>
+    </message>
+    <message>
+        <source>Blur (B)</source>
+        <translation>Bulanıklaştır (B)</translation>
+    </message>
+    <message>
+        <source>Step number (N)</source>
+        <translation>Adım numarası (N)</translation>
+    </message>
+    <message>
+        <source>Magnifier (M): drag from the spot to the bubble</source>
+        <translation>Büyüteç (M): noktadan balona doğru sürükleyin</translation>
+    </message>
+    <message>
+        <source>Crop (C)</source>
+        <translation>Kırp (C)</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::FloatingPreview</name>
+    <message>
+        <source>Capture preview</source>
+        <translation>Yakalama önizlemesi</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::HistoryMenu</name>
+    <message>
+        <source>History is off (turn it on in Settings)</source>
+        <translation>Geçmiş kapalı (Ayarlar&apos;dan açın)</translation>
+    </message>
+    <message>
+        <source>No captures yet</source>
+        <translation>Henüz yakalama yok</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopyala</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Klasörde Göster</translation>
+    </message>
+    <message>
+        <source>Open History Folder</source>
+        <translation>Geçmiş Klasörünü Aç</translation>
+    </message>
+    <message>
+        <source>Clear History</source>
+        <translation>Geçmişi Temizle</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::LoginItem</name>
+    <message>
+        <source>Take screenshots</source>
+        <translation>Ekran görüntüsü alın</translation>
+    </message>
+    <message>
+        <source>Could not create the folder “%1”.</source>
+        <translation>“%1” klasörü oluşturulamadı.</translation>
+    </message>
+    <message>
+        <source>Could not write “%1”: %2</source>
+        <translation>“%1” yazılamadı: %2</translation>
+    </message>
+    <message>
+        <source>Could not remove “%1”: %2</source>
+        <translation>“%1” kaldırılamadı: %2</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::OverlayWindow</name>
+    <message>
+        <source>Glimso overlay</source>
+        <translation>Glimso seçim katmanı</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::PickSession</name>
+    <message>
+        <source>No display found</source>
+        <translation>Ekran bulunamadı</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::Pipeline</name>
+    <message>
+        <source>Automatic redaction is on, but text recognition is not available: %1</source>
+        <translation>Otomatik gizleme açık, ancak metin tanıma kullanılamıyor: %1</translation>
+    </message>
+    <message>
+        <source>no text recognizer</source>
+        <translation>metin tanıyıcı yok</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::PreviewThumbView</name>
+    <message>
+        <source>Drag into a slide · click to edit</source>
+        <translation>Slayta sürükleyin · düzenlemek için tıklayın</translation>
+    </message>
+    <message>
+        <source>Capture preview</source>
+        <translation>Yakalama önizlemesi</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::StatusMenu</name>
+    <message>
+        <source>Capture Text…</source>
+        <translation>Metin Yakala…</translation>
+    </message>
+    <message>
+        <source>Scrolling Capture…</source>
+        <translation>Kaydırmalı Yakalama…</translation>
+    </message>
+    <message>
+        <source>Pick the scrollable area; Glimso scrolls it and joins the frames. Esc stops.</source>
+        <translation>Kaydırılabilir alanı seçin; Glimso alanı kaydırıp kareleri birleştirir. Esc durdurur.</translation>
+    </message>
+    <message>
+        <source>Capture After Delay</source>
+        <translation>Gecikmeli Yakala</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n saniye</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Start Step Recording</source>
+        <translation>Adım Kaydını Başlat</translation>
+    </message>
+    <message>
+        <source>Recent Captures</source>
+        <translation>Son Yakalamalar</translation>
+    </message>
+    <message>
+        <source>No captures yet</source>
+        <translation>Henüz yakalama yok</translation>
+    </message>
+    <message>
+        <source>Open Save Folder</source>
+        <translation>Kayıt Klasörünü Aç</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Ayarlar…</translation>
+    </message>
+    <message>
+        <source>Permissions…</source>
+        <translation>İzinler…</translation>
+    </message>
+    <message>
+        <source>About Glimso…</source>
+        <translation>Glimso Hakkında…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Güncellemeleri Denetle…</translation>
+    </message>
+    <message>
+        <source>Support Glimso…</source>
+        <translation>Glimso&apos;yu Destekle…</translation>
+    </message>
+    <message>
+        <source>Send Feedback…</source>
+        <translation>Geri Bildirim Gönder…</translation>
+    </message>
+    <message>
+        <source>Report a Problem…</source>
+        <translation>Sorun Bildir…</translation>
+    </message>
+    <message>
+        <source>Suggest a Feature…</source>
+        <translation>Özellik Öner…</translation>
+    </message>
+    <message>
+        <source>Quit Glimso</source>
+        <translation>Glimso&apos;dan Çık</translation>
+    </message>
+    <message>
+        <source>Stop Step Recording (%1 so far)…</source>
+        <translation>Adım Kaydını Durdur (şu ana dek %1)…</translation>
+    </message>
+    <message>
+        <source>Capture Area…  (%1)</source>
+        <translation>Alan Yakala…  (%1)</translation>
+    </message>
+    <message>
+        <source>Capture Last Region Again  (%1)</source>
+        <translation>Son Bölgeyi Yeniden Yakala  (%1)</translation>
+    </message>
+    <message>
+        <source>⚠︎ This shortcut is already in use by another app. Choose a different one.</source>
+        <translation>⚠︎ Bu kısayol başka bir uygulama tarafından kullanılıyor. Farklı bir kısayol seçin.</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::SupportWindow</name>
+    <message>
+        <source>Support Glimso</source>
+        <translation>Glimso&apos;yu Destekle</translation>
+    </message>
+    <message>
+        <source>Enjoying Glimso?</source>
+        <translation>Glimso&apos;dan memnun musunuz?</translation>
+    </message>
+    <message>
+        <source>Glimso is free and built by one developer. If it saves you time, you can support its development.</source>
+        <translation>Glimso ücretsiz ve tek bir geliştiricinin emeği. Size zaman kazandırıyorsa geliştirilmesine destek olabilirsiniz.</translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation>Şimdi değil</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::TextReader</name>
+    <message>
+        <source>This Glimso has no text recognizer.</source>
+        <translation>Bu Glimso sürümünde metin tanıyıcı yok.</translation>
+    </message>
+</context>
+</TS>
