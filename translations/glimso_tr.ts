@@ -444,6 +444,52 @@
     </message>
 </context>
 <context>
+    <name>glimso::HotKeyRecorder</name>
+    <message>
+        <source>This key cannot be part of a shortcut</source>
+        <translation>Bu tuş bir kısayolda kullanılamaz</translation>
+    </message>
+    <message>
+        <source>Use Ctrl, Alt or Super with a key</source>
+        <translation>Bir tuşla birlikte Ctrl, Alt veya Super kullanın</translation>
+    </message>
+    <message>
+        <source>%1 is already used by Glimso</source>
+        <translation>%1 zaten Glimso tarafından kullanılıyor</translation>
+    </message>
+    <message>
+        <source>%1 is used by another app</source>
+        <translation>%1 başka bir uygulama tarafından kullanılıyor</translation>
+    </message>
+    <message>
+        <source>This shortcut is already in use by another app. Choose a different one.</source>
+        <translation>Bu kısayol başka bir uygulama tarafından kullanılıyor. Farklı bir kısayol seçin.</translation>
+    </message>
+    <message>
+        <source>Type shortcut…</source>
+        <translation>Kısayolu girin…</translation>
+    </message>
+    <message>
+        <source>Reset to %1</source>
+        <translation>%1 kısayoluna sıfırla</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::HotKeyRecorderWidget</name>
+    <message>
+        <source>Capture area</source>
+        <translation>Alan yakalama</translation>
+    </message>
+    <message>
+        <source>Capture last region again</source>
+        <translation>Son bölgeyi yeniden yakalama</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Uyarı</translation>
+    </message>
+</context>
+<context>
     <name>glimso::LoginItem</name>
     <message>
         <source>Take screenshots</source>
@@ -589,6 +635,189 @@
     <message>
         <source>⚠︎ This shortcut is already in use by another app. Choose a different one.</source>
         <translation>⚠︎ Bu kısayol başka bir uygulama tarafından kullanılıyor. Farklı bir kısayol seçin.</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::StyleSettingsView</name>
+    <message>
+        <source>Preset %1</source>
+        <translation>Hazır ayar %1</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%%1</translation>
+    </message>
+    <message>
+        <source>%1 pt</source>
+        <translation>%1 pt</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>Look and presets</source>
+        <translation>Görünüm ve hazır ayarlar</translation>
+    </message>
+    <message>
+        <source>Device frame</source>
+        <translation>Cihaz çerçevesi</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Yok</translation>
+    </message>
+    <message>
+        <source>Browser window</source>
+        <translation>Tarayıcı penceresi</translation>
+    </message>
+    <message>
+        <source>Laptop</source>
+        <translation>Dizüstü bilgisayar</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Çerçeve</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Gizlilik</translation>
+    </message>
+    <message>
+        <source>Blur emails, phone numbers and API keys</source>
+        <translation>E-posta adreslerini, telefon numaralarını ve API anahtarlarını bulanıklaştır</translation>
+    </message>
+    <message>
+        <source>Text is recognized on this computer (Tesseract). Nothing is sent anywhere. Check the result before sharing.</source>
+        <translation>Metin bu bilgisayarda tanınır (Tesseract). Hiçbir yere bir şey gönderilmez. Paylaşmadan önce sonucu kontrol edin.</translation>
+    </message>
+    <message>
+        <source>Spotlight and highlight</source>
+        <translation>Spot ışığı ve vurgulama</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message>
+        <source>Dim</source>
+        <translation>Karart</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>Bulanıklaştır</translation>
+    </message>
+    <message>
+        <source>Outside the picked element</source>
+        <translation>Seçilen öğenin dışı</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Güç</translation>
+    </message>
+    <message>
+        <source>Red frame</source>
+        <translation>Kırmızı çerçeve</translation>
+    </message>
+    <message>
+        <source>Red arrow</source>
+        <translation>Kırmızı ok</translation>
+    </message>
+    <message>
+        <source>Mark the picked element</source>
+        <translation>Seçilen öğeyi işaretle</translation>
+    </message>
+    <message>
+        <source>When an element inside a window is picked, the whole window is saved with the element highlighted.</source>
+        <translation>Bir pencerenin içindeki bir öğe seçildiğinde, pencerenin tamamı öğe vurgulanmış olarak kaydedilir.</translation>
+    </message>
+    <message>
+        <source>Apply style to captures</source>
+        <translation>Yakalamalara stil uygula</translation>
+    </message>
+    <message>
+        <source>Off: images are saved exactly as captured.</source>
+        <translation>Kapalı: görüntüler tam yakalandığı gibi kaydedilir.</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Görünüm</translation>
+    </message>
+    <message>
+        <source>Corner radius</source>
+        <translation>Köşe yarıçapı</translation>
+    </message>
+    <message>
+        <source>Padding</source>
+        <translation>Kenar boşluğu</translation>
+    </message>
+    <message>
+        <source>Drop shadow</source>
+        <translation>Gölge</translation>
+    </message>
+    <message>
+        <source>Shadow size</source>
+        <translation>Gölge boyutu</translation>
+    </message>
+    <message>
+        <source>Shadow opacity</source>
+        <translation>Gölge opaklığı</translation>
+    </message>
+    <message>
+        <source>None (transparent)</source>
+        <translation>Yok (saydam)</translation>
+    </message>
+    <message>
+        <source>Solid color</source>
+        <translation>Düz renk</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Renk geçişi</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Arka plan</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Renk</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>ile</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Hazır ayarlar</translation>
+    </message>
+    <message>
+        <source>Preset name</source>
+        <translation>Hazır ayar adı</translation>
+    </message>
+    <message>
+        <source>Save Current</source>
+        <translation>Geçerli Olanı Kaydet</translation>
+    </message>
+    <message>
+        <source>Reset to Default Look</source>
+        <translation>Varsayılan Görünüme Sıfırla</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Uygula</translation>
+    </message>
+    <message>
+        <source>Apply preset %1</source>
+        <translation>%1 hazır ayarını uygula</translation>
+    </message>
+    <message>
+        <source>Delete preset</source>
+        <translation>Hazır ayarı sil</translation>
+    </message>
+    <message>
+        <source>Delete preset %1</source>
+        <translation>%1 hazır ayarını sil</translation>
     </message>
 </context>
 <context>
