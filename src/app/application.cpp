@@ -26,14 +26,14 @@ namespace glimso {
 
 namespace {
 
-// The first "AppleLanguages" entry picks the translation; none means the system's.
+// The language setting picks the translation; "system" means the system's.
 void installTranslations(QCoreApplication& app, const AppSettings& settings)
 {
-    const QStringList languages =
-        settings.d().stringArrayValue(SettingsKeys::language).value_or(QStringList{});
-    const QLocale locale = languages.isEmpty() ? QLocale::system()
-                                               : QLocale(QString(languages.first()).replace(u'-', u'_'));
-    if (!languages.isEmpty()) QLocale::setDefault(locale);
+    const AppLanguage language = settings.launchLanguage();
+    const QLocale locale = language == AppLanguage::english   ? QLocale(QLocale::English, QLocale::UnitedStates)
+                           : language == AppLanguage::turkish ? QLocale(QLocale::Turkish, QLocale::Turkey)
+                                                              : QLocale::system();
+    if (language != AppLanguage::system) QLocale::setDefault(locale);
     for (const auto& [name, folder] :
          {std::pair{QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
           std::pair{QStringLiteral("glimso"), QStringLiteral(":/i18n")}}) {
@@ -114,6 +114,11 @@ int runApplication(int argc, char** argv)
     };
     instance.onSteps = [&delegate](const StepsRequest& request) { return delegate.runSteps(request); };
     instance.onEdit = [&delegate](const QString& path) { return delegate.runEdit(path); };
+    instance.onSettings = [&delegate](const QString& name) {
+        const std::optional<SettingsTab> tab = SettingsTabs::fromName(name);
+        if (tab) delegate.showSettings(*tab);
+        return tab.has_value();
+    };
     QObject::connect(&delegate, &AppDelegate::quitStarted, &instance, &InstanceServer::close);
     quitSignals.onSignal = [&delegate](int signal) {
         AppLog::info(QStringLiteral("app"), QStringLiteral("signal %1").arg(signal));
