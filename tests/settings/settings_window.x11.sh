@@ -30,7 +30,7 @@ check "a second open reuses it" g settings open general
 expect_eq "still one window" "$(settings_windows)" "$window"
 g settings open output
 
-GLIMSO_SETTINGS_PID=$(instance_pids) GLIMSO_SETTINGS_FILE=$XDG_CONFIG_HOME/Glimso/Glimso.conf \
+GLIMSO_SETTINGS_PID=$(instance_pids) GLIMSO_SETTINGS_WINDOW=$window GLIMSO_SETTINGS_FILE=$XDG_CONFIG_HOME/Glimso/Glimso.conf \
   GLIMSO_TEST_CONFIG_HOME=$XDG_CONFIG_HOME \
   "$GLIMSO_X11_TESTS" --gtest_filter='SettingsWindowX11*' && status=0 || status=$?
 expect_eq "the accessibility checks" "$status" "0"

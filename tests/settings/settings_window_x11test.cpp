@@ -31,6 +31,12 @@ QString text(gchar* owned)
 }
 
 QString nameOf(AtspiAccessible* e) { return text(atspi_accessible_get_name(e, nullptr)); }
+// What a screen reader says for a control: its name, else its description (a tooltip);
+// a combo box on Linux is named by its current choice and labelled by its row's label.
+bool saysAs(AtspiAccessible* e, const QString& label)
+{
+    return nameOf(e) == label || text(atspi_accessible_get_description(e, nullptr)) == label;
+}
 
 // The first element under `root` (depth first, root included) that `match` accepts.
 Element find(AtspiAccessible* root, const std::function<bool(AtspiAccessible*)>& match, int depth = 0)
@@ -133,9 +139,9 @@ TEST_F(SettingsWindowX11, EverySettingOfTheGeneralAndOutputTabsHasAControl)
         {"snapToEdges", "Snap manual selections to window and element edges"},
         {"language", "Language"},
     };
-    for (const auto& c : controls) EXPECT_TRUE(find(window.get(), [&](AtspiAccessible* e) {
-        return nameOf(e) == QString::fromUtf8(c.label);
-    })) << c.key << ": no control \"" << c.label << "\"";
+    for (const auto& c : controls)
+        EXPECT_TRUE(find(window.get(), [&](AtspiAccessible* e) { return saysAs(e, QString::fromUtf8(c.label)); }))
+            << c.key << ": no control \"" << c.label << "\"";
     for (const char* name : {"Launch at login", "Permissions…", "Reset All Settings…", "Choose…", "Open in File Manager"})
         EXPECT_TRUE(control(name)) << name;
 }
@@ -152,11 +158,19 @@ TEST_F(SettingsWindowX11, ChangesWriteThroughAndChangesElsewhereShow)
     EXPECT_FALSE(hasState(sound.get(), ATSPI_STATE_CHECKED));
 
     // Typed into the file-name field: the template is stored and the identifier row shows.
-    Element name = control("File name");
+    Element name = find(window.get(), [](AtspiAccessible* e) {
+        const AtspiRole role = atspi_accessible_get_role(e, nullptr);
+        return nameOf(e) == "File name" && (role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY);
+    });
     ASSERT_TRUE(name);
+    QProcess::execute("xdotool", {"windowactivate", "--sync", qEnvironmentVariable("GLIMSO_SETTINGS_WINDOW")});
     std::unique_ptr<AtspiComponent, Unref> component(atspi_accessible_get_component_iface(name.get()));
     ASSERT_TRUE(component);
-    atspi_component_grab_focus(component.get(), nullptr);
+    std::unique_ptr<AtspiRect, decltype(&g_free)> box(
+        atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, nullptr), &g_free);
+    ASSERT_TRUE(box && box->width > 0 && box->height > 0);
+    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(box->x + box->width / 2),
+                                  QString::number(box->y + box->height / 2), "click", "1"});
     ASSERT_TRUE(waitUntil([&] { return hasState(name.get(), ATSPI_STATE_FOCUSED); }, 5));
     QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+a", "BackSpace"});
     QProcess::execute("xdotool", {"type", "--delay", "15", "Shot {id}"});
