@@ -5,7 +5,7 @@
 #       goal 250 ms;
 #   (b) `glimso settings set playSound …` to the change taken in by the resident (the
 #       "setting changed elsewhere" line of its log), from the command's start and from
-#       its end (the file written); goal 200 ms.
+#       the file written (its modification time); goal 200 ms.
 # The tab switch alone is BM_SettingsTabSwitch in `make bench` (goal 50 ms).
 #
 #   bench/settings_window.sh [--build DIR] [--size WxH] [--rounds N]
@@ -54,7 +54,7 @@ for ((i = 1; i <= rounds; i++)); do
   sound=$([ "$sound" = true ] && echo false || echo true)
   start=$(now_ms)
   "$glimso" settings set playSound "$sound"
-  written=$(now_ms)
+  written=$(( $(date -r "$XDG_CONFIG_HOME/Glimso/Glimso.conf" +%s%N) / 1000000 ))
   wait_until 5 changed_at "$i" || { echo "$0: change $i not taken in" >&2; continue; }
   applied=$(changed_at "$i")
   echo "$((applied - start)) $((applied - written))" >>"$results/reload"
@@ -67,4 +67,4 @@ printf '%-44s %8s %8s\n' "first open: painted (ms)" $(cut -d' ' -f2 "$results/fi
 printf '%-44s %8s %8s\n' "open again: mapped (ms)" $(cut -d' ' -f1 "$results/again" | stats)
 printf '%-44s %8s %8s\n' "open again: painted (ms)" $(cut -d' ' -f2 "$results/again" | stats)
 printf '%-44s %8s %8s\n' "settings set -> applied, from start (ms)" $(cut -d' ' -f1 "$results/reload" | stats)
-printf '%-44s %8s %8s\n' "settings set -> applied, from write (ms)" $(cut -d' ' -f2 "$results/reload" | stats)
+printf '%-44s %8s %8s\n' "settings set -> applied, from file write (ms)" $(cut -d' ' -f2 "$results/reload" | stats)

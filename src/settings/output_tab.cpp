@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -267,7 +266,8 @@ QWidget* OutputTab::qualityRow()
         SettingsFields::write(settings_, QStringLiteral("lossyQuality"), QString::number(double(value) / kQualitySteps));
     });
     qualityText_ = new QLabel(row);
-    qualityText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The interface fonts' digits are of one width already: the text does not jitter, and
+    // no second font is loaded for it.
     qualityText_->setForegroundRole(QPalette::PlaceholderText);
     qualityText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     qualityText_->setFixedWidth(kQualityTextWidth);
