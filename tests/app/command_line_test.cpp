@@ -175,6 +175,9 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
                                     QStringList{"capture", "--delay", "61"},
                                     QStringList{"capture", "--window", "--last"},
                                     QStringList{"capture", "-o", "shot.gif"},
+                                    // a tab the window does not have: refused before any Glimso starts
+                                    QStringList{"settings", "open", "Output"},
+                                    QStringList{"settings", "open", "general", "output"},
                                     // more than the running Glimso reads: refused at once
                                     QStringList{"open", "--dry-run", "glimso://capture?x=" + QString(5000, 'a')},
                                     QStringList{"open", "glimso://capture?x=" + QString(5000, 'a')},
