@@ -7,6 +7,7 @@
 #include "diagnostics/feedback.h"
 #include "app/capture_follow_ups_of_app.h"
 #include "app/idle_memory.h"
+#include "app/launch_at_login.h"
 #include "app/notices.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
@@ -20,7 +21,11 @@
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
+#include "settings/hotkey_recorder_widget.h"
+#include "settings/style_settings_view.h"
 #include "settings/last_region.h"
+#include "settings/settings_file_watch.h"
+#include "settings/settings_window.h"
 #include "steps/capture_history.h"
 #include "steps/history_menu.h"
 #include "steps/step_recorder.h"
@@ -32,6 +37,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -139,6 +145,22 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(&settings_, &AppSettings::changed, this, [this](const QString& property) {
         if (property == QLatin1String("autoRedact") && settings_.autoRedact()) warmUpTextRecognizer();
     });
+    // `glimso settings set` writes the file from another process: take it in at once.
+    settingsWatch_ = std::make_unique<SettingsFileWatch>(settings_, settings_.d().filePath());
+    connect(&settings_, &AppSettings::changedElsewhere, this, &AppDelegate::settingChangedElsewhere);
+}
+
+void AppDelegate::settingChangedElsewhere(const QString& property)
+{
+    AppLog::info(QStringLiteral("app"), QStringLiteral("setting changed elsewhere: ") + property);
+    // Everything else is read when it is used; a shortcut has to be registered anew.
+    if (property == QLatin1String("hotKey"))
+        hotKeys_->registerHotKey(settings_.hotKey(), HotKeySlot::capture);
+    else if (property == QLatin1String("recaptureHotKey"))
+        hotKeys_->registerHotKey(settings_.recaptureHotKey(), HotKeySlot::recapture);
+    else
+        return;
+    updateMenu();
 }
 
 void AppDelegate::warmUpTextRecognizer()
@@ -178,7 +200,7 @@ void AppDelegate::connectMenu()
         connect(item, &QAction::triggered, this, [this, item] { startDelayedCapture(item->data().toInt()); });
     connect(m.stepItem, &QAction::triggered, this, &AppDelegate::toggleSteps);
     connect(m.openFolderItem, &QAction::triggered, this, &AppDelegate::openSaveFolder);
-    connect(m.settingsItem, &QAction::triggered, this, [this] { notYetAvailable(tr("Settings")); });
+    connect(m.settingsItem, &QAction::triggered, this, [this] { showSettings(); });
     connect(m.permissionsItem, &QAction::triggered, this, &AppDelegate::showOnboarding);
     connect(m.aboutItem, &QAction::triggered, this, &AppDelegate::showAbout);
     connect(m.updatesItem, &QAction::triggered, this, &AppDelegate::checkForUpdates);
@@ -290,6 +312,39 @@ void AppDelegate::openSaveFolder()
     const QString folder = settings_.saveFolderPath();
     QDir().mkpath(folder); // a failure shows in the file manager, which is asked all the same
     openUrl(QUrl::fromLocalFile(folder));
+}
+
+void AppDelegate::showSettings(SettingsTab tab)
+{
+    if (!settingsWindow_) {
+        loginItem_ = std::make_unique<LoginItem>();
+        SettingsWindowHooks hooks;
+        hooks.hotKeys = hotKeys_.get();
+        hooks.updateMenu = [this] { updateMenu(); };
+        hooks.openSaveFolder = [this] { openSaveFolder(); };
+        hooks.chooseFolder = [](QWidget* parent, const QString& start) {
+            QFileDialog dialog(parent, tr("Choose a Save Folder"), start);
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            dialog.setLabelText(QFileDialog::Accept, tr("Choose"));
+            return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                ? dialog.selectedFiles().first()
+                : QString();
+        };
+        LoginItem* login = loginItem_.get();
+        hooks.loginItem = {[login] { return login->isEnabled(); }, [login](bool on) { login->setEnabled(on); },
+                           [login] { return login->lastError(); }, [login] { login->refresh(); }};
+        hooks.makeShortcutRecorder = [this](HotKeySlot slot, QWidget* parent) -> QWidget* {
+            return new HotKeyRecorderWidget(settings_, *hotKeys_, slot, [this] { updateMenu(); }, parent);
+        };
+        hooks.makeStyleTab = [this](QWidget* parent) -> QWidget* { return new StyleSettingsView(settings_, parent); };
+        // wired at merge: the onboarding window.
+        hooks.showPermissions = [this] { showOnboarding(); };
+        // wired at merge: the relaunch.
+        hooks.relaunch = [this] { notYetAvailable(tr("Relaunch")); };
+        settingsWindow_ = std::make_unique<SettingsWindow>(settings_, std::move(hooks));
+    }
+    settingsWindow_->show(tab);
 }
 
 void AppDelegate::showAbout()

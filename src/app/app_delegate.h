@@ -4,6 +4,7 @@
 #include "app/steps_command.h"
 #include "capture/direct_capture.h"
 #include "diagnostics/problem_report.h"
+#include "settings/settings_form.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -33,6 +34,9 @@ class StepRecorder;
 class HotKeyManager;
 class IdleMemory;
 class CaptureSession;
+class LoginItem;
+class SettingsFileWatch;
+class SettingsWindow;
 class StatusMenu;
 struct Platform;
 struct URLCommand;
@@ -113,6 +117,10 @@ public:
     // `glimso edit FILE`.
     EditReply runEdit(const QString& path);
     void openSaveFolder();
+    // The settings window at `tab`, made on first use and kept for the run.
+    void showSettings(SettingsTab tab = SettingsTab::general);
+    // Null until the settings were first shown.
+    SettingsWindow* settingsWindow() const { return settingsWindow_.get(); }
     // The permissions window; until it exists, a notice.
     void showOnboarding();
     void showAbout();
@@ -159,6 +167,8 @@ private:
     void buildStatusItem();
     void connectMenu();
     void registerHotKeys();
+    // A setting changed in the file by another process.
+    void settingChangedElsewhere(const QString& property);
     void tellWhereGlimsoIsWithoutTray();
     void notYetAvailable(const QString& feature);
     void showCountdown(int remaining);
@@ -188,6 +198,9 @@ private:
     std::unique_ptr<SupportPrompt> supportPrompt_;
     QIcon trayIcon_;
     QPointer<QMessageBox> about_;
+    std::unique_ptr<LoginItem> loginItem_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
+    std::unique_ptr<SettingsFileWatch> settingsWatch_;
     std::unique_ptr<Detector> detector_;
     QPointer<CaptureSession> session_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;

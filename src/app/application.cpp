@@ -91,6 +91,11 @@ int runApplication(int argc, char** argv)
     };
     instance.onSteps = [&delegate](const StepsRequest& request) { return delegate.runSteps(request); };
     instance.onEdit = [&delegate](const QString& path) { return delegate.runEdit(path); };
+    instance.onSettings = [&delegate](const QString& name) {
+        const std::optional<SettingsTab> tab = SettingsTabs::fromName(name);
+        if (tab) delegate.showSettings(*tab);
+        return tab.has_value();
+    };
     QObject::connect(&delegate, &AppDelegate::quitStarted, &instance, &InstanceServer::close);
     quitSignals.onSignal = [&delegate](int signal) {
         AppLog::info(QStringLiteral("app"), QStringLiteral("signal %1").arg(signal));

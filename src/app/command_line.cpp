@@ -93,7 +93,7 @@ int settingsCommand(const QStringList& args, QTextStream& out, QTextStream& err,
         }
         return written;
     }
-    return usage(err, QStringLiteral("settings takes list, get KEY, set KEY VALUE or reset"));
+    return usage(err, QStringLiteral("settings takes list, get KEY, set KEY VALUE, reset or open [TAB]"));
 }
 
 int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,

@@ -22,6 +22,7 @@ const QByteArray kOpenVerb = QByteArrayLiteral("open ");
 const QByteArray kCaptureVerb = QByteArrayLiteral("capture ");
 const QByteArray kStepsVerb = QByteArrayLiteral("steps ");
 const QByteArray kEditVerb = QByteArrayLiteral("edit ");
+const QByteArray kSettingsVerb = QByteArrayLiteral("settings ");
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
 const QByteArray kWait = QByteArrayLiteral("wait\n");
 
@@ -190,6 +191,25 @@ std::optional<EditReply> InstanceChannel::sendEdit(const QString& path, int conn
     return *answer ? editReplyFromJson(**answer).value_or(noAnswer) : noAnswer;
 }
 
+std::optional<QString> InstanceChannel::parseSettingsRequest(const QByteArray& line)
+{
+    const auto tab = lineBody(line, kSettingsVerb, kMaxOpenLine);
+    if (!tab) return std::nullopt;
+    return QString::fromUtf8(*tab);
+}
+
+QByteArray InstanceChannel::settingsRequest(const QString& tab)
+{
+    return kSettingsVerb + tab.toUtf8() + '\n';
+}
+
+std::optional<QString> InstanceChannel::sendSettings(const QString& tab, int connectTimeoutMs, int replyTimeoutMs)
+{
+    const auto answer = exchangeLines(settingsRequest(tab), connectTimeoutMs, replyTimeoutMs);
+    if (!answer) return std::nullopt;
+    return *answer ? QString::fromUtf8(**answer) : QString();
+}
+
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
 {
     QLocalSocket socket;
@@ -293,6 +313,12 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     } else if (const auto path = InstanceChannel::parseEditRequest(line)) {
         const EditReply reply = onEdit ? onEdit(*path) : EditReply::failed(QStringLiteral("Glimso is not ready to edit"));
         socket->write(editReplyToJson(reply) + '\n');
+        socket->flush();
+        socket->disconnectFromServer();
+    } else if (const auto tab = InstanceChannel::parseSettingsRequest(line)) {
+        const bool shown = onSettings && onSettings(*tab);
+        socket->write(shown ? QByteArray(InstanceChannel::kSettingsShown) + '\n'
+                            : QByteArrayLiteral("unknown settings tab\n"));
         socket->flush();
         socket->disconnectFromServer();
     } else {

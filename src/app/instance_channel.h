@@ -75,6 +75,14 @@ std::optional<QString> parseEditRequest(const QByteArray& line);
 QByteArray editRequest(const QString& path);
 std::optional<EditReply> sendEdit(const QString& path, int connectTimeoutMs, int replyTimeoutMs);
 
+// The settings request: "settings <tab>", answered "ok" once the window shows, or with an
+// error line for a tab the instance does not know. Nothing when no instance answers
+// within `connectTimeoutMs`; an empty answer when one took the request but did not reply.
+std::optional<QString> parseSettingsRequest(const QByteArray& line);
+QByteArray settingsRequest(const QString& tab);
+std::optional<QString> sendSettings(const QString& tab, int connectTimeoutMs, int replyTimeoutMs);
+inline constexpr const char* kSettingsShown = "ok";
+
 } // namespace InstanceChannel
 
 // The running instance's end of the channel. Only the holder of the InstanceLock listens,
@@ -111,6 +119,10 @@ public:
 
     // Called on the main thread with each file to edit; its answer goes back at once.
     std::function<EditReply(const QString& path)> onEdit;
+
+    // Called on the main thread with the tab of the settings window to show; false for a
+    // tab it does not know.
+    std::function<bool(const QString& tab)> onSettings;
 
 private:
     void accept();

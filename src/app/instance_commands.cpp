@@ -47,6 +47,11 @@ QString helpText()
         "                          and range (a refusal says what the key takes)\n"
         "  settings reset          restore the default settings (saved style presets,\n"
         "                          Recent Captures and launch at login are kept)\n"
+        "  settings open [general|output|style]\n"
+        "                          show the settings window of the running Glimso at\n"
+        "                          that tab (general when none is given); one is\n"
+        "                          started when none runs. A running Glimso takes in\n"
+        "                          changes made with settings set at once\n"
         "  capture [--screen N | --window | --region X,Y,W,H | --last] [--scroll]\n"
         "          [--delay S] [-o FILE]\n"
         "                          take a capture without picking and save it as a pick\n"
@@ -310,13 +315,41 @@ int editCommand(const QStringList& args, QTextStream& err)
     return exitOk;
 }
 
+// The window belongs to the running Glimso; the tab is checked here first, so a wrong
+// argument fails at once without starting anything.
+int settingsOpenCommand(const QStringList& args, QTextStream& err)
+{
+    static const QStringList tabs = {QStringLiteral("general"), QStringLiteral("output"), QStringLiteral("style")};
+    if (args.size() > 1 || (args.size() == 1 && !tabs.contains(args.first())))
+        return usage(err, QStringLiteral("settings open takes one of general, output or style"));
+    const QString tab = args.value(0, tabs.first());
+    QString error;
+    const auto reply = sendToInstance(
+        [&](int connectTimeoutMs) { return InstanceChannel::sendSettings(tab, connectTimeoutMs, 10000); }, &error);
+    if (!reply) {
+        err << "glimso: " << error << "\n";
+        return exitFailure;
+    }
+    if (*reply != QLatin1String(InstanceChannel::kSettingsShown)) {
+        err << "glimso: the running Glimso did not show its settings"
+            << (reply->isEmpty() ? QString() : QStringLiteral(" (") + *reply + u')') << "\n";
+        return exitFailure;
+    }
+    return exitOk;
+}
+
+bool isSettingsOpen(const QStringList& arguments)
+{
+    return arguments.value(0) == u"settings" && arguments.value(1) == u"open";
+}
+
 } // namespace
 
 bool handles(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
     return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" || command == u"steps" || command == u"edit" ||
-           isLoneURL(arguments);
+           isSettingsOpen(arguments) || isLoneURL(arguments);
 }
 
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -335,6 +368,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (command == u"capture") return captureCommand(rest, out, err);
     if (command == u"steps") return stepsCommand(rest, out, err);
     if (command == u"edit") return editCommand(rest, err);
+    if (isSettingsOpen(arguments)) return settingsOpenCommand(arguments.mid(2), err);
     if (isLoneURL(arguments)) return openCommand(arguments, out, err);
     return usage(err, QStringLiteral("unknown command: ") + command);
 }

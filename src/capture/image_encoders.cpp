@@ -2,15 +2,7 @@
 
 namespace glimso::ImageEncoders {
 
-QString extension(ImageFormat format)
-{
-    switch (format) {
-    case ImageFormat::png: return QStringLiteral("png");
-    case ImageFormat::jpeg: return QStringLiteral("jpg");
-    case ImageFormat::heic: return QStringLiteral("heic");
-    }
-    return QStringLiteral("png");
-}
+QString extension(ImageFormat format) { return fileExtension(format); }
 
 int percentQuality(double quality)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/file_naming.h"
+#include "core/file_naming.h"
 #include "settings/setting_enums.h"
 
 #include <QColor>

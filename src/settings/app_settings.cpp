@@ -14,17 +14,11 @@ const QString kDefaultTemplate = QStringLiteral("Glimso {date} at {time}");
 
 } // namespace
 
-AppLanguage languageFromList(const QStringList& languages)
+// Sets `field` to `value`, noting the property when that changes it.
+template <typename T> void take(T& field, const T& value, const char* property, QStringList* changes)
 {
-    if (languages.isEmpty()) return AppLanguage::system;
-    const QString first = languages.first().toLower();
-    auto is = [&](const char* code) {
-        const QString c = QLatin1String(code);
-        return first == c || first.startsWith(c + u'-') || first.startsWith(c + u'_');
-    };
-    if (is("tr")) return AppLanguage::turkish;
-    if (is("en")) return AppLanguage::english;
-    return AppLanguage::system;
+    if (changes && !(field == value)) *changes << QLatin1String(property);
+    field = value;
 }
 
 QString AppSettings::downloadsFolderPath()
@@ -57,61 +51,83 @@ AppSettings::AppSettings(std::unique_ptr<UserDefaults> defaults, QObject* parent
         {"lossyQuality", 0.9},
         {"spotlightAmount", 0.5},
     });
+    readStoredValues(nullptr);
+    launchLanguage_ = language_;
+}
+
+void AppSettings::readStoredValues(QStringList* changes)
+{
     const UserDefaults& d = *d_;
-    saveFolderPath_ = d.stringValue("saveFolder").value_or(downloadsFolderPath());
-    fileNameTemplate_ = d.stringValue("fileNameTemplate").value_or(kDefaultTemplate);
-    format_ = enumFromRawOrFirst<ImageFormat>(d.stringValue("format"));
-    outputScale_ = enumFromRawOrFirst<OutputScale>(d.stringValue("outputScale"));
-    deviceFrame_ = enumFromRawOrFirst<DeviceFrameKind>(d.stringValue("deviceFrame"));
-    spotlight_ = enumFromRawOrFirst<SpotlightMode>(d.stringValue("spotlight"));
-    autoHighlight_ = enumFromRawOrFirst<AutoHighlightMode>(d.stringValue("autoHighlight"));
-    copyToClipboard_ = d.boolValue("copyToClipboard").value_or(true);
-    saveToFile_ = d.boolValue("saveToFile").value_or(true);
-    playSound_ = d.boolValue("playSound").value_or(true);
-    nextID_ = d.integerValue("nextFileID").value_or(1);
-    idDigits_ = d.integerValue("fileIDDigits").value_or(1);
-    maxWidth_ = d.integerValue("maxWidth").value_or(0);
-    lossyQuality_ = d.doubleValue("lossyQuality").value_or(0.9);
-    spotlightAmount_ = d.doubleValue("spotlightAmount").value_or(0.5);
-    sizeLock_ = enumFromRawOrFirst<SizeLock>(d.stringValue("sizeLock"));
-    keepHistory_ = d.boolValue("keepHistory").value_or(false);
-    autoRedact_ = d.boolValue("autoRedact").value_or(false);
-    openEditor_ = d.boolValue("openEditor").value_or(false);
-    snapToEdges_ = d.boolValue("snapToEdges").value_or(false);
-    showPreview_ = d.boolValue("showPreview").value_or(false);
-    styleEnabled_ = d.boolValue("styleEnabled").value_or(false);
-    style_ = StylePreset::standard();
+    take(saveFolderPath_, d.stringValue("saveFolder").value_or(downloadsFolderPath()), "saveFolderPath", changes);
+    take(fileNameTemplate_, d.stringValue("fileNameTemplate").value_or(kDefaultTemplate), "fileNameTemplate", changes);
+    take(format_, enumFromRawOrFirst<ImageFormat>(d.stringValue("format")), "format", changes);
+    take(copyToClipboard_, d.boolValue("copyToClipboard").value_or(true), "copyToClipboard", changes);
+    take(saveToFile_, d.boolValue("saveToFile").value_or(true), "saveToFile", changes);
+    take(playSound_, d.boolValue("playSound").value_or(true), "playSound", changes);
+    take(nextID_, d.integerValue("nextFileID").value_or(1), "nextID", changes);
+    take(idDigits_, d.integerValue("fileIDDigits").value_or(1), "idDigits", changes);
+    take(hotKey_, storedHotKey("hotKeyCode", "hotKeyModifiers", "hotKeyLabel", HotKeyCombo::defaultCapture()),
+         "hotKey", changes);
+    take(recaptureHotKey_,
+         storedHotKey("recaptureKeyCode", "recaptureModifiers", "recaptureLabel", HotKeyCombo::defaultRecapture()),
+         "recaptureHotKey", changes);
+    take(styleEnabled_, d.boolValue("styleEnabled").value_or(false), "styleEnabled", changes);
+    StylePreset style = StylePreset::standard();
     if (auto data = load("style")) {
         if (auto preset = StylePresetJson::decode(*data))
-            style_ = *preset;
-        else
+            style = *preset;
+        else if (!changes)
             AppLog::info(QStringLiteral("app"), QStringLiteral("stored style unreadable, the default look is used"));
     }
+    take(style_, style, "style", changes);
     // Presets that do not read are left out; the others stay. The stored text keeps them
     // all until the list is next written.
+    QList<StylePreset> presets;
     if (auto data = load("stylePresets")) {
         if (auto list = StylePresetJson::decodeReadable(*data)) {
-            stylePresets_ = list->presets;
-            if (list->unreadable > 0)
+            presets = list->presets;
+            if (list->unreadable > 0 && !changes)
                 AppLog::info(QStringLiteral("app"), QStringLiteral("%1 of %2 saved style presets unreadable, left out")
                                                         .arg(list->unreadable)
                                                         .arg(list->unreadable + list->presets.size()));
-        } else {
+        } else if (!changes) {
             AppLog::info(QStringLiteral("app"), QStringLiteral("saved style presets unreadable, none are shown"));
         }
     }
-    language_ = launchLanguage_ = storedLanguage();
-    hotKey_ = storedHotKey("hotKeyCode", "hotKeyModifiers", "hotKeyLabel",
-                           HotKeyCombo::defaultCapture());
-    recaptureHotKey_ = storedHotKey("recaptureKeyCode", "recaptureModifiers", "recaptureLabel",
-                                    HotKeyCombo::defaultRecapture());
+    take(stylePresets_, presets, "stylePresets", changes);
+    take(outputScale_, enumFromRawOrFirst<OutputScale>(d.stringValue("outputScale")), "outputScale", changes);
+    take(maxWidth_, d.integerValue("maxWidth").value_or(0), "maxWidth", changes);
+    take(lossyQuality_, d.doubleValue("lossyQuality").value_or(0.9), "lossyQuality", changes);
+    take(sizeLock_, enumFromRawOrFirst<SizeLock>(d.stringValue("sizeLock")), "sizeLock", changes);
+    take(spotlight_, enumFromRawOrFirst<SpotlightMode>(d.stringValue("spotlight")), "spotlight", changes);
+    take(spotlightAmount_, d.doubleValue("spotlightAmount").value_or(0.5), "spotlightAmount", changes);
+    take(keepHistory_, d.boolValue("keepHistory").value_or(false), "keepHistory", changes);
+    take(showPreview_, d.boolValue("showPreview").value_or(false), "showPreview", changes);
+    take(snapToEdges_, d.boolValue("snapToEdges").value_or(false), "snapToEdges", changes);
+    take(openEditor_, d.boolValue("openEditor").value_or(false), "openEditor", changes);
+    take(autoHighlight_, enumFromRawOrFirst<AutoHighlightMode>(d.stringValue("autoHighlight")), "autoHighlight",
+         changes);
+    take(autoRedact_, d.boolValue("autoRedact").value_or(false), "autoRedact", changes);
+    take(deviceFrame_, enumFromRawOrFirst<DeviceFrameKind>(d.stringValue("deviceFrame")), "deviceFrame", changes);
+    take(language_, storedLanguage(), "language", changes);
+}
+
+void AppSettings::reload()
+{
+    if (!d_->reload()) return;
+    QStringList changes;
+    readStoredValues(&changes);
+    for (const QString& property : changes) {
+        emit changed(property);
+        emit changedElsewhere(property);
+    }
 }
 
 AppSettings::~AppSettings() = default;
 
 AppLanguage AppSettings::storedLanguage() const
 {
-    return languageFromList(d_->stringArrayValue(SettingsKeys::language).value_or(QStringList{}));
+    return enumFromRawOrFirst<AppLanguage>(d_->stringValue(SettingsKeys::language));
 }
 
 HotKeyCombo AppSettings::storedHotKey(const char* codeKey, const char* modifiersKey,
@@ -218,12 +234,12 @@ void AppSettings::setAutoRedact(bool v) { writeBool(autoRedact_, v, "autoRedact"
 void AppSettings::setDeviceFrame(DeviceFrameKind v) { writeEnum(deviceFrame_, v, "deviceFrame"); }
 void AppSettings::setLanguage(AppLanguage v)
 {
+    // The system's language is the absence of a choice.
     language_ = v;
-    switch (v) {
-    case AppLanguage::english: d_->setStringArray(SettingsKeys::language, {"en"}); break;
-    case AppLanguage::turkish: d_->setStringArray(SettingsKeys::language, {"tr"}); break;
-    case AppLanguage::system: d_->remove(SettingsKeys::language); break;
-    }
+    if (v == AppLanguage::system)
+        d_->remove(SettingsKeys::language);
+    else
+        d_->setString(SettingsKeys::language, rawValue(v));
     emit changed(QStringLiteral("language"));
 }
 

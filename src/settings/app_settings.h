@@ -98,6 +98,12 @@ public:
     // Restores every preference but the saved presets to its default.
     void resetAll();
 
+    // Reads the settings file again, after another process (`glimso settings set`) wrote
+    // it, and announces each preference whose value changed. Values this store wrote
+    // itself read back unchanged, so its own writes announce nothing here. Nothing changes
+    // while the file cannot be read as a whole (a hand edit half saved).
+    void reload();
+
     // JSON data under a key: written as bytes (an empty value removes the key), read
     // back as bytes or nothing.
     void store(const QString& key, const std::optional<QByteArray>& json);
@@ -106,10 +112,16 @@ public:
 signals:
     // A preference changed; `property` is its name (for example "format").
     void changed(const QString& property);
+    // A preference changed in the file by another process, found by reload(); comes right
+    // after changed(). A shortcut changed there is registered by nobody else.
+    void changedElsewhere(const QString& property);
     // A write did not reach the settings file; the value holds until Glimso quits.
     void writeFailed(const QString& reason);
 
 private:
+    // Takes every preference from the user defaults; with `changes`, notes the properties
+    // whose value differs from the one held.
+    void readStoredValues(QStringList* changes);
     AppLanguage storedLanguage() const;
     HotKeyCombo storedHotKey(const char* codeKey, const char* modifiersKey, const char* labelKey,
                              const HotKeyCombo& fallback) const;
@@ -161,10 +173,8 @@ inline constexpr const char* crashCheckLastLaunch = "crashCheckLastLaunch";
 inline constexpr const char* crashReportHandled = "crashReportHandled";
 inline constexpr const char* supportCaptureCount = "supportCaptureCount";
 inline constexpr const char* supportPromptShown = "supportPromptShown";
-inline constexpr const char* language = "AppleLanguages";
+// The interface language: "english" or "turkish"; absent means the system's.
+inline constexpr const char* language = "language";
 }
-
-// The language an "AppleLanguages" list selects: its first element, tr/en with any region.
-AppLanguage languageFromList(const QStringList& languages);
 
 } // namespace glimso

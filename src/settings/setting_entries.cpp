@@ -6,8 +6,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,19 +38,6 @@ std::optional<double> parseDouble(const QString& s)
     return d;
 }
 
-std::optional<QStringList> parseStringArray(const QString& s)
-{
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(s.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray()) return std::nullopt;
-    QStringList out;
-    for (const QJsonValue& v : doc.array()) {
-        if (!v.isString()) return std::nullopt;
-        out << v.toString();
-    }
-    return out;
-}
-
 // Line feeds, tabs, escapes (C0, DEL and C1) have no place in a name or a label, and would
 // break the KEY=VALUE lines of `settings list`.
 std::optional<QString> parsePlainText(const QString& s)
@@ -60,6 +45,13 @@ std::optional<QString> parsePlainText(const QString& s)
     if (std::any_of(s.begin(), s.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         return std::nullopt;
     return s;
+}
+
+// A blank template would name every capture by its extension alone.
+std::optional<QString> parseTemplate(const QString& s)
+{
+    if (s.trimmed().isEmpty()) return std::nullopt;
+    return parsePlainText(s);
 }
 
 template <typename T>
@@ -203,9 +195,9 @@ std::vector<SettingEntry> makeEntries()
                  setter<QString>([](const QString& t) { return SaveFolder::fromUserText(t, QDir::homePath()); },
                                  [](AppSettings& s, const QString& v) { s.setSaveFolderPath(v); }),
                  readsAs(StoredValue::toString)});
-    e.push_back({"fileNameTemplate", "a text without control characters",
+    e.push_back({"fileNameTemplate", "a text that is not blank, without control characters",
                  [](const AppSettings& s) { return s.fileNameTemplate(); },
-                 setter<QString>(parsePlainText,
+                 setter<QString>(parseTemplate,
                                  [](AppSettings& s, const QString& v) { s.setFileNameTemplate(v); }),
                  readsAs(StoredValue::toString)});
     e.push_back(enumEntry("format", &AppSettings::format, &AppSettings::setFormat));
@@ -255,22 +247,7 @@ std::vector<SettingEntry> makeEntries()
     e.push_back(enumEntry("autoHighlight", &AppSettings::autoHighlight, &AppSettings::setAutoHighlight));
     e.push_back(boolEntry("autoRedact", &AppSettings::autoRedact, &AppSettings::setAutoRedact));
     e.push_back(enumEntry("deviceFrame", &AppSettings::deviceFrame, &AppSettings::setDeviceFrame));
-    // The language list is shown and written as stored; an empty list removes the key.
-    e.push_back({SettingsKeys::language, "a JSON array of language codes, such as [\"tr\"]",
-                 [](const AppSettings& s) {
-                     const QStringList list = s.d()
-                                                  .stringArrayValue(SettingsKeys::language)
-                                                  .value_or(QStringList{});
-                     return QString::fromUtf8(
-                         QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
-                 },
-                 setter<QStringList>(parseStringArray, [](AppSettings& s, const QStringList& list) {
-                     if (list.isEmpty())
-                         s.d().remove(SettingsKeys::language);
-                     else
-                         s.d().setStringArray(SettingsKeys::language, list);
-                 }),
-                 [](const QVariant& v) { return v.isValid() && StoredValue::toStringArray(v).has_value(); }});
+    e.push_back(enumEntry(SettingsKeys::language, &AppSettings::language, &AppSettings::setLanguage));
     e.push_back({SettingsKeys::lastRegion, "the JSON of a last region",
                  [](const AppSettings& s) {
                      const auto region = LastRegion::load(s);

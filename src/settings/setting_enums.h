@@ -69,6 +69,17 @@ template <typename E> E enumFromRawOrFirst(const std::optional<QString>& raw)
     return EnumCases<E>::all.front().first;
 }
 
+// The extension of a format's files: "png", "jpg", "heic".
+inline QString fileExtension(ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::png: break;
+    case ImageFormat::jpeg: return QStringLiteral("jpg");
+    case ImageFormat::heic: return QStringLiteral("heic");
+    }
+    return QStringLiteral("png");
+}
+
 template <typename E> QStringList allRawValues()
 {
     QStringList out;

@@ -262,6 +262,27 @@ bool UserDefaults::write(const std::function<void(QSettings&)>& change)
     return true;
 }
 
+bool UserDefaults::reload()
+{
+    if (!readError_.isEmpty()) {
+        // It may be readable now; a file that is still not is left alone.
+        if (!openForReadingError(filePath_).isEmpty()) return false;
+        load();
+        return readError_.isEmpty();
+    }
+    auto fresh = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    const Reading reading = readAll(*fresh, recognizes_);
+    if (reading.accessError || reading.formatError) {
+        AppLog::info(QStringLiteral("app"), QStringLiteral("settings file changed but does not read; kept as it was"));
+        // QSettings shares what it parsed among its readers of the file: the next write
+        // would rewrite it from that, so a copy is kept first.
+        copyBeforeWriting_ = true;
+        return false;
+    }
+    settings_ = std::move(fresh);
+    return true;
+}
+
 QString UserDefaults::standardFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)

@@ -51,6 +51,11 @@ public:
     // Called with the reason whenever a write does not reach the file.
     std::function<void(const QString& reason)> onWriteFailure;
 
+    // Takes in what another process wrote to the file since it was last read. False, and
+    // the values read before kept, when the file cannot be read or does not parse now (it
+    // is never moved aside for that: it may be a hand edit being saved).
+    bool reload();
+
     // Values used when a key is absent (or its value does not parse).
     void registerDefaults(const QVariantMap& defaults);
 

@@ -1,6 +1,8 @@
 #include "app/app_delegate.h"
 #include "app/app_icon.h"
+#include "app/status_menu.h"
 #include "app/url_command.h"
+#include "settings/settings_window.h"
 #include "app_delegate_test_support.h"
 
 #include <QDir>
@@ -85,4 +87,34 @@ TEST(AppDelegateSettings, ASettingsFileThatCannotBeWrittenIsToldOncePerRun)
     ASSERT_EQ(c.notices.size(), 1);
     EXPECT_TRUE(c.notices.first().contains("could not save your settings"));
     EXPECT_TRUE(c.notices.first().contains(reason)) << c.notices.first().toStdString();
+}
+
+TEST(AppDelegateSettings, AShortcutChangedByAnotherProcessIsRegisteredAtOnce)
+{
+    Controller c;
+    c.delegate.applicationDidFinishLaunching();
+    const auto other = c.temp.open(); // `glimso settings set` in another process
+    other->setHotKey({96, 768, "F5"});
+    other->setPlaySound(false);
+    ASSERT_TRUE(pumpUntil([&] { return !c.settings->playSound(); }, 5000));
+    const auto registered = c.fakeHotKeys().registered();
+    EXPECT_EQ(registered.at(uint32_t(HotKeySlot::capture)), (FakeHotKeyService::Combo{96, 768}));
+    EXPECT_TRUE(c.delegate.statusMenu()->captureItem->text().contains("F5"));
+}
+
+TEST(AppDelegateSettings, TheSettingsWindowIsMadeOnceAndShownAtTheAskedTab)
+{
+    Controller c;
+    c.delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(c.delegate.settingsWindow(), nullptr);
+    c.delegate.statusMenu()->settingsItem->trigger();
+    SettingsWindow* window = c.delegate.settingsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->currentTab(), SettingsTab::general);
+    window->close();
+    c.delegate.showSettings(SettingsTab::output);
+    EXPECT_EQ(c.delegate.settingsWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->currentTab(), SettingsTab::output);
 }

@@ -5,7 +5,7 @@ g() { "$GLIMSO_BIN" "$@"; }
 png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
 magic() { head -c 4 "$1" | od -An -tx1 | tr -d ' \n'; }
 
-# The running instance reads its settings once: set them before anything starts it.
+# The settings, set before anything starts the running instance.
 folder=$test_home/shots
 out_dir=$test_home/out
 mkdir -p "$out_dir"

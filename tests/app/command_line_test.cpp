@@ -54,7 +54,9 @@ TEST(CommandLine, SetAcceptsOnlyValuesOfTheKeysType)
         {"saveFolder", "/srv/shots", true}, {"saveFolder", "", false},
         {"hotKeyModifiers", "4294967295", true}, {"hotKeyModifiers", "4294967296", false},
         {"hotKeyLabel", "F5", true},       {"hotKeyLabel", "\t", false},
-        {"AppleLanguages", "[\"en\"]", true},    {"AppleLanguages", "en", false},
+        {"language", "english", true},    {"language", "turkish", true},
+        {"language", "system", true},     {"language", "en", false},
+        {"fileNameTemplate", "", false},  {"fileNameTemplate", "  ", false},
         {"style", "{}", false},            {"style", style("padding", "160"), true},
         {"style", style("padding", "161"), false}, {"style", style("cornerRadius", "-1"), false},
         {"style", style("shadowOpacity", "2"), false},
@@ -73,7 +75,7 @@ TEST(CommandLine, SetAcceptsOnlyValuesOfTheKeysType)
     }
     EXPECT_EQ(s->format(), ImageFormat::jpeg);
     EXPECT_EQ(s->hotKey(), (HotKeyCombo{35, 4294967295u, "F5"}));
-    EXPECT_EQ(s->language(), AppLanguage::system); // the running store does not reload
+    EXPECT_EQ(s->language(), AppLanguage::system); // the last language set
 }
 
 TEST(CommandLine, ARefusalSaysWhatTheKeyTakes)
@@ -157,7 +159,7 @@ TEST(CommandLine, ListPrintsEveryKeyInStoredForm)
     const auto s = temp.open();
     const QString out = run(*s, {"settings", "list"}).out;
     for (const char* line : {"format=png\n", "copyToClipboard=true\n", "lossyQuality=0.9\n",
-                             "hotKeyModifiers=6144\n", "stylePresets=[]\n", "AppleLanguages=[]\n",
+                             "hotKeyModifiers=6144\n", "stylePresets=[]\n", "language=system\n",
                              "lastRegion=\n"})
         EXPECT_TRUE(out.contains(QLatin1String(line))) << line;
     EXPECT_TRUE(out.contains("style={\"background\":\"gradient\""));
@@ -173,6 +175,9 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
                                     QStringList{"capture", "--delay", "61"},
                                     QStringList{"capture", "--window", "--last"},
                                     QStringList{"capture", "-o", "shot.gif"},
+                                    // a tab the window does not have: refused before any Glimso starts
+                                    QStringList{"settings", "open", "Output"},
+                                    QStringList{"settings", "open", "general", "output"},
                                     // more than the running Glimso reads: refused at once
                                     QStringList{"open", "--dry-run", "glimso://capture?x=" + QString(5000, 'a')},
                                     QStringList{"open", "glimso://capture?x=" + QString(5000, 'a')},

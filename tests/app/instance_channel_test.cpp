@@ -322,3 +322,24 @@ TEST(InstanceChannel, AnEditRequestCarriesThePathAndTheAnswer)
     EXPECT_FALSE(InstanceChannel::parseEditRequest("edit {\"path\":\"\"}\n"));
     EXPECT_FALSE(InstanceChannel::parseEditRequest("edit {\"file\":\"/x.png\"}\n"));
 }
+
+TEST(InstanceChannel, ASettingsRequestNamesTheTabAndIsAnswered)
+{
+    InstanceServer server;
+    QStringList received;
+    server.onSettings = [&](const QString& tab) {
+        received << tab;
+        return tab == "output";
+    };
+    QString why;
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+    for (const QString tab : {QStringLiteral("output"), QStringLiteral("bogus")}) {
+        auto sent = QtConcurrent::run([tab] { return InstanceChannel::sendSettings(tab, 3000, 30000); });
+        ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
+        ASSERT_TRUE(sent.result());
+        EXPECT_EQ(*sent.result() == InstanceChannel::kSettingsShown, tab == "output") << sent.result()->toStdString();
+    }
+    EXPECT_EQ(received, (QStringList{"output", "bogus"}));
+    EXPECT_FALSE(InstanceChannel::parseSettingsRequest("settings \n"));
+    EXPECT_FALSE(InstanceChannel::parseSettingsRequest("settings out\tput\n"));
+}

@@ -123,7 +123,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
 {
     Launched c;
     const std::vector<std::pair<QAction*, QString>> cases{
-        {c.menu().settingsItem, "Settings"},
         {c.menu().permissionsItem, "Permissions"},
     };
     for (const auto& [item, feature] : cases) {

@@ -89,31 +89,30 @@ TEST(AppSettings, EveryPreferencePersistsAndAnnouncesItsChange)
     EXPECT_EQ(s->deviceFrame(), DeviceFrameKind::laptop);
     EXPECT_EQ(s->language(), AppLanguage::turkish);
     EXPECT_EQ(s->launchLanguage(), AppLanguage::turkish);
-    // Stored forms: raw enum strings and the language list.
+    // Stored forms: raw enum strings, the language among them.
     EXPECT_TRUE(temp.text().contains("format=heic"));
-    EXPECT_TRUE(temp.text().contains("AppleLanguages=tr"));
+    EXPECT_TRUE(temp.text().contains("language=turkish"));
 }
 
-TEST(AppSettings, LanguageWritesItsListAndSystemRemovesIt)
+TEST(AppSettings, LanguageRoundTripsAndSystemRemovesIt)
 {
     TempSettings temp;
-    const auto s = temp.open();
-    s->setLanguage(AppLanguage::english);
-    EXPECT_EQ(s->d().stringArrayValue("AppleLanguages"), QStringList{"en"});
-    EXPECT_EQ(s->launchLanguage(), AppLanguage::system); // changes only at the next launch
-    s->setLanguage(AppLanguage::system);
-    EXPECT_FALSE(s->d().contains("AppleLanguages"));
-}
-
-TEST(AppSettings, LanguageFromTheFirstListElement)
-{
-    const struct { QStringList list; AppLanguage language; } cases[] = {
-        {{"tr-TR", "en"}, AppLanguage::turkish}, {{"TR_tr"}, AppLanguage::turkish},
-        {{"tr"}, AppLanguage::turkish},          {{"en_GB"}, AppLanguage::english},
-        {{"de", "tr"}, AppLanguage::system},     {{"trk"}, AppLanguage::system},
-        {{}, AppLanguage::system},
-    };
-    for (const auto& c : cases) EXPECT_EQ(languageFromList(c.list), c.language) << c.list.join(",").toStdString();
+    for (AppLanguage language : {AppLanguage::english, AppLanguage::turkish}) {
+        const auto s = temp.open();
+        s->setLanguage(language);
+        EXPECT_EQ(s->d().stringValue("language"), rawValue(language));
+        EXPECT_EQ(s->launchLanguage(), AppLanguage::system); // changes only at the next launch
+        s->setLanguage(AppLanguage::system); // back, then forward again in a fresh store
+        EXPECT_FALSE(s->d().contains("language"));
+        s->setLanguage(language);
+        EXPECT_EQ(temp.open()->launchLanguage(), language);
+        s->setLanguage(AppLanguage::system);
+    }
+    // Unknown or foreign values read as the system's language.
+    for (const char* ini : {"language=tr\n", "language=de\n", "AppleLanguages=tr\n"}) {
+        TempSettings other(QByteArray("[General]\nformat=png\n") + ini);
+        EXPECT_EQ(other.open()->language(), AppLanguage::system) << ini;
+    }
 }
 
 // Hand-edited, damaged or foreign values read as absent (their defaults), never crash.
@@ -133,7 +132,7 @@ TEST(AppSettings, UnreadableValuesReadAsTheirDefaults)
                       "fileNameTemplate=a, b\n"
                       "style=@ByteArray({\"name\":\"broken\"})\n"
                       "stylePresets=not json\n"
-                      "AppleLanguages=tr-TR, en\n");
+                      "language=turkish\n");
     const auto s = temp.open();
     EXPECT_EQ(s->format(), ImageFormat::png);
     EXPECT_TRUE(s->copyToClipboard());
@@ -197,7 +196,7 @@ TEST(AppSettings, ResetAllRestoresDefaultsButKeepsPresetsAndOtherKeys)
     EXPECT_EQ(s->hotKey(), HotKeyCombo::defaultCapture());
     EXPECT_EQ(s->style(), StylePreset::standard());
     EXPECT_EQ(s->language(), AppLanguage::system);
-    EXPECT_FALSE(s->d().contains("AppleLanguages"));
+    EXPECT_FALSE(s->d().contains("language"));
     EXPECT_EQ(s->stylePresets(), presets);
     EXPECT_TRUE(s->d().contains("lastRegion"));
     EXPECT_EQ(s->d().boolValue("onboardingCompleted"), true);

@@ -1,4 +1,4 @@
-#include "capture/file_naming.h"
+#include "core/file_naming.h"
 
 #include <gtest/gtest.h>
 

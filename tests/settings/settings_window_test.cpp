@@ -1,0 +1,182 @@
+#include "platform/fake/fake_hotkey_service.h"
+#include "settings/general_tab.h"
+#include "settings/hotkey_manager.h"
+#include "settings/output_tab.h"
+#include "settings/settings_window.h"
+#include "settings_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace glimso;
+
+namespace {
+
+// The window over throw-away settings, with stand-ins for the parts other windows give it.
+struct Window {
+    Window()
+    {
+        settings->setSaveFolderPath(temp.dir.path());
+        SettingsWindowHooks hooks;
+        hooks.makeShortcutRecorder = [](HotKeySlot slot, QWidget* parent) {
+            return new QLabel(slot == HotKeySlot::capture ? "capture" : "recapture", parent);
+        };
+        hooks.makeStyleTab = [](QWidget* parent) { return new QLabel("style", parent); };
+        hooks.relaunch = [this] { ++relaunches; };
+        hooks.updateMenu = [this] { ++menuUpdates; };
+        hooks.chooseFolder = [this](QWidget*, const QString& start) {
+            chooserStart = start;
+            return chosenFolder;
+        };
+        hooks.hotKeys = &hotKeys;
+        hooks.loginItem = {[this] { return loginOn; }, [this](bool on) { loginOn = on; },
+                           [this] { return loginError; }, [] {}};
+        window = std::make_unique<SettingsWindow>(*settings, std::move(hooks));
+    }
+
+    template <typename W> W* control(const QString& name)
+    {
+        for (W* w : window->findChildren<W*>())
+            if (w->accessibleName() == name) return w;
+        ADD_FAILURE() << "no control " << name.toStdString();
+        return nullptr;
+    }
+
+    TempSettings temp;
+    std::unique_ptr<AppSettings> settings = temp.open();
+    FakeHotKeyService service;
+    HotKeyManager hotKeys{service};
+    bool loginOn = false;
+    std::optional<QString> loginError;
+    QString chosenFolder, chooserStart;
+    int relaunches = 0, menuUpdates = 0;
+    std::unique_ptr<SettingsWindow> window;
+};
+
+} // namespace
+
+TEST(SettingsWindow, IsOneFixedWindowWithThreeTabs)
+{
+    Window w;
+    w.window->show(SettingsTab::output);
+    EXPECT_EQ(w.window->windowTitle(), "Glimso Settings");
+    EXPECT_EQ(w.window->windowRole(), "settings");
+    EXPECT_EQ(w.window->size(), QSize(540, 620));
+    EXPECT_EQ(w.window->minimumSize(), w.window->maximumSize());
+    EXPECT_EQ(w.window->currentTab(), SettingsTab::output);
+    w.window->close();
+    w.window->show(SettingsTab::style);
+    EXPECT_TRUE(w.window->isVisible());
+    EXPECT_EQ(w.window->currentTab(), SettingsTab::style);
+    // Every control a user can reach has a name for assistive technology.
+    for (QWidget* control : w.window->findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control)
+            || qobject_cast<QLineEdit*>(control) || qobject_cast<QSlider*>(control))
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+}
+
+TEST(SettingsWindow, OutputRowsFollowTheSettingsAsTheyChange)
+{
+    Window w;
+    w.window->show(SettingsTab::output);
+    const auto visible = [&](const char* name) { return w.control<QWidget>(name)->isVisibleTo(w.window.get()); };
+    EXPECT_FALSE(visible("Quality"));
+    EXPECT_FALSE(visible("Next {id}"));
+    w.control<QComboBox>("Format")->setCurrentIndex(1);
+    emit w.control<QComboBox>("Format")->activated(1);
+    EXPECT_EQ(w.settings->format(), ImageFormat::jpeg);
+    EXPECT_TRUE(visible("Quality"));
+
+    QLineEdit* name = w.control<QLineEdit>("File name");
+    name->selectAll();
+    QTest::keyClicks(name, "Shot {id}");
+    EXPECT_EQ(w.settings->fileNameTemplate(), "Shot {id}");
+    EXPECT_TRUE(visible("Next {id}"));
+
+    // Without file saving the file rows grey out; the toggles below stay active.
+    w.control<QCheckBox>("Save to file")->click();
+    EXPECT_FALSE(w.settings->saveToFile());
+    for (const char* row : {"File name", "Format", "Quality", "Next {id}", "Choose…"})
+        EXPECT_FALSE(w.control<QWidget>(row)->isEnabledTo(w.window.get())) << row;
+    for (const char* toggle : {"Copy to clipboard", "Play sound", "Open the editor after each capture"})
+        EXPECT_TRUE(w.control<QWidget>(toggle)->isEnabledTo(w.window.get())) << toggle;
+
+    // A change from elsewhere (a reload) shows at once.
+    w.settings->setPlaySound(false);
+    EXPECT_FALSE(w.control<QCheckBox>("Play sound")->isChecked());
+    w.settings->setLossyQuality(0.856);
+    bool found = false;
+    for (QLabel* label : w.window->findChildren<QLabel*>()) found = found || label->text() == "85 %";
+    EXPECT_TRUE(found);
+}
+
+TEST(SettingsWindow, RefusedFieldsSayWhyAndKeepTheStoredValue)
+{
+    Window w;
+    w.window->show(SettingsTab::output);
+    w.settings->setMaxWidth(1920);
+    QLineEdit* width = w.control<QLineEdit>("Max width");
+    width->selectAll();
+    QTest::keyClicks(width, "-4");
+    EXPECT_EQ(w.settings->maxWidth(), 1920);
+    QLabel* refusal = w.control<QLabel>(SettingsFields::refusal("maxWidth"));
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->isVisibleTo(w.window.get()));
+    width->selectAll();
+    QTest::keyClicks(width, "0");
+    EXPECT_EQ(w.settings->maxWidth(), 0);
+    EXPECT_FALSE(refusal->isVisibleTo(w.window.get()));
+
+    QLineEdit* name = w.control<QLineEdit>("File name");
+    const QString before = w.settings->fileNameTemplate();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_EQ(w.settings->fileNameTemplate(), before);
+    EXPECT_TRUE(w.control<QLabel>(SettingsFields::refusal("fileNameTemplate"))->isVisibleTo(w.window.get()));
+
+    // The folder chooser starts in the save folder; a cancel changes nothing.
+    w.window->outputTab().chooseFolder();
+    EXPECT_EQ(w.chooserStart, w.temp.dir.path());
+    EXPECT_EQ(w.settings->saveFolderPath(), w.temp.dir.path());
+    w.chosenFolder = w.temp.dir.filePath("Shots");
+    w.window->outputTab().chooseFolder();
+    EXPECT_EQ(w.settings->saveFolderPath(), w.chosenFolder);
+}
+
+TEST(SettingsWindow, GeneralTabLanguageLoginAndReset)
+{
+    Window w;
+    w.window->show(SettingsTab::general);
+    QPushButton* relaunch = w.control<QPushButton>("Relaunch Now");
+    EXPECT_FALSE(relaunch->isVisibleTo(w.window.get()));
+    QComboBox* language = w.control<QComboBox>("Language");
+    emit language->activated(1);
+    EXPECT_EQ(w.settings->language(), AppLanguage::english);
+    EXPECT_TRUE(relaunch->isVisibleTo(w.window.get()));
+    relaunch->click();
+    EXPECT_EQ(w.relaunches, 1);
+    emit language->activated(0);
+    EXPECT_FALSE(relaunch->isVisibleTo(w.window.get()));
+
+    w.control<QCheckBox>("Launch at login")->click();
+    EXPECT_TRUE(w.loginOn);
+    w.loginError = "cannot write the autostart entry";
+    w.window->generalTab().refreshLoginItem();
+    EXPECT_TRUE(w.control<QLabel>("cannot write the autostart entry")->isVisibleTo(w.window.get()));
+
+    // "Cancel" changes nothing; "Reset" resets and refreshes the menu.
+    w.settings->setFormat(ImageFormat::heic);
+    for (bool confirm : {false, true}) {
+        w.window->generalTab().confirmReset = [confirm](std::function<void(bool)> answer) { answer(confirm); };
+        w.control<QPushButton>("Reset All Settings…")->click();
+        EXPECT_EQ(w.settings->format(), confirm ? ImageFormat::png : ImageFormat::heic);
+        EXPECT_EQ(w.menuUpdates, confirm ? 1 : 0);
+    }
+    EXPECT_TRUE(w.loginOn); // launch at login is kept
+}
