@@ -139,6 +139,93 @@
     </message>
 </context>
 <context>
+    <name>SettingsWindow</name>
+    <message>
+        <source>System</source>
+        <translation>Sistem</translation>
+    </message>
+    <message>
+        <source>JPEG (smaller files)</source>
+        <translation>JPEG (daha küçük dosyalar)</translation>
+    </message>
+    <message>
+        <source>HEIC (smallest files)</source>
+        <translation>HEIC (en küçük dosyalar)</translation>
+    </message>
+    <message>
+        <source>PNG (lossless, transparency)</source>
+        <translation>PNG (kayıpsız, saydamlık)</translation>
+    </message>
+    <message>
+        <source>Same size as last capture</source>
+        <translation>Son yakalamayla aynı boyut</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message>
+        <source>1x (smaller files)</source>
+        <translation>1x (daha küçük dosyalar)</translation>
+    </message>
+    <message>
+        <source>2x at most</source>
+        <translation>En fazla 2x</translation>
+    </message>
+    <message>
+        <source>Native (HiDPI stays 2x)</source>
+        <translation>Doğal (HiDPI 2x kalır)</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%%1</translation>
+    </message>
+    <message>
+        <source>px (0 = no limit)</source>
+        <translation>piksel (0 = sınır yok)</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>piksel</translation>
+    </message>
+    <message>
+        <source>Example: </source>
+        <translation>Örnek: </translation>
+    </message>
+    <message>
+        <source>Folder missing; made at the next capture</source>
+        <translation>Klasör yok; bir sonraki yakalamada oluşturulacak</translation>
+    </message>
+    <message>
+        <source>Folder missing</source>
+        <translation>Klasör yok</translation>
+    </message>
+    <message>
+        <source>Not a folder</source>
+        <translation>Bu bir klasör değil</translation>
+    </message>
+    <message>
+        <source>Folder is read-only</source>
+        <translation>Klasör salt okunur</translation>
+    </message>
+    <message>
+        <source>Enter a file name, without line breaks or tabs.</source>
+        <translation>Satır sonu ya da sekme içermeyen bir dosya adı girin.</translation>
+    </message>
+    <message>
+        <source>Enter a whole number from 0 to %1.</source>
+        <translation>0 ile %1 arasında bir tam sayı girin.</translation>
+    </message>
+    <message>
+        <source>Choose a quality from 10 % to 100 %.</source>
+        <translation>%10 ile %100 arasında bir kalite seçin.</translation>
+    </message>
+    <message>
+        <source>This value cannot be used.</source>
+        <translation>Bu değer kullanılamaz.</translation>
+    </message>
+</context>
+<context>
     <name>TextRecognizer</name>
     <message>
         <source>English</source>
@@ -170,10 +257,6 @@
     <message>
         <source>Glimso could not save your settings (%1). Changes last until Glimso quits.</source>
         <translation>Glimso ayarlarınızı kaydedemedi (%1). Değişiklikler Glimso kapanana dek geçerli kalacak.</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Ayarlar</translation>
     </message>
     <message>
         <source>Start Step Recording</source>
@@ -270,6 +353,18 @@
         <translation>
             <numerusform>%n adım kaydedildi</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Choose a Save Folder</source>
+        <translation>Kayıt Klasörü Seçin</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Seç</translation>
+    </message>
+    <message>
+        <source>Relaunch</source>
+        <translation>Yeniden başlat</translation>
     </message>
 </context>
 <context>
@@ -417,6 +512,77 @@
     </message>
 </context>
 <context>
+    <name>glimso::GeneralTab</name>
+    <message>
+        <source>Permissions…</source>
+        <translation>İzinler…</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Genel</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Oturum açılınca başlat</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Kısayol</translation>
+    </message>
+    <message>
+        <source>Capture area</source>
+        <translation>Alan yakalama</translation>
+    </message>
+    <message>
+        <source>Capture last region again</source>
+        <translation>Son bölgeyi yeniden yakalama</translation>
+    </message>
+    <message>
+        <source>Snap manual selections to window and element edges</source>
+        <translation>Elle yapılan seçimleri pencere ve öğe kenarlarına yapıştır</translation>
+    </message>
+    <message>
+        <source>In the overlay: Shift + arrows move the selection by 1 px, Shift+Ctrl + arrows resize it.</source>
+        <translation>Seçim ekranında: Shift + ok tuşları seçimi 1 piksel kaydırır, Shift+Ctrl + ok tuşları boyutunu değiştirir.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Dil</translation>
+    </message>
+    <message>
+        <source>Relaunch Glimso to use the new language.</source>
+        <translation>Yeni dili kullanmak için Glimso’yu yeniden başlatın.</translation>
+    </message>
+    <message>
+        <source>Relaunch Now</source>
+        <translation>Şimdi Yeniden Başlat</translation>
+    </message>
+    <message>
+        <source>Reset All Settings…</source>
+        <translation>Tüm Ayarları Sıfırla…</translation>
+    </message>
+    <message>
+        <source>Saved style presets, Recent Captures and Launch at login are kept.</source>
+        <translation>Kayıtlı stil hazır ayarları, Son Yakalamalar ve oturum açılınca başlatma korunur.</translation>
+    </message>
+    <message>
+        <source>Reset all settings to their defaults?</source>
+        <translation>Tüm ayarlar varsayılanlarına sıfırlansın mı?</translation>
+    </message>
+    <message>
+        <source>Shortcuts, output, style and language go back to the defaults. This can&apos;t be undone.</source>
+        <translation>Kısayollar, çıktı, stil ve dil varsayılanlarına döner. Bu işlem geri alınamaz.</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Sıfırla</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>İptal</translation>
+    </message>
+</context>
+<context>
     <name>glimso::HistoryMenu</name>
     <message>
         <source>History is off (turn it on in Settings)</source>
@@ -509,6 +675,109 @@
     </message>
 </context>
 <context>
+    <name>glimso::OutputTab</name>
+    <message>
+        <source>Output</source>
+        <translation>Çıktı</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>Dosyaya kaydet</translation>
+    </message>
+    <message>
+        <source>Save folder</source>
+        <translation>Kayıt klasörü</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Biçim</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Dosya adı</translation>
+    </message>
+    <message>
+        <source>Next {id}</source>
+        <translation>Sonraki {id}</translation>
+    </message>
+    <message>
+        <source>Selection size</source>
+        <translation>Seçim boyutu</translation>
+    </message>
+    <message>
+        <source>Grows every selection to this ratio or size, so a slide series stays consistent</source>
+        <translation>Her seçimi bu orana ya da boyuta büyütür; böylece bir slayt dizisi tutarlı kalır</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Çözünürlük</translation>
+    </message>
+    <message>
+        <source>Max width</source>
+        <translation>En fazla genişlik</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Kalite</translation>
+    </message>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Panoya kopyala</translation>
+    </message>
+    <message>
+        <source>Play sound</source>
+        <translation>Ses çal</translation>
+    </message>
+    <message>
+        <source>Keep the last 20 captures (menu → Recent Captures)</source>
+        <translation>Son 20 yakalamayı sakla (menü → Son Yakalamalar)</translation>
+    </message>
+    <message>
+        <source>Show floating preview (drag into slides, click to edit)</source>
+        <translation>Yüzen önizlemeyi göster (slaytlara sürükleyin, düzenlemek için tıklayın)</translation>
+    </message>
+    <message>
+        <source>Open the editor after each capture</source>
+        <translation>Her yakalamadan sonra düzenleyiciyi aç</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Seç…</translation>
+    </message>
+    <message>
+        <source>Open in File Manager</source>
+        <translation>Dosya Yöneticisinde Aç</translation>
+    </message>
+    <message>
+        <source>Tokens: {date} {time} {app} {size} {id}</source>
+        <translation>Etiketler: {date} {time} {app} {size} {id}</translation>
+    </message>
+    <message>
+        <source>Increase</source>
+        <translation>Artır</translation>
+    </message>
+    <message>
+        <source>Decrease</source>
+        <translation>Azalt</translation>
+    </message>
+    <message>
+        <source>Minimum digits (zero-padded)</source>
+        <translation>En az basamak (başı sıfırla doldurulur)</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Sıfırla</translation>
+    </message>
+    <message>
+        <source>Reset next {id}</source>
+        <translation>Sonraki {id} değerini sıfırla</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Seç</translation>
+    </message>
+</context>
+<context>
     <name>glimso::OverlayWindow</name>
     <message>
         <source>Glimso overlay</source>
@@ -542,6 +811,33 @@
     <message>
         <source>Capture preview</source>
         <translation>Yakalama önizlemesi</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::SettingsWindow</name>
+    <message>
+        <source>Glimso Settings</source>
+        <translation>Glimso Ayarları</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ayarlar</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Genel</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Çıktı</translation>
+    </message>
+    <message>
+        <source>Style settings are not available.</source>
+        <translation>Stil ayarları kullanılamıyor.</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
     </message>
 </context>
 <context>

@@ -12,9 +12,6 @@
 
 namespace glimso {
 
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("SettingsWindow", text); }
-} // namespace
 
 namespace SettingsTabs {
 
@@ -46,39 +43,39 @@ QString label(AppLanguage language)
     case AppLanguage::english: return QStringLiteral("English");
     case AppLanguage::turkish: return QStringLiteral("Türkçe");
     }
-    return tr("System");
+    return QCoreApplication::translate("SettingsWindow", "System");
 }
 
 QString label(ImageFormat format)
 {
     switch (format) {
     case ImageFormat::png: break;
-    case ImageFormat::jpeg: return tr("JPEG (smaller files)");
-    case ImageFormat::heic: return tr("HEIC (smallest files)");
+    case ImageFormat::jpeg: return QCoreApplication::translate("SettingsWindow", "JPEG (smaller files)");
+    case ImageFormat::heic: return QCoreApplication::translate("SettingsWindow", "HEIC (smallest files)");
     }
-    return tr("PNG (lossless, transparency)");
+    return QCoreApplication::translate("SettingsWindow", "PNG (lossless, transparency)");
 }
 
 QString label(SizeLock lock)
 {
     switch (lock) {
     case SizeLock::off: break;
-    case SizeLock::sameAsLast: return tr("Same size as last capture");
+    case SizeLock::sameAsLast: return QCoreApplication::translate("SettingsWindow", "Same size as last capture");
     case SizeLock::r16x9: return QStringLiteral("16:9");
     case SizeLock::r4x3: return QStringLiteral("4:3");
     case SizeLock::r1x1: return QStringLiteral("1:1");
     }
-    return tr("Off");
+    return QCoreApplication::translate("SettingsWindow", "Off");
 }
 
 QString label(OutputScale scale)
 {
     switch (scale) {
     case OutputScale::native: break;
-    case OutputScale::x1: return tr("1x (smaller files)");
-    case OutputScale::x2: return tr("2x at most");
+    case OutputScale::x1: return QCoreApplication::translate("SettingsWindow", "1x (smaller files)");
+    case OutputScale::x2: return QCoreApplication::translate("SettingsWindow", "2x at most");
     }
-    return tr("Native (HiDPI stays 2x)");
+    return QCoreApplication::translate("SettingsWindow", "Native (HiDPI stays 2x)");
 }
 
 QString idDigitsLabel(int digits)
@@ -100,12 +97,12 @@ QString qualityText(double quality)
 {
     const double percent = std::trunc(quality * 100);
     const qint64 whole = std::isfinite(percent) ? qint64(std::clamp(percent, -1e9, 1e9)) : 0;
-    return tr("%1 %").arg(whole);
+    return QCoreApplication::translate("SettingsWindow", "%1 %").arg(whole);
 }
 
 QString maxWidthSuffix(qint64 maxWidth)
 {
-    return maxWidth < 1 ? tr("px (0 = no limit)") : tr("px");
+    return maxWidth < 1 ? QCoreApplication::translate("SettingsWindow", "px (0 = no limit)") : QCoreApplication::translate("SettingsWindow", "px");
 }
 
 QString exampleLine(const QString& fileNameTemplate, qint64 nextID, qint64 idDigits, ImageFormat format,
@@ -113,7 +110,7 @@ QString exampleLine(const QString& fileNameTemplate, qint64 nextID, qint64 idDig
 {
     const FileNaming::Template t{fileNameTemplate, nextID, idDigits};
     const QString name = FileNaming::fileName(t, QStringLiteral("Safari"), QSize(1280, 800), std::nullopt, now);
-    return tr("Example: ") + name + u'.' + fileExtension(format);
+    return QCoreApplication::translate("SettingsWindow", "Example: ") + name + u'.' + fileExtension(format);
 }
 
 QString displayedPath(const QString& path, const QString& home)
@@ -150,10 +147,10 @@ QString folderStateText(FolderState state)
 {
     switch (state) {
     case FolderState::usable: break;
-    case FolderState::madeAtNextSave: return tr("Folder missing; made at the next capture");
-    case FolderState::missing: return tr("Folder missing");
-    case FolderState::notAFolder: return tr("Not a folder");
-    case FolderState::readOnly: return tr("Folder is read-only");
+    case FolderState::madeAtNextSave: return QCoreApplication::translate("SettingsWindow", "Folder missing; made at the next capture");
+    case FolderState::missing: return QCoreApplication::translate("SettingsWindow", "Folder missing");
+    case FolderState::notAFolder: return QCoreApplication::translate("SettingsWindow", "Not a folder");
+    case FolderState::readOnly: return QCoreApplication::translate("SettingsWindow", "Folder is read-only");
     }
     return {};
 }
@@ -176,12 +173,12 @@ std::optional<QString> write(AppSettings& settings, const QString& key, const QS
 
 QString refusal(const QString& key)
 {
-    if (key == u"fileNameTemplate") return tr("Enter a file name, without line breaks or tabs.");
+    if (key == u"fileNameTemplate") return QCoreApplication::translate("SettingsWindow", "Enter a file name, without line breaks or tabs.");
     if (key == u"nextFileID")
-        return tr("Enter a whole number from 0 to %1.").arg(SettingEntries::kMaxNextFileID);
-    if (key == u"maxWidth") return tr("Enter a whole number from 0 to %1.").arg(SettingEntries::kMaxMaxWidth);
-    if (key == u"lossyQuality") return tr("Choose a quality from 10 % to 100 %.");
-    return tr("This value cannot be used.");
+        return QCoreApplication::translate("SettingsWindow", "Enter a whole number from 0 to %1.").arg(SettingEntries::kMaxNextFileID);
+    if (key == u"maxWidth") return QCoreApplication::translate("SettingsWindow", "Enter a whole number from 0 to %1.").arg(SettingEntries::kMaxMaxWidth);
+    if (key == u"lossyQuality") return QCoreApplication::translate("SettingsWindow", "Choose a quality from 10 % to 100 %.");
+    return QCoreApplication::translate("SettingsWindow", "This value cannot be used.");
 }
 
 } // namespace SettingsFields
