@@ -32,9 +32,11 @@ QString slotTitle(HotKeySlot slot)
 HotKeyRecorderWidget::HotKeyRecorderWidget(AppSettings& settings, HotKeyManager& hotKeys,
                                            HotKeySlot slot, std::function<void()> updateMenu,
                                            QWidget* parent)
-    : QWidget(parent),
-      m_recorder(new HotKeyRecorder(settings, hotKeys, slot, std::move(updateMenu), this))
+    : QWidget(parent)
 {
+    // Made in the body: the recorder's construction already delivers events (ChildAdded)
+    // to event() below, which must then find no recorder rather than garbage.
+    m_recorder = new HotKeyRecorder(settings, hotKeys, slot, std::move(updateMenu), this);
     m_icon = new QLabel(this);
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
     QIcon warning = QIcon::fromTheme(QStringLiteral("dialog-warning"),
@@ -135,7 +137,7 @@ void HotKeyRecorderWidget::refresh()
 
 bool HotKeyRecorderWidget::event(QEvent* event)
 {
-    if (m_recorder->recording()) {
+    if (m_recorder && m_recorder->recording()) {
         switch (event->type()) {
         case QEvent::ShortcutOverride:
             // No menu or window shortcut may take the key while recording.

@@ -40,7 +40,7 @@ private:
     void refresh();
     void onFocusChanged(QWidget* now);
 
-    HotKeyRecorder* m_recorder;
+    HotKeyRecorder* m_recorder = nullptr;
     QLabel* m_icon;
     QLabel* m_message;
     QPushButton* m_button;

@@ -1,5 +1,6 @@
 # With the language set to Turkish, a Glimso started on an English system shows its windows
-# in Turkish: the editor that `glimso edit` opens is titled "Düzenle · FILE".
+# in Turkish: the editor that `glimso edit` opens is titled "Düzenle · FILE", and the
+# settings window is titled "Glimso Ayarları".
 source "$GLIMSO_TESTS/harness/common.sh"
 g() { "$GLIMSO_BIN" "$@"; }
 
@@ -18,9 +19,7 @@ open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack(
                               + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
 PY
 
-# The language key as the settings command knows it: `language` with a name, or the older
-# list of language codes.
-g settings set language turkish 2>/dev/null || g settings set AppleLanguages '["tr"]'
+g settings set language turkish
 
 expect_eq "edit starts Glimso and opens the editor" "$(g edit "$work/shot.png"; echo $?)" "0"
 glimso=$(instance_pids)
@@ -30,4 +29,6 @@ if ! xdotool search --onlyvisible --name '^Düzenle · shot\.png$' >/dev/null; t
   xdotool search --onlyvisible --name . getwindowname %@ >&2 || true
 fi
 
+g settings open output
+check "the settings window's title is Turkish" wait_until 20 xdotool search --onlyvisible --name '^Glimso Ayarları$'
 finish
