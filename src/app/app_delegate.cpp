@@ -16,6 +16,9 @@
 #include "diagnostics/support_count.h"
 #include "diagnostics/support_prompt.h"
 #include "diagnostics/system_info.h"
+#include "onboarding/onboarding_state.h"
+#include "onboarding/onboarding_window.h"
+#include "onboarding/permission_monitor.h"
 #include "selection/detector.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
@@ -72,12 +75,14 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
                                            int(QCoreApplication::applicationPid())))
 {
     shared_ = this;
+    onboardingStatePath_ = OnboardingState::statePath();
     connect(hotKeys_.get(), &HotKeyManager::capturePressed, this,
             [this] { startCapture(false, false); });
     connect(hotKeys_.get(), &HotKeyManager::recapturePressed, this, [this] { recaptureLast(); });
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
+    startNewInstance = &PermissionMonitor::startNewInstance;
     openEditorHook = [this](const QString& path) {
         QString error;
         if (!openEditor(path, &error)) showNotice(error);
@@ -114,6 +119,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
 AppDelegate::~AppDelegate()
 {
     recorder_.onChange = nullptr;
+    onboarding_.reset(); // before the platform services its monitor asks
 }
 
 AppDelegate* AppDelegate::shared() { return shared_.data(); }
@@ -139,6 +145,19 @@ void AppDelegate::applicationDidFinishLaunching()
     connect(&settings_, &AppSettings::changed, this, [this](const QString& property) {
         if (property == QLatin1String("autoRedact") && settings_.autoRedact()) warmUpTextRecognizer();
     });
+    detector_->enableWebAccessibilityForRunningApps();
+    // The first start, and every start while a permission waits for the user. A desktop
+    // without an accessibility bus has nothing to offer, so that alone does not reopen it.
+    if (!OnboardingState::completed(onboardingStatePath_) || PermissionMonitor(permissionServices()).needsAttention())
+        showOnboarding();
+}
+
+PermissionMonitor::Services AppDelegate::permissionServices()
+{
+    return {platform_.captureAccess.get(), platform_.accessibilitySwitch.get(),
+            [self = QPointer<AppDelegate>(this)] {
+                if (self) self->detector_->enableWebAccessibilityForRunningApps();
+            }};
 }
 
 void AppDelegate::warmUpTextRecognizer()
@@ -445,7 +464,21 @@ bool AppDelegate::screenCaptureAllowed()
     return false;
 }
 
-void AppDelegate::showOnboarding() { notYetAvailable(tr("Permissions")); }
+void AppDelegate::showOnboarding()
+{
+    if (!onboarding_) {
+        onboarding_ = std::make_unique<OnboardingWindow>(
+            permissionServices(), [this] { return settings_.hotKey().display(); }, onboardingStatePath_);
+        onboarding_->onRestart = [this] { relaunch(); };
+    }
+    onboarding_->present();
+}
+
+void AppDelegate::relaunch()
+{
+    AppLog::info(QStringLiteral("app"), QStringLiteral("relaunching"));
+    PermissionMonitor::relaunch([this] { quit(); }, startNewInstance);
+}
 
 CaptureSession* AppDelegate::newSession()
 {

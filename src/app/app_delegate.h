@@ -4,6 +4,7 @@
 #include "app/steps_command.h"
 #include "capture/direct_capture.h"
 #include "diagnostics/problem_report.h"
+#include "onboarding/permission_monitor.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -33,6 +34,7 @@ class StepRecorder;
 class HotKeyManager;
 class IdleMemory;
 class CaptureSession;
+class OnboardingWindow;
 class StatusMenu;
 struct Platform;
 struct URLCommand;
@@ -113,8 +115,17 @@ public:
     // `glimso edit FILE`.
     EditReply runEdit(const QString& path);
     void openSaveFolder();
-    // The permissions window; until it exists, a notice.
+    // "Welcome to Glimso", the permissions window: made on first use and kept, monitoring
+    // the permissions while it is open.
     void showOnboarding();
+    OnboardingWindow* onboardingWindow() const { return onboarding_.get(); }
+    // Where the onboarding's completion is kept; tests point it elsewhere before launch.
+    void setOnboardingStatePath(const QString& path) { onboardingStatePath_ = path; }
+    // Starts a new Glimso once this one has quit ("Restart Glimso", a new language):
+    // startNewInstance, then quit().
+    void relaunch();
+    // PermissionMonitor::startNewInstance; tests replace it.
+    std::function<bool()> startNewInstance;
     void showAbout();
     void checkForUpdates();
     void openSupport();
@@ -156,6 +167,8 @@ private:
     void enqueueCapture(QueuedCapture capture);
     void startNextQueuedCapture();
     bool screenCaptureAllowed();
+    // What the permission monitors ask: the platform's access checks and the detector.
+    PermissionMonitor::Services permissionServices();
     void buildStatusItem();
     void connectMenu();
     void registerHotKeys();
@@ -202,6 +215,8 @@ private:
     bool showsBusy_ = false;
     QTimer* busyTimer_ = nullptr;
     QString crashReportFolder_;
+    QString onboardingStatePath_;
+    std::unique_ptr<OnboardingWindow> onboarding_;
     bool askingAboutCrash_ = false;
     static constexpr int crashOfferFirstMs = 2000;
     static constexpr int crashOfferSecondMs = 20000;
