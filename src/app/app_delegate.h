@@ -50,7 +50,8 @@ public:
     // The running controller, or null.
     static AppDelegate* shared();
 
-    // The launch sequence: launch line, tray item and menu, shortcuts.
+    // The launch sequence: launch line, tray item and menu, shortcuts, and the onboarding
+    // window at the first start or while a permission is missing.
     void applicationDidFinishLaunching();
 
     void startCapture(bool textMode, bool scrollMode);

@@ -124,7 +124,6 @@ TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
     Launched c;
     const std::vector<std::pair<QAction*, QString>> cases{
         {c.menu().settingsItem, "Settings"},
-        {c.menu().permissionsItem, "Permissions"},
     };
     for (const auto& [item, feature] : cases) {
         const QString expected = feature + " is not available in this version of Glimso yet.";
