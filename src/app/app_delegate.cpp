@@ -17,6 +17,9 @@
 #include "diagnostics/support_count.h"
 #include "diagnostics/support_prompt.h"
 #include "diagnostics/system_info.h"
+#include "onboarding/onboarding_state.h"
+#include "onboarding/onboarding_window.h"
+#include "onboarding/permission_monitor.h"
 #include "selection/detector.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
@@ -78,12 +81,14 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
                                            int(QCoreApplication::applicationPid())))
 {
     shared_ = this;
+    onboardingStatePath_ = OnboardingState::statePath();
     connect(hotKeys_.get(), &HotKeyManager::capturePressed, this,
             [this] { startCapture(false, false); });
     connect(hotKeys_.get(), &HotKeyManager::recapturePressed, this, [this] { recaptureLast(); });
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
+    startNewInstance = &PermissionMonitor::startNewInstance;
     openEditorHook = [this](const QString& path) {
         QString error;
         if (!openEditor(path, &error)) showNotice(error);
@@ -120,6 +125,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
 AppDelegate::~AppDelegate()
 {
     recorder_.onChange = nullptr;
+    onboarding_.reset(); // before the platform services its monitor asks
 }
 
 AppDelegate* AppDelegate::shared() { return shared_.data(); }
@@ -148,6 +154,11 @@ void AppDelegate::applicationDidFinishLaunching()
     // `glimso settings set` writes the file from another process: take it in at once.
     settingsWatch_ = std::make_unique<SettingsFileWatch>(settings_, settings_.d().filePath());
     connect(&settings_, &AppSettings::changedElsewhere, this, &AppDelegate::settingChangedElsewhere);
+    detector_->enableWebAccessibilityForRunningApps();
+    // The first start, and every start while a permission waits for the user. A desktop
+    // without an accessibility bus has nothing to offer, so that alone does not reopen it.
+    if (!OnboardingState::completed(onboardingStatePath_) || PermissionMonitor(permissionServices()).needsAttention())
+        showOnboarding();
 }
 
 void AppDelegate::settingChangedElsewhere(const QString& property)
@@ -161,6 +172,14 @@ void AppDelegate::settingChangedElsewhere(const QString& property)
     else
         return;
     updateMenu();
+}
+
+PermissionMonitor::Services AppDelegate::permissionServices()
+{
+    return {platform_.captureAccess.get(), platform_.accessibilitySwitch.get(),
+            [self = QPointer<AppDelegate>(this)] {
+                if (self) self->detector_->enableWebAccessibilityForRunningApps();
+            }};
 }
 
 void AppDelegate::warmUpTextRecognizer()
@@ -232,11 +251,6 @@ void AppDelegate::tellWhereGlimsoIsWithoutTray()
     showNotice(tr("Glimso is running, but this desktop has no system tray. Press %1 to capture an area, "
                   "or run: glimso open glimso://capture")
                    .arg(settings_.hotKey().display()));
-}
-
-void AppDelegate::notYetAvailable(const QString& feature)
-{
-    showNotice(tr("%1 is not available in this version of Glimso yet.").arg(feature));
 }
 
 void AppDelegate::checkCrashesAtLaunch()
@@ -338,10 +352,8 @@ void AppDelegate::showSettings(SettingsTab tab)
             return new HotKeyRecorderWidget(settings_, *hotKeys_, slot, [this] { updateMenu(); }, parent);
         };
         hooks.makeStyleTab = [this](QWidget* parent) -> QWidget* { return new StyleSettingsView(settings_, parent); };
-        // wired at merge: the onboarding window.
         hooks.showPermissions = [this] { showOnboarding(); };
-        // wired at merge: the relaunch.
-        hooks.relaunch = [this] { notYetAvailable(tr("Relaunch")); };
+        hooks.relaunch = [this] { relaunch(); };
         settingsWindow_ = std::make_unique<SettingsWindow>(settings_, std::move(hooks));
     }
     settingsWindow_->show(tab);
@@ -500,7 +512,21 @@ bool AppDelegate::screenCaptureAllowed()
     return false;
 }
 
-void AppDelegate::showOnboarding() { notYetAvailable(tr("Permissions")); }
+void AppDelegate::showOnboarding()
+{
+    if (!onboarding_) {
+        onboarding_ = std::make_unique<OnboardingWindow>(
+            permissionServices(), [this] { return settings_.hotKey().display(); }, onboardingStatePath_);
+        onboarding_->onRestart = [this] { relaunch(); };
+    }
+    onboarding_->present();
+}
+
+void AppDelegate::relaunch()
+{
+    AppLog::info(QStringLiteral("app"), QStringLiteral("relaunching"));
+    PermissionMonitor::relaunch([this] { quit(); }, startNewInstance);
+}
 
 CaptureSession* AppDelegate::newSession()
 {

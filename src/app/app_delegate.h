@@ -5,6 +5,7 @@
 #include "capture/direct_capture.h"
 #include "diagnostics/problem_report.h"
 #include "settings/settings_form.h"
+#include "onboarding/permission_monitor.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -37,6 +38,7 @@ class CaptureSession;
 class LoginItem;
 class SettingsFileWatch;
 class SettingsWindow;
+class OnboardingWindow;
 class StatusMenu;
 struct Platform;
 struct URLCommand;
@@ -52,7 +54,8 @@ public:
     // The running controller, or null.
     static AppDelegate* shared();
 
-    // The launch sequence: launch line, tray item and menu, shortcuts.
+    // The launch sequence: launch line, tray item and menu, shortcuts, and the onboarding
+    // window at the first start or while a permission is missing.
     void applicationDidFinishLaunching();
 
     void startCapture(bool textMode, bool scrollMode);
@@ -121,8 +124,17 @@ public:
     void showSettings(SettingsTab tab = SettingsTab::general);
     // Null until the settings were first shown.
     SettingsWindow* settingsWindow() const { return settingsWindow_.get(); }
-    // The permissions window; until it exists, a notice.
+    // "Welcome to Glimso", the permissions window: made on first use and kept, monitoring
+    // the permissions while it is open.
     void showOnboarding();
+    OnboardingWindow* onboardingWindow() const { return onboarding_.get(); }
+    // Where the onboarding's completion is kept; tests point it elsewhere before launch.
+    void setOnboardingStatePath(const QString& path) { onboardingStatePath_ = path; }
+    // Starts a new Glimso once this one has quit ("Restart Glimso", a new language):
+    // startNewInstance, then quit().
+    void relaunch();
+    // PermissionMonitor::startNewInstance; tests replace it.
+    std::function<bool()> startNewInstance;
     void showAbout();
     void checkForUpdates();
     void openSupport();
@@ -164,13 +176,14 @@ private:
     void enqueueCapture(QueuedCapture capture);
     void startNextQueuedCapture();
     bool screenCaptureAllowed();
+    // What the permission monitors ask: the platform's access checks and the detector.
+    PermissionMonitor::Services permissionServices();
     void buildStatusItem();
     void connectMenu();
     void registerHotKeys();
     // A setting changed in the file by another process.
     void settingChangedElsewhere(const QString& property);
     void tellWhereGlimsoIsWithoutTray();
-    void notYetAvailable(const QString& feature);
     void showCountdown(int remaining);
     void recognitionRunning(bool running);
     void checkCrashesAtLaunch();
@@ -215,6 +228,8 @@ private:
     bool showsBusy_ = false;
     QTimer* busyTimer_ = nullptr;
     QString crashReportFolder_;
+    QString onboardingStatePath_;
+    std::unique_ptr<OnboardingWindow> onboarding_;
     bool askingAboutCrash_ = false;
     static constexpr int crashOfferFirstMs = 2000;
     static constexpr int crashOfferSecondMs = 20000;

@@ -2,11 +2,13 @@
 
 #include "platform/accessibility_top_level.h"
 #include "platform/atspi/atspi_accessibility_service.h"
+#include "platform/atspi/atspi_accessibility_switch.h"
 #include "platform/desktop/canberra_sound_service.h"
 #include "platform/desktop/dbus_file_viewer.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/desktop/xdg_mail_composer.h"
 #include "platform/fake/fake_accessibility_service.h"
+#include "platform/fake/fake_accessibility_switch.h"
 #include "platform/fake/fake_capture_access.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_file_viewer.h"
@@ -39,6 +41,7 @@ std::unique_ptr<Platform> Platform::create()
         platform->mail = std::make_unique<XdgMailComposer>();
         platform->accessibility = std::make_unique<AtspiAccessibilityService>(
             topLevelLookup(*platform->windows), scale);
+        platform->accessibilitySwitch = std::make_unique<AtspiAccessibilitySwitch>();
         platform->sounds = std::make_unique<CanberraSoundService>();
         platform->textRecognizer = std::make_unique<TesseractRecognizer>();
         return platform;
@@ -54,6 +57,7 @@ std::unique_ptr<Platform> Platform::create()
     platform->captureAccess = std::make_unique<FakeCaptureAccess>();
     platform->sounds = std::make_unique<FakeSoundService>();
     platform->accessibility = std::make_unique<FakeAccessibilityService>();
+    platform->accessibilitySwitch = std::make_unique<FakeAccessibilitySwitch>();
     platform->textRecognizer = std::make_unique<FakeTextRecognizer>();
     return platform;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/accessibility_service.h"
+#include "platform/accessibility_switch.h"
 #include "platform/capture_access.h"
 #include "platform/clipboard.h"
 #include "platform/file_viewer.h"
@@ -30,6 +31,8 @@ struct Platform {
     std::unique_ptr<CaptureAccess> captureAccess;
     std::unique_ptr<SoundService> sounds;
     std::unique_ptr<AccessibilityService> accessibility; // after `windows`, which it asks
+    // Whether the desktop's accessibility is on, and turning it on (the onboarding).
+    std::unique_ptr<AccessibilitySwitch> accessibilitySwitch;
     // Tesseract on x11, a scripted fake on the fake platform. Starts no engine until asked
     // (warmUp() or a first recognition).
     std::unique_ptr<TextRecognizer> textRecognizer;

@@ -259,7 +259,10 @@ std::vector<SettingEntry> makeEntries()
     return e;
 }
 
-// The keys of the domain that other parts of Glimso keep, and how their values read.
+// The keys of the domain that other parts of Glimso own, and how their values read. The
+// onboarding, crash-check and support-prompt keys live in small state files under
+// $XDG_STATE_HOME/Glimso; a settings file that holds them anyway (copied from another
+// computer, say) is still a readable one.
 bool readsOtherKey(const QString& key, const QVariant& v)
 {
     if (key == QLatin1String(SettingsKeys::onboardingCompleted)

@@ -1,6 +1,7 @@
 // The controller's capture commands on the fake platform: recapture without a stored
 // region beeps, and a scripted capture always gets an answer.
 #include "app/app_delegate_test_support.h"
+#include "onboarding/onboarding_window.h"
 #include "app/idle_memory.h"
 #include "settings/last_region.h"
 #include "core/image.h"
@@ -180,7 +181,7 @@ TEST(AppDelegateCapture, CaptureBuffersAreGivenBackOnceCapturesStopComing)
     EXPECT_TRUE(OverlayShelf::shared().empty());
 }
 
-TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfACapture)
+TEST(AppDelegateCapture, WithoutScreenAccessTheOnboardingWindowComesInsteadOfACapture)
 {
     CaptureController c;
     static_cast<FakeCaptureAccess&>(*c.platform->captureAccess).allowed = false;
@@ -190,8 +191,9 @@ TEST(AppDelegateCapture, WithoutScreenAccessThePermissionsNoticeComesInsteadOfAC
     c.delegate.startCapture(false, false);
     c.delegate.recaptureLast();
     EXPECT_FALSE(c.delegate.sessionRunning());
-    ASSERT_EQ(c.notices.size(), 2);
-    EXPECT_TRUE(c.notices[0].startsWith("Permissions ")) << c.notices[0].toStdString();
+    ASSERT_TRUE(c.delegate.onboardingWindow());
+    EXPECT_TRUE(c.delegate.onboardingWindow()->isVisible());
+    EXPECT_TRUE(c.notices.isEmpty());
     EXPECT_TRUE(c.sounds.played().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_delegate.h"
+#include "onboarding/onboarding_state.h"
 #include "platform/fake/fake_hotkey_service.h"
 #include "platform/platform.h"
 #include "settings/settings_test_support.h"
@@ -27,6 +28,10 @@ struct Controller {
         delegate.showNotice = [this](const QString& text) { notices << text; };
         delegate.openUrl = [this](const QUrl& url) { openedUrls << url; };
         settings->setSaveFolderPath(temp.dir.filePath("Saves")); // never the real Downloads
+        // A Glimso set up before: the onboarding window stays away unless a test asks.
+        delegate.setOnboardingStatePath(onboardingState);
+        glimso::OnboardingState::storeCompleted(onboardingState);
+        delegate.startNewInstance = [this] { return ++relaunches, true; };
     }
 
     glimso::FakeHotKeyService& fakeHotKeys() { return static_cast<glimso::FakeHotKeyService&>(*platform->hotKeys); }
@@ -37,4 +42,6 @@ struct Controller {
     glimso::AppDelegate delegate{*platform, *settings};
     QStringList notices;
     QList<QUrl> openedUrls;
+    QString onboardingState = temp.dir.filePath("state/onboarding.json");
+    int relaunches = 0; // new instances started instead of the real one
 };

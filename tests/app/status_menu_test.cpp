@@ -119,20 +119,6 @@ TEST(StatusMenu, DelayEntriesStartTheirCountdownAtOnce)
     EXPECT_EQ(c.delegate.countdownTitle(), " 5");
 }
 
-TEST(StatusMenu, UnbuiltFeaturesSaySoAndStartNothing)
-{
-    Launched c;
-    const std::vector<std::pair<QAction*, QString>> cases{
-        {c.menu().permissionsItem, "Permissions"},
-    };
-    for (const auto& [item, feature] : cases) {
-        const QString expected = feature + " is not available in this version of Glimso yet.";
-        item->trigger();
-        EXPECT_TRUE(pumpUntil([&] { return c.notices.contains(expected); }, 5000)) << feature.toStdString();
-        EXPECT_FALSE(c.delegate.sessionRunning()) << feature.toStdString();
-    }
-}
-
 // "Report a Problem…" and "Suggest a Feature…" open drafts to the support address; the
 // problem carries its report attached, the suggestion none.
 TEST(StatusMenu, FeedbackEntriesOpenDrafts)

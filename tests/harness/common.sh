@@ -7,6 +7,11 @@ set -euo pipefail
 test_home=$(mktemp -d "${TMPDIR:-/tmp}/glimso-test.XXXXXX")
 export XDG_CONFIG_HOME=$test_home/config XDG_DATA_HOME=$test_home/data XDG_CACHE_HOME=$test_home/cache
 export XDG_STATE_HOME=$test_home/state
+# A Glimso that was set up before, so the onboarding window stays away from tests that
+# are not about it (they remove this file).
+onboarding_state=$XDG_STATE_HOME/Glimso/onboarding.json
+mkdir -p "$XDG_STATE_HOME/Glimso"
+printf '{"onboardingCompleted": true}\n' >"$onboarding_state"
 # HOME too: the default save folder is ~/Downloads.
 mkdir "$test_home/home"
 export HOME=$test_home/home

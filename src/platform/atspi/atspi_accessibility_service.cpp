@@ -1,31 +1,14 @@
 #include "platform/atspi/atspi_accessibility_service.h"
 
+#include "platform/atspi/atspi_accessibility_switch.h"
 #include "platform/atspi/atspi_connection.h"
 #include "platform/atspi/atspi_reader.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDir>
-#include <QFileInfo>
 #include <condition_variable>
 
 namespace glimso {
 
 namespace {
-
-// The enabled check blocks the main thread; a bus that is busy starting the
-// accessibility bus gets this long before the answer counts as "off".
-constexpr int enabledCheckTimeoutMs = 250;
-
-// Without an address libdbus would launch a session bus of its own.
-bool sessionBusExpected()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
-}
 
 // What the caller and the worker share about one query; the worker may finish after the
 // caller has stopped waiting.
@@ -48,19 +31,7 @@ AtspiAccessibilityService::~AtspiAccessibilityService() = default;
 
 bool AtspiAccessibilityService::isEnabled()
 {
-    if (!sessionBusExpected())
-        return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
-        QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    get << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
-    const QDBusMessage reply = bus.call(get, QDBus::Block, enabledCheckTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    return reply.arguments().first().value<QDBusVariant>().variant().toBool();
+    return AtspiAccessibilitySwitch().isEnabled().value_or(false);
 }
 
 bool AtspiAccessibilityService::skipping(int pid)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "onboarding/onboarding_view.h"
+#include "onboarding/permission_monitor.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace glimso {
+
+class PermissionCard;
+
+// "Welcome to Glimso": the two permissions with their live status, what to do about each,
+// and a footer that says when all is ready. Made once and reused; its monitor refreshes
+// every second while the window is open. "Done" and "Later" mark the onboarding
+// completed; the close button and Esc do so only when everything is granted.
+class OnboardingWindow : public QDialog {
+    Q_OBJECT
+public:
+    // `shortcutText` gives the capture shortcut as the desktop writes it ("Ctrl+Alt+P");
+    // `statePath` is where the completion is kept (OnboardingState).
+    OnboardingWindow(PermissionMonitor::Services services, std::function<QString()> shortcutText,
+                     QString statePath, QWidget* parent = nullptr);
+
+    // Starts monitoring, shows the window and brings it to the front with the keyboard.
+    void present();
+
+    // "Restart Glimso"; the controller relaunches through its quit path.
+    std::function<void()> onRestart;
+
+    PermissionMonitor& monitor() { return monitor_; }
+    const OnboardingView& view() const { return view_; }
+    PermissionCard* screenRecordingCard() const { return screenCard_; }
+    PermissionCard* accessibilityCard() const { return accessibilityCard_; }
+    QPushButton* restartButton() const { return restart_; }
+    QPushButton* closeButton() const { return close_; }
+
+    // Every way the window closes ends here: monitoring stops, and the completion is
+    // stored when everything is granted.
+    void done(int result) override;
+
+private:
+    void updateView();
+    void finish(); // "Done" and "Later"
+
+    PermissionMonitor monitor_;
+    std::function<QString()> shortcutText_;
+    QString statePath_;
+    bool turnOnRefused_ = false;
+    OnboardingView view_;
+    QLabel* title_ = nullptr;
+    QLabel* header_ = nullptr;
+    PermissionCard* screenCard_ = nullptr;
+    PermissionCard* accessibilityCard_ = nullptr;
+    QLabel* footerSymbol_ = nullptr;
+    QLabel* footerText_ = nullptr;
+    QPushButton* restart_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+} // namespace glimso

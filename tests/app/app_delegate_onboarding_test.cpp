@@ -1,0 +1,87 @@
+// When the controller shows the onboarding window: at the first start, at a start while
+// a permission waits for the user, from "Permissions…", and instead of a capture that
+// has no screen access. The same window every time.
+#include "app/app_delegate_test_support.h"
+#include "app/status_menu.h"
+#include "onboarding/onboarding_window.h"
+#include "platform/fake/fake_accessibility_switch.h"
+#include "platform/fake/fake_capture_access.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace glimso;
+
+namespace {
+
+FakeAccessibilitySwitch& accessibilitySwitch(Controller& c)
+{
+    return static_cast<FakeAccessibilitySwitch&>(*c.platform->accessibilitySwitch);
+}
+
+bool onboardingShown(Controller& c)
+{
+    return c.delegate.onboardingWindow() && c.delegate.onboardingWindow()->isVisible();
+}
+
+} // namespace
+
+TEST(AppDelegateOnboarding, ShownAtStartWhenNeverCompletedOrWhenAPermissionWaits)
+{
+    const struct {
+        bool completed;
+        std::optional<bool> accessibilityOn;
+        bool shown;
+    } rows[] = {
+        {false, true, true},          // the first start, even with everything granted
+        {true, true, false},          // set up, all granted
+        {true, false, true},          // accessibility turned off since
+        {true, std::nullopt, false},  // no accessibility bus: nothing the user could press
+        {false, std::nullopt, true},
+    };
+    for (const auto& row : rows) {
+        Controller c;
+        if (!row.completed) QFile::remove(c.onboardingState);
+        accessibilitySwitch(c).state = row.accessibilityOn;
+        c.delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(onboardingShown(c), row.shown) << int(&row - rows);
+    }
+}
+
+TEST(AppDelegateOnboarding, PermissionsReopensTheSameWindowAndACaptureWithoutScreenAccessOpensIt)
+{
+    Controller c;
+    c.delegate.applicationDidFinishLaunching();
+    ASSERT_FALSE(onboardingShown(c));
+    c.delegate.statusMenu()->permissionsItem->trigger();
+    ASSERT_TRUE(onboardingShown(c));
+    OnboardingWindow* first = c.delegate.onboardingWindow();
+    EXPECT_TRUE(first->monitor().monitoring());
+    first->close();
+    EXPECT_FALSE(first->monitor().monitoring());
+
+    static_cast<FakeCaptureAccess&>(*c.platform->captureAccess).allowed = false;
+    static_cast<FakeCaptureAccess&>(*c.platform->captureAccess).titlesReadable = false;
+    c.delegate.startCapture(false, false);
+    EXPECT_FALSE(c.delegate.sessionRunning());
+    EXPECT_TRUE(onboardingShown(c));
+    EXPECT_EQ(c.delegate.onboardingWindow(), first);
+    first->close();
+
+    c.delegate.recaptureLast();
+    EXPECT_TRUE(onboardingShown(c));
+}
+
+TEST(AppDelegateOnboarding, RestartStartsANewInstanceAndQuits)
+{
+    Controller c;
+    int exits = 0;
+    c.delegate.exitApplication = [&] { ++exits; };
+    c.delegate.showOnboarding();
+    c.delegate.onboardingWindow()->restartButton()->click();
+    EXPECT_EQ(c.relaunches, 1);
+    EXPECT_TRUE(c.delegate.quitting());
+    EXPECT_EQ(exits, 1);
+}
