@@ -267,10 +267,6 @@
         <translation>Glimso çalışıyor, ancak bu masaüstünde sistem tepsisi yok. Bir alanı yakalamak için %1 kısayolunu kullanın ya da şu komutu çalıştırın: glimso open glimso://capture</translation>
     </message>
     <message>
-        <source>%1 is not available in this version of Glimso yet.</source>
-        <translation>%1 bu Glimso sürümünde henüz kullanılamıyor.</translation>
-    </message>
-    <message>
         <source>Glimso quit unexpectedly</source>
         <translation>Glimso beklenmedik biçimde kapandı</translation>
     </message>
@@ -309,10 +305,6 @@
     <message>
         <source>Glimso is recognizing text…</source>
         <translation>Glimso metni tanıyor…</translation>
-    </message>
-    <message>
-        <source>Permissions</source>
-        <translation>İzinler</translation>
     </message>
     <message>
         <source>Can&apos;t create the steps folder in the save folder. Pick another one in Settings.</source>
@@ -361,10 +353,6 @@
     <message>
         <source>Choose</source>
         <translation>Seç</translation>
-    </message>
-    <message>
-        <source>Relaunch</source>
-        <translation>Yeniden başlat</translation>
     </message>
 </context>
 <context>
@@ -551,7 +539,7 @@
     </message>
     <message>
         <source>Relaunch Glimso to use the new language.</source>
-        <translation>Yeni dili kullanmak için Glimso’yu yeniden başlatın.</translation>
+        <translation>Yeni dili kullanmak için Glimso&apos;yu yeniden başlatın.</translation>
     </message>
     <message>
         <source>Relaunch Now</source>
@@ -672,6 +660,96 @@
     <message>
         <source>Could not remove “%1”: %2</source>
         <translation>“%1” kaldırılamadı: %2</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::OnboardingView</name>
+    <message>
+        <source>Granted</source>
+        <translation>Verildi</translation>
+    </message>
+    <message>
+        <source>Restart needed</source>
+        <translation>Yeniden başlatma gerekli</translation>
+    </message>
+    <message>
+        <source>Not granted</source>
+        <translation>Verilmedi</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>Kullanılamıyor</translation>
+    </message>
+    <message>
+        <source>1. Screen Recording</source>
+        <translation>1. Ekran Kaydı</translation>
+    </message>
+    <message>
+        <source>Needed to take the screenshot. Most Linux desktops let every application read the screen; where the desktop asks first, allow Glimso when it asks or in its Settings, under Privacy.</source>
+        <translation>Ekran görüntüsü almak için gerekli. Çoğu Linux masaüstü her uygulamanın ekranı okumasına izin verir; masaüstü önce soruyorsa, sorduğunda ya da Ayarlar&apos;ın Gizlilik bölümünde Glimso&apos;ya izin verin.</translation>
+    </message>
+    <message>
+        <source>Request Access</source>
+        <translation>Erişim İste</translation>
+    </message>
+    <message>
+        <source>2. Accessibility</source>
+        <translation>2. Erişilebilirlik</translation>
+    </message>
+    <message>
+        <source>Needed to detect popups, dialogs and panels inside windows. This session has no accessibility bus (AT-SPI), so Glimso picks windows and areas only.</source>
+        <translation>Pencerelerin içindeki açılır öğeleri, iletişim kutularını ve panelleri algılamak için gerekli. Bu oturumda erişilebilirlik veri yolu (AT-SPI) yok; bu yüzden Glimso yalnızca pencereleri ve alanları seçebilir.</translation>
+    </message>
+    <message>
+        <source>Needed to detect popups, dialogs and panels inside windows. Turn on the desktop&apos;s accessibility support so that applications show Glimso their elements. Applications started before it was turned on may expose no elements until they restart.</source>
+        <translation>Pencerelerin içindeki açılır öğeleri, iletişim kutularını ve panelleri algılamak için gerekli. Uygulamaların öğelerini Glimso&apos;ya gösterebilmesi için masaüstünün erişilebilirlik desteğini açın. Bu destek açılmadan önce başlatılan uygulamalar, yeniden başlatılana kadar hiçbir öğe göstermeyebilir.</translation>
+    </message>
+    <message>
+        <source>Glimso could not turn it on: turn on accessibility in your desktop&apos;s Settings.</source>
+        <translation>Glimso bunu açamadı: erişilebilirliği masaüstünüzün Ayarlar&apos;ından açın.</translation>
+    </message>
+    <message>
+        <source>Turn On</source>
+        <translation>Aç</translation>
+    </message>
+    <message>
+        <source>Set up Glimso</source>
+        <translation>Glimso&apos;yu Kurun</translation>
+    </message>
+    <message>
+        <source>Two permissions and you&apos;re ready. Press %1, hover a window or popup, click to save.</source>
+        <translation>İki izin verin, hazırsınız. %1 tuşlarına basın, bir pencerenin ya da açılır öğenin üzerine gelin, kaydetmek için tıklayın.</translation>
+    </message>
+    <message>
+        <source>All set. Press %1 to capture.</source>
+        <translation>Her şey hazır. Yakalamak için %1 tuşlarına basın.</translation>
+    </message>
+    <message>
+        <source>Permission granted. Restart Glimso to activate it.</source>
+        <translation>İzin verildi. Etkinleştirmek için Glimso&apos;yu yeniden başlatın.</translation>
+    </message>
+    <message>
+        <source>Status updates automatically.</source>
+        <translation>Durum kendiliğinden güncellenir.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Bitti</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Sonra</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::OnboardingWindow</name>
+    <message>
+        <source>Welcome to Glimso</source>
+        <translation>Glimso&apos;ya Hoş Geldiniz</translation>
+    </message>
+    <message>
+        <source>Restart Glimso</source>
+        <translation>Glimso&apos;yu Yeniden Başlat</translation>
     </message>
 </context>
 <context>
