@@ -4,7 +4,7 @@
 #include "app/private_folder.h"
 #include "diagnostics/crash_handler.h"
 #include "diagnostics/crash_reporter.h"
-#include "diagnostics/feedback.h"
+#include "app/feedback_delivery.h"
 #include "app/capture_follow_ups_of_app.h"
 #include "app/idle_memory.h"
 #include "app/launch_at_login.h"

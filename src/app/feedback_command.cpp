@@ -2,7 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/private_folder.h"
-#include "diagnostics/feedback.h"
+#include "app/feedback_delivery.h"
 
 namespace glimso {
 

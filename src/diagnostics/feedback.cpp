@@ -3,10 +3,7 @@
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/current_user.h"
-#include "platform/file_viewer.h"
-#include "platform/mail_composer.h"
 
-#include <QSaveFile>
 
 namespace glimso::Feedback {
 
@@ -37,29 +34,6 @@ Draft draft(ReportKind kind, const std::optional<CrashSummary>& crash)
     const QString report =
         ProblemReport::text(kind, env, crash, logLines, CurrentUser::loginName(), CurrentUser::homePath());
     return {ProblemReport::subject(kind, env.appVersion), body(kind, report), report};
-}
-
-Composed compose(ReportKind kind, const std::optional<CrashSummary>& crash, MailComposer& mail,
-                 FileViewer* files, const QString& reportFolder)
-{
-    const auto [subject, text, report] = draft(kind, crash);
-
-    Composed composed;
-    if (kind != ReportKind::suggestion && !reportFolder.isEmpty()) {
-        QSaveFile file(reportFolder + QStringLiteral("/Glimso-report.txt"));
-        if (file.open(QIODevice::WriteOnly) && file.write(report.toUtf8()) >= 0 && file.commit())
-            composed.reportFile = file.fileName();
-    }
-    AppLog::info(QStringLiteral("app"), QStringLiteral("feedback draft: ") + ProblemReport::logName(kind));
-
-    if (mail.compose({supportAddress(), subject, text, composed.reportFile})) {
-        composed.way = Composed::Way::draft;
-        return composed;
-    }
-    if (!composed.reportFile.isEmpty() && files) files->reveal(composed.reportFile);
-    composed.way = mail.openMailto(mailtoUrl(supportAddress(), subject, text)) ? Composed::Way::mailto
-                                                                               : Composed::Way::failed;
-    return composed;
 }
 
 } // namespace glimso::Feedback

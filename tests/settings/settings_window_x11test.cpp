@@ -115,7 +115,7 @@ struct SettingsWindowX11 : testing::Test {
 
 } // namespace
 
-TEST_F(SettingsWindowX11, EverySettingOfTheGeneralAndOutputTabsHasAControl)
+TEST_F(SettingsWindowX11, EverySettingHasAControl)
 {
     // Stored key and the label of its control.
     const struct { const char* key; const char* label; } controls[] = {
@@ -138,6 +138,17 @@ TEST_F(SettingsWindowX11, EverySettingOfTheGeneralAndOutputTabsHasAControl)
         {"recaptureHotKey", "Capture last region again"},
         {"snapToEdges", "Snap manual selections to window and element edges"},
         {"language", "Language"},
+        // The Style tab; "Strength" and the shadow rows show only with their switch on.
+        {"deviceFrame", "Frame"},
+        {"autoRedact", "Blur emails, phone numbers and API keys"},
+        {"spotlight", "Outside the picked element"},
+        {"autoHighlight", "Mark the picked element"},
+        {"styleEnabled", "Apply style to captures"},
+        {"style", "Corner radius"},
+        {"style", "Padding"},
+        {"style", "Drop shadow"},
+        {"style", "Background"},
+        {"stylePresets", "Save Current"},
     };
     for (const auto& c : controls)
         EXPECT_TRUE(find(window.get(), [&](AtspiAccessible* e) { return saysAs(e, QString::fromUtf8(c.label)); }))
