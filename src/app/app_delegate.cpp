@@ -282,6 +282,7 @@ void AppDelegate::offerCrashReport(const QDateTime& since)
 
     auto* box = new QMessageBox(QMessageBox::Warning, tr("Glimso quit unexpectedly"), tr("Glimso quit unexpectedly"),
                                 QMessageBox::NoButton);
+    box->setWindowRole(QStringLiteral("crash-offer"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(
         tr("Send a report to help fix it? An email draft to %1 opens with the details: app and system version, "
@@ -313,6 +314,7 @@ void AppDelegate::composeFeedback(ReportKind kind, const std::optional<CrashSumm
     if (composed.way != Feedback::Composed::Way::failed) return;
     auto* box = new QMessageBox(QMessageBox::Warning, tr("Could not open an email draft"),
                                 tr("Could not open an email draft"), QMessageBox::Ok);
+    box->setWindowRole(QStringLiteral("mail-failed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(composed.reportFile.isEmpty()
                                 ? tr("Write to %1.").arg(Feedback::supportAddress())
@@ -366,6 +368,7 @@ void AppDelegate::showAbout()
                                  tr("<b>Glimso</b> %1 (%2)<br>Screenshots of areas, windows and controls.")
                                      .arg(QLatin1String(build::version), QLatin1String(build::buildNumber)),
                                  QMessageBox::Ok);
+        about_->setWindowRole(QStringLiteral("about"));
         about_->setIconPixmap(trayIcon_.isNull() ? appIcon().pixmap(64) : trayIcon_.pixmap(64));
         about_->setAttribute(Qt::WA_DeleteOnClose);
         about_->setModal(false);

@@ -110,6 +110,7 @@ StepsReply AppDelegate::endRecording(const QString& folder, const QStringList& s
 void AppDelegate::showStepsAlertInDialog(const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::Information, tr("Step recording"), tr("Step recording"), QMessageBox::Ok);
+    box->setWindowRole(QStringLiteral("steps-alert"));
     box->setInformativeText(text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
@@ -124,6 +125,7 @@ void AppDelegate::askStepsEndingInDialog(int steps, std::function<void(StepsRequ
 {
     auto* box = new QMessageBox(QMessageBox::Question, tr("Step recording"),
                                 tr("Recorded %n steps", nullptr, steps));
+    box->setWindowRole(QStringLiteral("steps-export"));
     box->setInformativeText(
         tr("Export them as a PowerPoint deck (one slide per step)? LibreOffice Impress opens it too."));
     QPushButton* exportButton = box->addButton(tr("Export PowerPoint"), QMessageBox::AcceptRole);

@@ -164,6 +164,7 @@ void CaptureSession::fail(const QString& message, bool permissionHint)
     // Shown without a nested event loop; the session ends when the alert is dismissed.
     auto* box = new QMessageBox(QMessageBox::Warning, tr("Capture failed"), tr("Capture failed"),
                                 QMessageBox::Ok);
+    box->setWindowRole(QStringLiteral("capture-failed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(text);
     box->setWindowModality(Qt::ApplicationModal);

@@ -108,7 +108,11 @@ EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices ser
     layout->addWidget(buildStrip());
     layout->addWidget(canvas_, 1);
 
-    showError = [this](const QString& message) { QMessageBox::warning(this, tr("Save failed"), message); };
+    showError = [this](const QString& message) {
+        QMessageBox box(QMessageBox::Warning, tr("Save failed"), message, QMessageBox::Ok, this);
+        box.setWindowRole(QStringLiteral("save-failed"));
+        box.exec();
+    };
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);

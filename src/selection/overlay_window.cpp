@@ -49,6 +49,7 @@ OverlayWindow::OverlayWindow(std::unique_ptr<OverlayModel> model, QImage frozen,
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::CrossCursor);
     setWindowTitle(tr("Glimso overlay"));
+    setWindowRole(QStringLiteral("overlay"));
     if (screen) setScreen(screen);
     setGeometry(toQRect(m_bounds));
 

@@ -151,6 +151,7 @@ void GeneralTab::askToReset(std::function<void(bool)> answer)
 {
     auto* alert = new QMessageBox(QMessageBox::Warning, tr("Reset all settings to their defaults?"),
                                   tr("Reset all settings to their defaults?"), QMessageBox::NoButton, this);
+    alert->setWindowRole(QStringLiteral("reset-settings"));
     alert->setInformativeText(
         tr("Shortcuts, output, style and language go back to the defaults. This can't be undone."));
     alert->setAttribute(Qt::WA_DeleteOnClose);
