@@ -46,7 +46,7 @@ int SliderScale::positionOf(double value) const
 std::optional<RGBA> storedColor(const QColor& chosen)
 {
     if (!chosen.isValid()) return std::nullopt;
-    // Qt's Rgb spec is sRGB; ExtendedRgb components outside 0...1 are held to it.
+    // Qt's Rgb colour model is sRGB; ExtendedRgb components outside 0...1 are held to it.
     const QColor srgb = chosen.toRgb();
     if (!srgb.isValid()) return std::nullopt;
     const auto unit = [](float v) { return std::clamp(double(v), 0.0, 1.0); };
