@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+namespace glimso {
+
+// A screenshot of every output through the desktop portal
+// (org.freedesktop.portal.Screenshot, interactive=false): the one way a Wayland client may
+// read the screen. The portal answers a call with a request object and later sends that
+// object's Response signal with the picture's URI.
+namespace PortalScreenshot {
+
+// How a request ended.
+struct Outcome {
+    enum class Kind { picture, refused, failed, timedOut } kind = Kind::failed;
+    QString path;   // the picture's file, for `picture`
+    QString detail; // what went wrong, in English, for the log
+};
+
+// The request object the portal makes for a call from `uniqueName` (the caller's bus
+// name, ":1.42") with `token`: known in advance, so the answer can be listened for
+// before the call is made and cannot be missed.
+QString requestPath(const QString& uniqueName, const QString& token);
+
+// Reads a Response signal's arguments: 0 with a local file URI is a picture; 1 is the
+// user's refusal; anything else, or a URI that is not a local file, a failure.
+Outcome outcome(uint response, const QVariantMap& results);
+
+// Whether the picture the portal wrote is ours to delete after reading: only a file in a
+// temporary folder (some back ends write to the user's Pictures folder, which is theirs).
+bool isTemporary(const QString& path, const QStringList& temporaryFolders);
+
+// Asks for a screenshot and waits for the answer, up to `timeoutMs`. Runs a local event
+// loop; call on the main thread. No portal on the bus gives `failed` at once.
+Outcome request(int timeoutMs);
+
+} // namespace PortalScreenshot
+} // namespace glimso

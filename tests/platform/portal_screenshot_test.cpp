@@ -1,0 +1,49 @@
+#include "platform/wayland/portal_screenshot.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimso;
+using Kind = PortalScreenshot::Outcome::Kind;
+
+// The request object is where the portal will answer: the caller's unique name without
+// its colon, dots made underscores.
+TEST(PortalScreenshot, RequestPathFollowsTheCallersName)
+{
+    EXPECT_EQ(PortalScreenshot::requestPath(":1.42", "glimso7"),
+              "/org/freedesktop/portal/desktop/request/1_42/glimso7");
+}
+
+TEST(PortalScreenshot, ResponsesReadAsPictureRefusalOrFailure)
+{
+    const struct {
+        uint response;
+        QVariantMap results;
+        Kind kind;
+        const char* path;
+    } cases[] = {
+        {0, {{"uri", "file:///tmp/out.png"}}, Kind::picture, "/tmp/out.png"},
+        {0, {{"uri", "file:///home/ada/Pictures/Screenshot%20one.png"}}, Kind::picture,
+         "/home/ada/Pictures/Screenshot one.png"},
+        {1, {}, Kind::refused, ""},
+        {2, {{"uri", "file:///tmp/out.png"}}, Kind::failed, ""},
+        {0, {}, Kind::failed, ""},                                      // no URI
+        {0, {{"uri", "https://example.org/x.png"}}, Kind::failed, ""}, // not a local file
+        {0, {{"uri", 42}}, Kind::failed, ""},
+    };
+    for (const auto& c : cases) {
+        const auto out = PortalScreenshot::outcome(c.response, c.results);
+        EXPECT_EQ(out.kind, c.kind) << c.response << " " << c.results.value("uri").toString().toStdString();
+        EXPECT_EQ(out.path, QString::fromUtf8(c.path));
+    }
+}
+
+// Only a picture in a temporary folder is deleted after reading; one written to the
+// user's Pictures stays.
+TEST(PortalScreenshot, OnlyTemporaryPicturesAreOursToDelete)
+{
+    const QStringList temporary{"/tmp", "/run/user/1000/"};
+    EXPECT_TRUE(PortalScreenshot::isTemporary("/tmp/out.png", temporary));
+    EXPECT_TRUE(PortalScreenshot::isTemporary("/run/user/1000/shot.png", temporary));
+    EXPECT_FALSE(PortalScreenshot::isTemporary("/tmp/sub/out.png", temporary));
+    EXPECT_FALSE(PortalScreenshot::isTemporary("/home/ada/Pictures/Screenshot.png", temporary));
+}
