@@ -127,13 +127,15 @@ AppDelegate* AppDelegate::shared() { return shared_.data(); }
 void AppDelegate::applicationDidFinishLaunching()
 {
     AppLog::info(QStringLiteral("app"), launchLine());
+    // First, so that a run that crashes while it starts is still known to have run and its
+    // report is offered at the next start.
+    checkCrashesAtLaunch();
     FilePublisher::removeStaleTemporaries(settings_.saveFolderPath()); // left by killed saves
     buildStatusItem();
     registerHotKeys();
     updateMenu();
     // What start-up warmed for a fast first capture goes back too if none comes soon.
     idleMemory_->captureEnded();
-    checkCrashesAtLaunch();
     // A text engine costs tens of megabytes for as long as Glimso runs: one is started
     // ahead only when every capture will need it (automatic redaction), a little after
     // start-up so that it does not compete with the tray coming up. Text captures start

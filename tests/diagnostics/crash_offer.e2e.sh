@@ -62,6 +62,8 @@ send_report() {
 trap '[ -n "$glimso" ] && kill "$glimso" 2>/dev/null; wait 2>/dev/null' EXIT
 
 start_glimso "first run"
+# Killed only once it has noted its launch: a run that never did is a first run ever.
+check "the first run noted its launch" wait_until 10 test -s "$XDG_STATE_HOME/Glimso/crash-check.json"
 crash_glimso
 
 start_glimso "after the crash"
