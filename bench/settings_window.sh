@@ -11,19 +11,14 @@
 #   bench/settings_window.sh [--build DIR] [--size WxH] [--rounds N]
 default_rounds=10
 source "$(dirname "$0")/e2e_session.sh"
+source "$(dirname "$0")/../tests/harness/windows.sh"
 
 watch=$build/bench/glimso_x_event_watch
 [ -x "$watch" ] || { echo "$0: $watch is missing (install libxcb-damage0-dev and rebuild)" >&2; exit 1; }
 results=$(mktemp -d)
 trap 'stop_glimso; rm -rf "$results"' EXIT
 
-settings_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname '^glimso$' 2>/dev/null); do
-    xprop -id "$w" WM_WINDOW_ROLE 2>/dev/null | grep -q '"settings"' && echo "$w"
-  done
-  return 0
-}
+settings_window() { glimso_windows settings; }
 closed() { [ -z "$(settings_window)" ]; }
 close_window() {
   local w

@@ -8,13 +8,7 @@ state=$XDG_STATE_HOME/Glimso/support.json
 mkdir -p "$(dirname "$state")"
 printf '{"supportCaptureCount": 48, "supportPromptShown": false}\n' >"$state"
 
-support_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname '^glimso$' 2>/dev/null); do
-    xprop -id "$w" WM_WINDOW_ROLE 2>/dev/null | grep -q '"support"' && echo "$w"
-  done
-  return 0
-}
+support_windows() { glimso_windows support; }
 count() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["supportCaptureCount"])' "$state"; }
 counted() { [ "$(count)" = "$1" ]; }
 prompt_shown() { [ -n "$(support_windows)" ]; }

@@ -18,6 +18,8 @@ export HOME=$test_home/home
 unset XDG_DOWNLOAD_DIR
 trap 'rm -rf "$test_home"' EXIT
 
+source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
+
 failures=0
 passes=0
 check() { # check DESCRIPTION COMMAND...

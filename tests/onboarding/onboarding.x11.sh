@@ -14,13 +14,7 @@ a11y_set() {
 }
 a11y_is() { [[ $(a11y_get) == *"boolean $1"* ]]; }
 # The visible window of role "onboarding", if any.
-onboarding_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname '^glimso$' 2>/dev/null); do
-    if xprop -id "$w" WM_WINDOW_ROLE 2>/dev/null | grep -q '"onboarding"'; then echo "$w"; return 0; fi
-  done
-  return 1
-}
+onboarding_window() { glimso_window onboarding; }
 no_onboarding_window() { ! onboarding_window >/dev/null; }
 tray_icon() { xdotool search --classname '^glimso$' >/dev/null; }
 stop_glimso() {

@@ -7,13 +7,7 @@ g() { "$GLIMSO_BIN" "$@"; }
 trap 'kill $(instance_pids) 2>/dev/null; wait 2>/dev/null; rm -rf "$test_home"' EXIT
 g settings set saveFolder "$test_home/shots"
 
-settings_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname '^glimso$' 2>/dev/null); do
-    xprop -id "$w" WM_WINDOW_ROLE 2>/dev/null | grep -q '"settings"' && echo "$w"
-  done
-  return 0
-}
+settings_windows() { glimso_windows settings; }
 shown() { [ -n "$(settings_windows)" ]; }
 
 g settings open bogus 2>/dev/null && status=0 || status=$?

@@ -16,13 +16,7 @@ focused=$(xdotool getwindowfocus)
 xdotool mousemove 50 300
 
 # The shown thumbnail: the visible window whose role is "preview".
-preview_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname '^glimso$' 2>/dev/null); do
-    xprop -id "$w" WM_WINDOW_ROLE 2>/dev/null | grep -q '"preview"' && { echo "$w"; return 0; }
-  done
-  return 1
-}
+preview_window() { glimso_window preview; }
 
 path=$(g capture --region 10,20,400,225)
 check "the capture is saved ($path)" test -f "$path"
