@@ -213,8 +213,9 @@ void AppDelegate::updateMenu()
     StatusMenu& m = *menu_;
     m.captureItem->setText(StatusMenu::captureTitle(settings_.hotKey().display()));
     m.recaptureItem->setText(StatusMenu::recaptureTitle(settings_.recaptureHotKey().display()));
-    StatusMenu::setWarningVisible(m.captureWarning, hotKeys_->isFailed(HotKeySlot::capture));
-    StatusMenu::setWarningVisible(m.recaptureWarning, hotKeys_->isFailed(HotKeySlot::recapture));
+    const bool shortcuts = !platform_.hotKeys || platform_.hotKeys->registersShortcuts();
+    StatusMenu::setWarningVisible(m.captureWarning, hotKeys_->isFailed(HotKeySlot::capture), shortcuts);
+    StatusMenu::setWarningVisible(m.recaptureWarning, hotKeys_->isFailed(HotKeySlot::recapture), shortcuts);
     m.stepItem->setText(recorder_.isActive() ? StatusMenu::stopStepsTitle(int(recorder_.steps().size()))
                                              : tr("Start Step Recording"));
     m.stepItem->setChecked(recorder_.isActive());
@@ -254,6 +255,11 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
         return;
     }
     if (session_ || quitting_) return; // one capture at a time
+    if (scrollMode && !textMode && platform_.input && !platform_.input->synthesizesInput()) {
+        // It turns the wheel of another application, which Wayland allows no client.
+        showNotice(tr("Scrolling capture is not available on Wayland yet."));
+        return;
+    }
     if (!screenCaptureAllowed()) return;
     if (textMode) warmUpTextRecognizer();
     CaptureSession* session = newSession();

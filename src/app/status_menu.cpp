@@ -72,14 +72,15 @@ QString StatusMenu::stopStepsTitle(int steps)
     return tr("Stop Step Recording (%1 so far)…").arg(steps);
 }
 
-QString StatusMenu::warningText()
+QString StatusMenu::warningText(bool desktopTakesShortcuts)
 {
+    if (!desktopTakesShortcuts) return tr("⚠︎ Set a shortcut in your desktop's keyboard settings");
     return tr("⚠︎ This shortcut is already in use by another app. Choose a different one.");
 }
 
-void StatusMenu::setWarningVisible(QWidgetAction* warning, bool visible)
+void StatusMenu::setWarningVisible(QWidgetAction* warning, bool visible, bool desktopTakesShortcuts)
 {
-    const QString text = warningText();
+    const QString text = warningText(desktopTakesShortcuts);
     warning->setText(text);
     if (auto* label = qobject_cast<QLabel*>(warning->defaultWidget())) label->setText(text);
     warning->setVisible(visible);

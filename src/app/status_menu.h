@@ -27,9 +27,10 @@ public:
     static QString recaptureTitle(const QString& shortcut);
     // "Stop Step Recording (3 so far)…"
     static QString stopStepsTitle(int steps);
-    // "⚠︎ This shortcut is already in use…", the text of both warning lines.
-    static QString warningText();
-    static void setWarningVisible(QWidgetAction* warning, bool visible);
+    // "⚠︎ This shortcut is already in use…", the text of both warning lines; where the
+    // desktop takes no shortcuts from applications (Wayland), where to set one instead.
+    static QString warningText(bool desktopTakesShortcuts = true);
+    static void setWarningVisible(QWidgetAction* warning, bool visible, bool desktopTakesShortcuts = true);
 
     QAction* captureItem = nullptr;
     QWidgetAction* captureWarning = nullptr;

@@ -62,6 +62,10 @@ void CaptureSession::recapture(const LastRegion& region)
 void CaptureSession::captureDirect(const DirectCapture& request)
 {
     m_outputPath = request.outputPath;
+    if (request.scroll && !m_platform.input->synthesizesInput()) {
+        fail(QStringLiteral("Scrolling capture is not available on Wayland yet."), false);
+        return;
+    }
     if (request.target == DirectCapture::Target::last) {
         const auto region = LastRegion::load(m_settings);
         if (!region) {

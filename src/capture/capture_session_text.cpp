@@ -46,7 +46,10 @@ void CaptureSession::completeText(const Selection& selection, const FrozenDispla
         AppLog::info(QStringLiteral("capture"),
                      QStringLiteral("text done, %1 characters").arg(result.text.size()));
         if (!result.text.isEmpty()) {
-            m_platform.clipboard->setText(result.text);
+            if (!m_platform.clipboard->setText(result.text)) {
+                fail(tr("The text could not be put on the clipboard."), false);
+                return;
+            }
             if (m_settings.playSound() && m_platform.sounds) m_platform.sounds->playCaptureSound();
         } else if (m_platform.sounds) {
             m_platform.sounds->beep(); // nothing found: say so, whatever the sound setting

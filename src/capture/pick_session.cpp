@@ -55,7 +55,9 @@ bool PickSession::start(QString* error, bool textMode)
     if (const auto last = LastRegion::load(m_settings))
         shared.lastSize = last->rect.size();
     shared.snapToEdges = m_settings.snapToEdges();
-    shared.axWarning = OverlayLabel::accessibilityWarning(m_platform.accessibility.get());
+    shared.axWarning = m_platform.windows->listsWindows()
+                           ? OverlayLabel::accessibilityWarning(m_platform.accessibility.get())
+                           : OverlayLabel::noWindowsWarning();
     m_overlays = makeOverlayWindows(m_detector, m_displays, shared);
     if (m_overlays.empty()) {
         if (error) *error = tr("No display found");

@@ -27,6 +27,11 @@ public:
     // with unregisterHotKey. `pressed` runs on the main thread at each press. Nothing when
     // another application holds the key.
     virtual std::optional<Reference> grabEscape(std::function<void()> pressed) = 0;
+
+    // Whether the desktop lets an application register shortcuts at all. Where it does not
+    // (Wayland without a shortcuts portal), the user binds Glimso's command in the
+    // desktop's own keyboard settings.
+    virtual bool registersShortcuts() const { return true; }
 };
 
 } // namespace glimso

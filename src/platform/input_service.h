@@ -23,6 +23,9 @@ public:
     // moves the content by as much as the application chooses (no exact-pixel scrolling
     // on X11); callers measure the real shift.
     virtual void scrollWheel(Point at, int clicks) = 0;
+    // Whether the pointer can be moved and the wheel turned for another application at all
+    // (Wayland lets no client do it).
+    virtual bool synthesizesInput() const { return true; }
 
     // Roughly how far one notch moves content (GTK about 38, Qt and browsers 48 to 57).
     static constexpr double typicalPointsPerClick = 50;

@@ -20,6 +20,8 @@
 #include "platform/fake/fake_text_recognizer.h"
 #include "platform/fake/fake_window_service.h"
 #include "platform/tesseract/tesseract_recognizer.h"
+#include "platform/platform_choice.h"
+#include "platform/wayland/wayland_platform.h"
 #include "platform/x11/x11_platform.h"
 
 #include <QGuiApplication>
@@ -27,23 +29,45 @@
 
 namespace glimso {
 
+namespace {
+
+// What X11 and Wayland share: files, mail, sounds and text recognition.
+void installDesktopServices(Platform& platform)
+{
+    platform.fileViewer = std::make_unique<DBusFileViewer>();
+    platform.mail = std::make_unique<XdgMailComposer>();
+    platform.sounds = std::make_unique<CanberraSoundService>();
+    platform.textRecognizer = std::make_unique<TesseractRecognizer>();
+}
+
+} // namespace
+
 std::unique_ptr<Platform> Platform::create()
 {
     auto platform = std::make_unique<Platform>();
-    const bool wantFake = qEnvironmentVariable("GLIMSO_PLATFORM") == QLatin1String("fake");
     // Points are Qt's device-independent pixels; X11 has one scale for all its displays.
     const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
     const double scale = screen ? screen->devicePixelRatio() : 1.0;
-    if (!wantFake && installX11Services(*platform, scale)) {
+    // The X server is tried only where it would be chosen; when it does not answer, the
+    // choice is made again without it.
+    PlatformKind kind = choosePlatform(PlatformEnvironment::current(true));
+    if (kind == PlatformKind::x11 && !installX11Services(*platform, scale))
+        kind = choosePlatform(PlatformEnvironment::current(false));
+
+    if (kind == PlatformKind::x11) {
         platform->name = QStringLiteral("x11");
         platform->clipboard = std::make_unique<QtClipboard>();
-        platform->fileViewer = std::make_unique<DBusFileViewer>();
-        platform->mail = std::make_unique<XdgMailComposer>();
+        installDesktopServices(*platform);
         platform->accessibility = std::make_unique<AtspiAccessibilityService>(
             topLevelLookup(*platform->windows), scale);
         platform->accessibilitySwitch = std::make_unique<AtspiAccessibilitySwitch>();
-        platform->sounds = std::make_unique<CanberraSoundService>();
-        platform->textRecognizer = std::make_unique<TesseractRecognizer>();
+        return platform;
+    }
+    if (kind == PlatformKind::wayland) {
+        platform->name = QStringLiteral("wayland");
+        installWaylandServices(*platform);
+        installDesktopServices(*platform);
+        platform->accessibilitySwitch = std::make_unique<AtspiAccessibilitySwitch>();
         return platform;
     }
     platform->name = QStringLiteral("fake");

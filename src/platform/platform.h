@@ -20,7 +20,7 @@ namespace glimso {
 
 // The services Glimso asks of the desktop, chosen once at start-up.
 struct Platform {
-    QString name; // "x11" or "fake"
+    QString name; // "x11", "wayland" or "fake"
     std::unique_ptr<HotKeyService> hotKeys;
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<FileViewer> fileViewer;
@@ -33,12 +33,12 @@ struct Platform {
     std::unique_ptr<AccessibilityService> accessibility; // after `windows`, which it asks
     // Whether the desktop's accessibility is on, and turning it on (the onboarding).
     std::unique_ptr<AccessibilitySwitch> accessibilitySwitch;
-    // Tesseract on x11, a scripted fake on the fake platform. Starts no engine until asked
+    // Tesseract on x11 and wayland, a scripted fake on the fake platform. Starts no engine until asked
     // (warmUp() or a first recognition).
     std::unique_ptr<TextRecognizer> textRecognizer;
 
-    // GLIMSO_PLATFORM=fake gives the scripted fake (tests); otherwise the X11 services when
-    // $DISPLAY opens, and the fake when there is no X server either.
+    // The services of the session (see choosePlatform): X11, Wayland, or the scripted fake
+    // (tests, and where no display answers); GLIMSO_PLATFORM=x11|wayland|fake decides.
     static std::unique_ptr<Platform> create();
 };
 

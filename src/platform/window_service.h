@@ -39,6 +39,9 @@ public:
     // The window holding the keyboard focus, as the window manager reports it (a client
     // or a frame id); nothing when none is active or the desktop does not say.
     virtual std::optional<uint32_t> activeWindow() = 0;
+    // Whether the desktop shows its windows at all: Wayland shows a client none, so the
+    // pick offers no window or element candidates there.
+    virtual bool listsWindows() const { return true; }
 };
 
 } // namespace glimso

@@ -27,6 +27,13 @@ QString accessibilityWarning(AccessibilityService* service)
     return accessibilityWarning(service && service->isEnabled());
 }
 
+QString noWindowsWarning()
+{
+    return kSeparator
+        + QCoreApplication::translate("OverlayLabel",
+                                      "⚠︎ Wayland shows no windows to other applications: screens and drawn areas only");
+}
+
 QString hint(int level, int count, const QString& axWarning)
 {
     return QStringLiteral("   ") + QString::number(level + 1) + u'/' + QString::number(count)

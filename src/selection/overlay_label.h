@@ -21,6 +21,9 @@ namespace glimso::OverlayLabel {
 // accessibility is off (or there is no service at all), else "".
 QString accessibilityWarning(bool accessibilityEnabled);
 QString accessibilityWarning(AccessibilityService* service);
+// In its place where the desktop lists no windows (Wayland): then neither window nor
+// element candidates exist, whatever accessibility says.
+QString noWindowsWarning();
 
 // "   2/5  ·  scroll or ↑↓ to change  ·  …  ·  Esc" followed by the warning.
 QString hint(int level, int count, const QString& axWarning);

@@ -27,6 +27,10 @@ constexpr int kSyncIntervalMs = 30;
 // A wheel notch: angle deltas come in eighths of a degree, 15 degrees a notch.
 constexpr double kAnglePerLine = 120;
 
+// Wayland gives a client neither global grabs nor a say in where its windows go: an
+// overlay is a full-screen window on its output, and the compositor gives it the keyboard.
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 QRect toQRect(const Rect& r)
 {
     return QRect(int(std::round(r.x())), int(std::round(r.y())), int(std::round(r.width())),
@@ -82,7 +86,10 @@ void OverlayWindow::retire()
 
 void OverlayWindow::present()
 {
-    show();
+    if (onWayland())
+        showFullScreen();
+    else
+        show();
     raise();
     const QPoint pointer = QCursor::pos();
     m_model->placedInWindow(Point{double(pointer.x()), double(pointer.y())});
@@ -127,6 +134,11 @@ void OverlayWindow::grabInput()
 {
     QWindow* handle = windowHandle();
     if (!handle) return;
+    if (onWayland()) {
+        activateWindow();
+        m_inputGrabbed = true; // nothing more to ask for, and nothing to ask again
+        return;
+    }
     if (QWidget::keyboardGrabber() != this) {
         activateWindow();
         grabKeyboard();

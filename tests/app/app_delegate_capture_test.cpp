@@ -225,7 +225,8 @@ RecognizedLine line(const char* text, double x, double y, double w = 200, double
 
 // A text pick clicked on one paragraph copies that paragraph; one with no text beeps
 // whatever the sound setting and leaves the clipboard alone; one whose recognizer cannot
-// start fails with its reason. No file in any case.
+// start, or whose text the clipboard does not take, fails with its reason. No file in any
+// case.
 TEST(AppDelegateCapture, TextPicksCopyTheParagraphUnderTheClickOrBeep)
 {
     CaptureController c;
@@ -282,19 +283,32 @@ TEST(AppDelegateCapture, TextPicksCopyTheParagraphUnderTheClickOrBeep)
     EXPECT_EQ(clipboard.writes().size(), 3) << "no text leaves the clipboard alone";
     EXPECT_EQ(c.sounds.played(), (QStringList{"capture", "capture", "capture", "beep"}));
 
+    auto failureAlert = [&] {
+        QString alert;
+        EXPECT_TRUE(pumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && alert.isEmpty()) {
+                    alert = box->informativeText();
+                    box->done(QMessageBox::Ok);
+                }
+            return !alert.isEmpty();
+        }, 10000));
+        EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+        return alert;
+    };
+    // A copy that did not land is not passed off as one: no capture sound, an alert.
+    c.settings->setPlaySound(true);
+    recognizer.setLines({line("Third paragraph", 20, 120)});
+    clipboard.setRefusing(true);
+    pickAt(QPoint(60, 130), true);
+    EXPECT_EQ(failureAlert(), "The text could not be put on the clipboard.");
+    EXPECT_EQ(c.sounds.played().size(), 4);
+    clipboard.setRefusing(false);
+
     recognizer.failToStart(QStringLiteral("install tesseract-ocr-eng"));
     pickAt(QPoint(60, 150), true);
-    QString alert;
-    EXPECT_TRUE(pumpUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && alert.isEmpty()) {
-                alert = box->informativeText();
-                box->done(QMessageBox::Ok);
-            }
-        return !alert.isEmpty();
-    }, 10000));
+    const QString alert = failureAlert();
     EXPECT_TRUE(alert.contains("install tesseract-ocr-eng")) << alert.toStdString();
-    EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
     EXPECT_EQ(clipboard.writes().size(), 3);
     EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
 }

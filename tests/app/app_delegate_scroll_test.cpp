@@ -29,6 +29,32 @@ TEST(AppDelegateScroll, EntryAndUrlStartAScrollingPick)
     }
 }
 
+// Without synthetic input (Wayland) a scrolling capture cannot turn the page: the tray
+// entry and the URL say so and start nothing, and the command fails with the same words.
+TEST(AppDelegateScroll, WithoutSyntheticInputNothingStartsAndTheUserIsTold)
+{
+    Controller c;
+    static_cast<FakeInputService&>(*c.platform->input).setSynthesizesInput(false);
+    auto& screens = static_cast<FakeScreenService&>(*c.platform->screens);
+    screens.addDisplay({1, Rect(0, 0, 800, 600), 1, "A", true}, makeImage(800, 600));
+    c.delegate.applicationDidFinishLaunching();
+    c.delegate.statusMenu()->scrollItem->trigger();
+    c.delegate.openURLs({"glimso://scroll"});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(c.delegate.sessionRunning());
+    EXPECT_EQ(c.notices, QStringList(2, "Scrolling capture is not available on Wayland yet."));
+
+    std::optional<DirectCaptureOutcome> outcome;
+    DirectCapture request;
+    request.target = DirectCapture::Target::region;
+    request.region = Rect(100, 50, 400, 500);
+    request.scroll = true;
+    c.delegate.captureDirect(request, [&](const DirectCaptureOutcome& o) { outcome = o; });
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }, 5000));
+    EXPECT_EQ(outcome->error, "Scrolling capture is not available on Wayland yet.");
+    EXPECT_TRUE(screens.captures().empty());
+}
+
 TEST(AppDelegateScroll, TheTooltipCountsTheFramesWhileARunGoesOn)
 {
     Controller c;

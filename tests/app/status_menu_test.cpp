@@ -104,6 +104,20 @@ TEST(StatusMenu, WarningLineShowsOnlyWhileTheShortcutIsHeldElsewhere)
     }
 }
 
+// A desktop that takes no shortcuts from applications (Wayland): both lines say where the
+// user sets one instead.
+TEST(StatusMenu, WithoutDesktopShortcutsBothLinesSayWhereToSetOne)
+{
+    Controller c;
+    c.fakeHotKeys().setRegistersShortcuts(false);
+    c.delegate.applicationDidFinishLaunching();
+    StatusMenu& m = *c.delegate.statusMenu();
+    for (QWidgetAction* warning : {m.captureWarning, m.recaptureWarning}) {
+        EXPECT_TRUE(warning->isVisible());
+        EXPECT_EQ(warning->text(), "⚠︎ Set a shortcut in your desktop's keyboard settings");
+    }
+}
+
 TEST(StatusMenu, CaptureEntriesWaitForTheMenuToClose)
 {
     Launched c;

@@ -18,29 +18,33 @@ QClipboard* clipboard()
 
 } // namespace
 
-void QtClipboard::setImage(const QImage& image)
-{
-    if (QClipboard* c = clipboard()) c->setImage(image);
-}
-
-void QtClipboard::setPngImage(const QByteArray& png, const QImage& image)
+bool QtClipboard::setImage(const QImage& image)
 {
     QClipboard* c = clipboard();
-    if (!c) return;
+    if (!c) return false;
+    c->setImage(image);
+    return true;
+}
+
+bool QtClipboard::setPngImage(const QByteArray& png, const QImage& image)
+{
+    QClipboard* c = clipboard();
+    if (!c) return false;
     if (png.isEmpty()) {
         c->setImage(image);
-        return;
+        return true;
     }
     // Every image-taking application on the desktop reads image/png.
     auto* data = new QMimeData;
     data->setData(QStringLiteral("image/png"), png);
     c->setMimeData(data);
+    return true;
 }
 
-void QtClipboard::setImageFile(const QByteArray& png, const QImage& image, const QString& path)
+bool QtClipboard::setImageFile(const QByteArray& png, const QImage& image, const QString& path)
 {
     QClipboard* c = clipboard();
-    if (!c) return;
+    if (!c) return false;
     auto* data = new QMimeData;
     if (png.isEmpty())
         data->setImageData(image);
@@ -50,11 +54,15 @@ void QtClipboard::setImageFile(const QByteArray& png, const QImage& image, const
     data->setUrls({url}); // text/uri-list
     data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
     c->setMimeData(data);
+    return true;
 }
 
-void QtClipboard::setText(const QString& text)
+bool QtClipboard::setText(const QString& text)
 {
-    if (QClipboard* c = clipboard()) c->setText(text);
+    QClipboard* c = clipboard();
+    if (!c) return false;
+    c->setText(text);
+    return true;
 }
 
 } // namespace glimso

@@ -8,10 +8,10 @@ namespace glimso {
 // clipboard to own, and writes do nothing.
 class QtClipboard : public Clipboard {
 public:
-    void setImage(const QImage& image) override;
-    void setPngImage(const QByteArray& png, const QImage& image) override;
-    void setImageFile(const QByteArray& png, const QImage& image, const QString& path) override;
-    void setText(const QString& text) override;
+    bool setImage(const QImage& image) override;
+    bool setPngImage(const QByteArray& png, const QImage& image) override;
+    bool setImageFile(const QByteArray& png, const QImage& image, const QString& path) override;
+    bool setText(const QString& text) override;
 };
 
 } // namespace glimso

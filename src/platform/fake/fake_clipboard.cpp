@@ -2,24 +2,32 @@
 
 namespace glimso {
 
-void FakeClipboard::setImage(const QImage& image)
+bool FakeClipboard::setImage(const QImage& image)
 {
+    if (m_refusing) return false;
     m_writes.append({image, {}, {}, {}});
+    return true;
 }
 
-void FakeClipboard::setPngImage(const QByteArray& png, const QImage& image)
+bool FakeClipboard::setPngImage(const QByteArray& png, const QImage& image)
 {
+    if (m_refusing) return false;
     m_writes.append({image, {}, png, {}});
+    return true;
 }
 
-void FakeClipboard::setImageFile(const QByteArray& png, const QImage& image, const QString& path)
+bool FakeClipboard::setImageFile(const QByteArray& png, const QImage& image, const QString& path)
 {
+    if (m_refusing) return false;
     m_writes.append({image, {}, png, path});
+    return true;
 }
 
-void FakeClipboard::setText(const QString& text)
+bool FakeClipboard::setText(const QString& text)
 {
+    if (m_refusing) return false;
     m_writes.append({{}, text, {}, {}});
+    return true;
 }
 
 } // namespace glimso

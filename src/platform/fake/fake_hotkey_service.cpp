@@ -81,7 +81,7 @@ FakeHotKeyService::registerHotKey(uint32_t keyCode, uint32_t modifiers, uint32_t
 {
     std::lock_guard lock(m_mutex);
     const Combo combo{keyCode, modifiers};
-    if (m_heldElsewhere.contains(combo))
+    if (!m_registers || m_heldElsewhere.contains(combo))
         return std::nullopt;
     // Like the real registries, one combination can be registered only once.
     const bool taken = std::any_of(m_registrations.begin(), m_registrations.end(),

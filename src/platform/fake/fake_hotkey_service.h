@@ -23,6 +23,11 @@ public:
     void holdByOtherApplication(uint32_t keyCode, uint32_t modifiers);
     void releaseByOtherApplication(uint32_t keyCode, uint32_t modifiers);
 
+    // A desktop that takes no shortcuts from applications (Wayland): every registration
+    // is refused.
+    void setRegistersShortcuts(bool registers) { m_registers = registers; }
+    bool registersShortcuts() const override { return m_registers; }
+
     bool handlerInstalled() const;
     int handlerInstallCount() const;
     std::map<uint32_t, Combo> registered() const; // id -> combination
@@ -56,6 +61,7 @@ private:
     std::map<Reference, Registration> m_registrations;
     std::map<Reference, std::function<void()>> m_escapeGrabs;
     bool m_escapeHeldElsewhere = false;
+    bool m_registers = true;
     Reference m_nextReference = 1;
 };
 

@@ -24,16 +24,21 @@ public:
     const std::vector<Point>& warps() const { return m_warps; }
     const std::vector<Scroll>& scrolls() const { return m_scrolls; }
 
+    // A desktop that gives no synthetic input (Wayland).
+    void setSynthesizesInput(bool synthesizes) { m_synthesizes = synthesizes; }
+
     std::optional<Point> pointerPosition() override { return m_pointer; }
     void warpPointer(Point to) override;
     // Like the real wheel, the pointer moves to `at` first.
     void scrollWheel(Point at, int clicks) override;
+    bool synthesizesInput() const override { return m_synthesizes; }
 
 private:
     std::optional<Point> m_pointer = Point{0, 0};
     std::vector<Point> m_warps;
     std::vector<Scroll> m_scrolls;
     std::function<void(const Scroll&)> m_effect;
+    bool m_synthesizes = true;
 };
 
 } // namespace glimso

@@ -1,0 +1,41 @@
+#include "platform/wayland/wayland_platform.h"
+
+#include "diagnostics/app_log.h"
+#include "platform/desktop/wl_copy_clipboard.h"
+#include "platform/platform.h"
+#include "platform/wayland/wayland_desktop_services.h"
+#include "platform/wayland/wayland_screen_service.h"
+
+#include <thread>
+
+namespace glimso {
+
+void PortalCaptureAccess::requestScreenCapture()
+{
+    // Off the main thread: a desktop that asks the user keeps the call open meanwhile.
+    std::thread([grant = m_grant] {
+        constexpr int kAskTimeoutMs = 120000;
+        const WaylandScreenService::Shot shot = WaylandScreenService::portalShot(kAskTimeoutMs);
+        if (!shot.picture.isNull())
+            grant->set(PortalGrant::State::granted);
+        else if (shot.refused)
+            grant->set(PortalGrant::State::refused);
+        AppLog::info(QStringLiteral("platform"), shot.picture.isNull()
+                                                     ? QStringLiteral("screen access asked: ") + shot.error
+                                                     : QStringLiteral("screen access granted by the portal"));
+    }).detach();
+}
+
+void installWaylandServices(Platform& platform)
+{
+    auto grant = std::make_shared<PortalGrant>();
+    platform.screens = std::make_unique<WaylandScreenService>(grant);
+    platform.windows = std::make_unique<WaylandWindowService>();
+    platform.input = std::make_unique<WaylandInputService>();
+    platform.captureAccess = std::make_unique<PortalCaptureAccess>(grant);
+    platform.hotKeys = std::make_unique<WaylandHotKeyService>();
+    platform.accessibility = std::make_unique<WaylandAccessibilityService>();
+    platform.clipboard = std::make_unique<WlCopyClipboard>();
+}
+
+} // namespace glimso

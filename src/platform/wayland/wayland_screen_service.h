@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/screen_service.h"
+#include "platform/wayland/portal_grant.h"
+
+#include <QObject>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace glimso {
+
+// Screen images on Wayland, where a client may read the screen only through the desktop
+// portal. One portal call pictures every output at once; captures asked for together (the
+// displays frozen in parallel for one pick) share that picture, and each is cut from it by
+// Qt's geometry of the screens. Windows alone cannot be captured: there is no window list.
+class WaylandScreenService : public ScreenService {
+public:
+    using Clock = std::chrono::steady_clock;
+    // Takes a picture of the whole desktop: a file path, or why not. The portal client by
+    // default; tests give their own.
+    struct Shot {
+        QImage picture;
+        QString error;
+        bool refused = false;
+    };
+    using Shooter = std::function<Shot()>;
+
+    explicit WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter = {});
+    ~WaylandScreenService() override;
+
+    std::vector<DisplayInfo> displays() override;
+    ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) override;
+    ScreenImage captureWindow(uint32_t windowId) override;
+    ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
+
+    // The portal, called on a thread of its own so that no caller's event loop runs
+    // meanwhile; reads and (when it lies in a temporary folder) deletes the file.
+    static Shot portalShot(int timeoutMs);
+
+private:
+    void refreshDisplays();
+
+    std::shared_ptr<PortalGrant> m_grant;
+    Shooter m_shooter;
+    QObject m_watcher; // lives on the main thread; screen changes reach it there
+
+    std::mutex m_displaysMutex;
+    std::vector<DisplayInfo> m_displays;
+    std::map<QString, uint32_t> m_ids; // by the output's name: stable while it stays
+    uint32_t m_nextId = 1;
+
+    std::mutex m_shotMutex; // one portal call at a time
+    Shot m_lastShot;
+    Clock::time_point m_lastShotDone{};
+};
+
+} // namespace glimso

@@ -1,0 +1,31 @@
+#include "platform/platform_choice.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimso;
+
+TEST(PlatformChoice, SessionTypeDisplaysAndTheOverrideDecide)
+{
+    const struct {
+        const char* requested;
+        const char* session;
+        bool wayland;
+        bool x11;
+        PlatformKind kind;
+    } cases[] = {
+        {"", "x11", false, true, PlatformKind::x11},
+        // XWayland answers too, but shows only X clients.
+        {"", "wayland", true, true, PlatformKind::wayland},
+        {"", "wayland", false, true, PlatformKind::x11}, // no Wayland display to talk to
+        {"", "", true, false, PlatformKind::wayland},    // no usable X11 session
+        {"", "", true, true, PlatformKind::x11},
+        {"", "tty", false, false, PlatformKind::fake},
+        {"x11", "wayland", true, true, PlatformKind::x11},
+        {"wayland", "x11", false, true, PlatformKind::wayland},
+        {"fake", "wayland", true, true, PlatformKind::fake},
+        {"bogus", "wayland", true, false, PlatformKind::wayland}, // an unknown request is ignored
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(choosePlatform({c.requested, c.session, c.wayland, c.x11}), c.kind)
+            << c.requested << "/" << c.session << "/" << c.wayland << "/" << c.x11;
+}
