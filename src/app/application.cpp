@@ -84,6 +84,7 @@ int runApplication(int argc, char** argv)
                              : InstanceStatus::noChannelPrefix + why.toUtf8());
 
     const auto platform = Platform::create();
+    AppLog::info(QStringLiteral("app"), QStringLiteral("platform ") + platform->name);
     AppDelegate delegate(*platform, settings);
     instance.onOpen = [&delegate](const QString& url) { delegate.openURLs({url}); };
     instance.onCapture = [&delegate](const DirectCapture& request, InstanceServer::CaptureReply reply) {

@@ -67,7 +67,8 @@ std::unique_ptr<Platform> Platform::create()
         platform->name = QStringLiteral("wayland");
         installWaylandServices(*platform);
         installDesktopServices(*platform);
-        platform->accessibilitySwitch = std::make_unique<AtspiAccessibilitySwitch>();
+        // No switch: element candidates are absent on Wayland whatever accessibility says,
+        // so the onboarding has nothing to ask for there.
         return platform;
     }
     platform->name = QStringLiteral("fake");

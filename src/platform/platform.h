@@ -31,7 +31,8 @@ struct Platform {
     std::unique_ptr<CaptureAccess> captureAccess;
     std::unique_ptr<SoundService> sounds;
     std::unique_ptr<AccessibilityService> accessibility; // after `windows`, which it asks
-    // Whether the desktop's accessibility is on, and turning it on (the onboarding).
+    // Whether the desktop's accessibility is on, and turning it on (the onboarding); none
+    // where it would find nothing (Wayland).
     std::unique_ptr<AccessibilitySwitch> accessibilitySwitch;
     // Tesseract on x11 and wayland, a scripted fake on the fake platform. Starts no engine until asked
     // (warmUp() or a first recognition).

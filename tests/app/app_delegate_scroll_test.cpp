@@ -40,7 +40,7 @@ TEST(AppDelegateScroll, WithoutSyntheticInputNothingStartsAndTheUserIsTold)
     c.delegate.applicationDidFinishLaunching();
     c.delegate.statusMenu()->scrollItem->trigger();
     c.delegate.openURLs({"glimso://scroll"});
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(pumpUntil([&] { return c.notices.size() >= 2; }, 5000));
     EXPECT_FALSE(c.delegate.sessionRunning());
     EXPECT_EQ(c.notices, QStringList(2, "Scrolling capture is not available on Wayland yet."));
 

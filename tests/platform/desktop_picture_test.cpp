@@ -38,7 +38,7 @@ TEST(DesktopPicture, LayoutAndScaleFollowTheDisplays)
         {Rect(10, 10, 50, 50), 1},     // inside A
         {Rect(450, 10, 20, 20), 2},    // inside B
         {Rect(380, 0, 60, 20), 2},     // centre on B
-        {Rect(300, 0, 200, 200), 1},   // centre in neither display: the larger overlap (A)
+        {Rect(300, 100, 200, 190), 1}, // centre in neither display: the larger overlap (A)
         {Rect(900, 900, 10, 10), 1},   // nowhere
     };
     for (const auto& c : cases)

@@ -1,0 +1,104 @@
+# Glimso on a Wayland desktop, end to end: the resident starts; `glimso capture` with
+# --screen, --region and --last gives grim's pixels; the copy lands (wl-paste reads it);
+# what Wayland does not allow fails with its reason; the overlay picks a drawn rectangle
+# and text, and Esc leaves it; without a portal a capture fails with a clear message.
+source "$GLIMSO_TESTS/harness/common.sh"
+source "$GLIMSO_TESTS/harness/wayland.sh"
+: "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
+g() { "$GLIMSO_BIN" "$@"; }
+same_pixels() { "$GLIMSO_IMAGE_COMPARE" "$@" >&2; }
+log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
+logged() { grep -q -- "$1" "$log" 2>/dev/null; }
+files_in() { find "$1" -type f | wc -l; }
+# The Nth overlay is on screen and has the keyboard focus.
+overlays_shown() { [ "$(grep -c 'overlays after' "$log" 2>/dev/null)" -ge "$1" ] && app_has_focus glimso; }
+
+folder=$test_home/shots
+out=$test_home/out
+mkdir -p "$out"
+g settings set saveFolder "$folder"
+g settings set fileNameTemplate 'Shot {id}'
+g settings set playSound false
+g settings set snapToEdges false
+
+# Something worth comparing: a terminal with two paragraphs, tiled over the whole screen.
+foot -o colors.background=ffffff -o colors.foreground=000000 -f "Liberation Mono:size=16" \
+  sh -c 'printf "Screenshots keep their words\nwhen Glimso reads them back\n\nThe second paragraph\nsays something else\n"; sleep 600' &
+term=$!
+glimso=
+trap 'kill $term $glimso 2>/dev/null; wayland_input_stop; wait 2>/dev/null; rm -rf "$test_home"' EXIT
+check "the terminal has the focus" wait_until 10 app_has_focus foot
+read -r width height < <(screen_size)
+
+"$GLIMSO_BIN" 2>"$out/glimso.err" &
+glimso=$!
+check "the tray app starts" wait_until 15 logged "\[app\] launch Glimso"
+check "on the Wayland services" logged "\[app\] platform wayland"
+check "and keeps running" kill -0 $glimso
+sleep 0.5 # the terminal's first frame is long drawn, but its cursor settles
+grim "$out/grim.png"
+
+# Captures from the command line, each against grim's picture of the same moment.
+expect_eq "a screen capture prints its file" "$(g capture --screen 0 -o "$out/screen.png")" "$out/screen.png"
+check "it has grim's pixels" same_pixels "$out/screen.png" "$out/grim.png"
+expect_eq "a region capture prints its file" "$(g capture --region 100,40,400,300)" "$folder/Shot 1.png"
+check "it has grim's pixels there" same_pixels "$folder/Shot 1.png" "$out/grim.png" 100 40 400 300
+wl-paste --type image/png >"$out/clip.png"
+check "the copy landed: the clipboard holds it" same_pixels "$out/clip.png" "$out/grim.png" 100 40 400 300
+
+# What a Wayland client cannot do fails with its reason, and writes nothing.
+set +e; err=$(g capture --scroll --region 0,0,400,400 2>&1 >/dev/null); rc=$?; set -e
+expect_eq "a scrolling capture exits 1" "$rc" "1"
+expect_eq "and says why" "$err" "glimso: Scrolling capture is not available on Wayland yet."
+set +e; err=$(g capture --window 2>&1 >/dev/null); rc=$?; set -e
+expect_eq "a window capture exits 1 (no window is known)" "$rc" "1"
+expect_eq "only the region was saved to the folder" "$(files_in "$folder")" "1"
+
+# The overlay: a drawn rectangle is saved with the screen's pixels under it.
+check "glimso://capture is accepted" g open glimso://capture
+check "the overlay is shown with the focus" wait_until 10 overlays_shown 1
+pointer_drag 200 150 500 350
+check "the drawn rectangle is saved" wait_until 10 test -f "$folder/Shot 2.png"
+check "with grim's pixels" same_pixels "$folder/Shot 2.png" "$out/grim.png" 200 150 300 200
+check "the terminal has the focus back" wait_until 10 app_has_focus foot
+pointer_move $((width - 1)) $((height - 1)) # the compositor draws the pointer into its pictures
+expect_eq "--last captures the drawn rectangle again" "$(g capture --last -o "$out/last.png")" "$out/last.png"
+check "with the same pixels" same_pixels "$out/last.png" "$out/grim.png" 200 150 300 200
+
+# Esc leaves the overlay and saves nothing.
+g open glimso://capture
+check "the overlay is shown again" wait_until 10 overlays_shown 2
+key Escape
+check "Esc gives the focus back" wait_until 10 app_has_focus foot
+check "and saves nothing" test "$(files_in "$folder")" = 2
+
+# Text: a click on the first paragraph copies it, and nothing of the second.
+printf 'before' | wl-copy
+g open glimso://text
+check "the text overlay is shown" wait_until 10 overlays_shown 3
+pointer_move 60 40 # the first line, under the title bar sway draws
+pointer_click
+check "the text is recognised" wait_until 30 logged "\[capture\] text done"
+clipboard_has() { wl-paste --no-newline 2>/dev/null | grep -q -- "$1"; }
+check "the first paragraph is on the clipboard" wait_until 10 clipboard_has "keep their words"
+check "with its second line" clipboard_has "reads them back"
+check "and nothing of the second paragraph" sh -c "! wl-paste | grep -q 'something else'"
+
+# Without a portal on the bus a capture fails at once and says so: a second Glimso of its
+# own (runtime folder and bus) that the command starts.
+kill $glimso; wait $glimso 2>/dev/null || true; glimso=
+bus_dir=$(mktemp -d)
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus_dir/bus" &
+bus=$!
+wait_until 10 test -S "$bus_dir/bus"
+set +e
+err=$(DBUS_SESSION_BUS_ADDRESS="unix:path=$bus_dir/bus" XDG_RUNTIME_DIR=$bus_dir timeout 30 "$GLIMSO_BIN" capture --screen 0 -o "$out/none.png" 2>&1 >/dev/null)
+rc=$?
+set -e
+expect_eq "without a portal the capture exits 1" "$rc" "1"
+check "and says why ($err)" grep -q "portal" <<<"$err"
+check "and writes nothing" test ! -e "$out/none.png"
+for p in $(XDG_RUNTIME_DIR=$bus_dir instance_pids); do kill "$p" 2>/dev/null || true; done
+kill $bus 2>/dev/null || true
+rm -rf "$bus_dir"
+finish
