@@ -49,6 +49,10 @@
         <source>Same size as last capture</source>
         <translation>Son yakalamayla aynı boyut</translation>
     </message>
+    <message>
+        <source>⚠︎ Wayland shows no windows to other applications: screens and drawn areas only</source>
+        <translation>⚠︎ Wayland diğer uygulamalara pencere göstermez: yalnızca ekranlar ve çizilen alanlar</translation>
+    </message>
 </context>
 <context>
     <name>OverlayModel</name>
@@ -136,6 +140,26 @@
     <message>
         <source>The area is empty.</source>
         <translation>Alan boş.</translation>
+    </message>
+    <message>
+        <source>The desktop refused the screenshot.</source>
+        <translation>Masaüstü ekran görüntüsünü reddetti.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer the screenshot request in time.</source>
+        <translation>Masaüstü ekran görüntüsü isteğini zamanında yanıtlamadı.</translation>
+    </message>
+    <message>
+        <source>The desktop could not take a screenshot (%1).</source>
+        <translation>Masaüstü ekran görüntüsü alamadı (%1).</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s screenshot could not be read (%1).</source>
+        <translation>Masaüstünün ekran görüntüsü okunamadı (%1).</translation>
+    </message>
+    <message>
+        <source>Windows cannot be captured alone on Wayland.</source>
+        <translation>Wayland&apos;de pencereler tek başına yakalanamaz.</translation>
     </message>
 </context>
 <context>
@@ -354,6 +378,10 @@
         <source>Choose</source>
         <translation>Seç</translation>
     </message>
+    <message>
+        <source>Scrolling capture is not available on Wayland yet.</source>
+        <translation>Kaydırmalı yakalama Wayland&apos;de henüz kullanılamıyor.</translation>
+    </message>
 </context>
 <context>
     <name>glimso::CaptureSession</name>
@@ -384,6 +412,10 @@
     <message>
         <source>The scrolled frames did not match. Pick only the scrolling content (press ↓ in the overlay), not the whole window with its toolbar.</source>
         <translation>Kaydırılan kareler birbirini tutmadı. Araç çubuğuyla birlikte tüm pencereyi değil, yalnızca kayan içeriği seçin (seçim katmanında ↓ tuşuna basın).</translation>
+    </message>
+    <message>
+        <source>The text could not be put on the clipboard.</source>
+        <translation>Metin panoya konamadı.</translation>
     </message>
 </context>
 <context>
@@ -1009,6 +1041,10 @@
     <message>
         <source>⚠︎ This shortcut is already in use by another app. Choose a different one.</source>
         <translation>⚠︎ Bu kısayol başka bir uygulama tarafından kullanılıyor. Farklı bir kısayol seçin.</translation>
+    </message>
+    <message>
+        <source>⚠︎ Set a shortcut in your desktop&apos;s keyboard settings</source>
+        <translation>⚠︎ Masaüstünüzün klavye ayarlarında bir kısayol belirleyin</translation>
     </message>
 </context>
 <context>
