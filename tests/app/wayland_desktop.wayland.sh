@@ -1,7 +1,9 @@
 # Glimso on a Wayland desktop, end to end: the resident starts; `glimso capture` with
 # --screen, --region and --last gives grim's pixels; the copy lands (wl-paste reads it);
 # what Wayland does not allow fails with its reason; the overlay picks a drawn rectangle
-# and text, and Esc leaves it; without a portal a capture fails with a clear message.
+# and text, and Esc leaves it; a second output at another scale comes and changes; the
+# portal gives the same pixels as the compositor's own copy; without a portal a capture
+# fails with a clear message.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/wayland.sh"
 : "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
@@ -10,6 +12,7 @@ same_pixels() { "$GLIMSO_IMAGE_COMPARE" "$@" >&2; }
 log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
 logged() { grep -q -- "$1" "$log" 2>/dev/null; }
 files_in() { find "$1" -type f | wc -l; }
+png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
 # The Nth overlay is on screen and has the keyboard focus.
 overlays_shown() { [ "$(grep -c 'overlays after' "$log" 2>/dev/null)" -ge "$1" ] && app_has_focus glimso; }
 
@@ -84,6 +87,43 @@ check "the first paragraph is on the clipboard" wait_until 10 clipboard_has "kee
 check "with its second line" clipboard_has "reads them back"
 check "and nothing of the second paragraph" sh -c "! wl-paste | grep -q 'something else'"
 
+# Displays that come and change, at another scale: a second output at 2x beside the
+# first. (sway 1.7 cannot take a headless output away again.)
+swaymsg -q create_output
+check "a second output appears" wait_until 5 sh -c "swaymsg -t get_outputs | grep -q HEADLESS-2"
+swaymsg -q output HEADLESS-1 pos 0 0
+swaymsg -q output HEADLESS-2 mode 1280x720 scale 2 pos "$width" 0
+sleep 1 # Glimso hears of it through Qt
+expect_eq "the second screen is captured" "$(g capture --screen 1 -o "$out/second.png")" "$out/second.png"
+grim -o HEADLESS-2 "$out/grim2.png"
+check "at its own scale, with grim's pixels" same_pixels "$out/second.png" "$out/grim2.png"
+check "a region across both screens is captured" g capture --region $((width - 50)),0,200,100 -o "$out/across.png"
+# (its part on the screen holding most of it, at that screen's scale, as on X11)
+expect_eq "as its part on the second screen, at 2x" "$(png_size "$out/across.png")" "300x200"
+swaymsg -q output HEADLESS-2 scale 1
+sleep 1
+check "the second screen is captured after its scale changed" g capture --screen 1 -o "$out/second1.png"
+expect_eq "at its new scale" "$(png_size "$out/second1.png")" "1280x720"
+grim -o HEADLESS-1 "$out/grim1.png"
+grim -o HEADLESS-2 "$out/grim2.png"
+check "with grim's pixels" same_pixels "$out/second1.png" "$out/grim2.png"
+check "the first screen is still captured" g capture --screen 0 -o "$out/first.png"
+check "with grim's pixels" same_pixels "$out/first.png" "$out/grim1.png"
+
+# The portal path, as on desktops whose compositor copies no output for clients (GNOME,
+# KDE Plasma): one picture of both screens, cut into each with the same pixels.
+kill $glimso; wait $glimso 2>/dev/null || true
+GLIMSO_WAYLAND_CAPTURE=portal "$GLIMSO_BIN" 2>>"$out/glimso.err" &
+glimso=$!
+check "Glimso starts again" wait_until 15 sh -c "[ \$(grep -c 'launch Glimso' '$log') -ge 2 ]"
+check "on the portal" logged "screens through the desktop portal"
+expect_eq "a screen capture through the portal" "$(g capture --screen 0 -o "$out/portal.png")" "$out/portal.png"
+check "has grim's pixels" same_pixels "$out/portal.png" "$out/grim1.png"
+check "and the second screen" g capture --screen 1 -o "$out/portal2.png"
+check "has its own" same_pixels "$out/portal2.png" "$out/grim2.png"
+check "and a region too" g capture --region 100,40,400,300 -o "$out/portal-region.png"
+check "with grim's pixels there" same_pixels "$out/portal-region.png" "$out/grim1.png" 100 40 400 300
+
 # Without a portal on the bus a capture fails at once and says so: a second Glimso of its
 # own (runtime folder and bus) that the command starts.
 kill $glimso; wait $glimso 2>/dev/null || true; glimso=
@@ -92,7 +132,8 @@ dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus_dir/bus" &
 bus=$!
 wait_until 10 test -S "$bus_dir/bus"
 set +e
-err=$(DBUS_SESSION_BUS_ADDRESS="unix:path=$bus_dir/bus" XDG_RUNTIME_DIR=$bus_dir timeout 30 "$GLIMSO_BIN" capture --screen 0 -o "$out/none.png" 2>&1 >/dev/null)
+err=$(GLIMSO_WAYLAND_CAPTURE=portal DBUS_SESSION_BUS_ADDRESS="unix:path=$bus_dir/bus" XDG_RUNTIME_DIR=$bus_dir \
+  timeout 30 "$GLIMSO_BIN" capture --screen 0 -o "$out/none.png" 2>&1 >/dev/null)
 rc=$?
 set -e
 expect_eq "without a portal the capture exits 1" "$rc" "1"

@@ -51,7 +51,8 @@ ScreenImage cut(const QImage& picture, const Rect& layout, const Rect& region, d
             QCoreApplication::translate("ScreenService", "The area is not on any display."));
 
     const QSize wanted(std::max(1, int(area.width() * scale)), std::max(1, int(area.height() * scale)));
-    QImage image = picture.copy(source);
+    // A whole picture that is already the right size is taken as it is: no copy.
+    QImage image = source == picture.rect() ? picture : picture.copy(source);
     if (image.size() != wanted)
         image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return {toImageFormat(image), area, {}};

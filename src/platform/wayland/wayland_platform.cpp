@@ -29,7 +29,13 @@ void PortalCaptureAccess::requestScreenCapture()
 void installWaylandServices(Platform& platform)
 {
     auto grant = std::make_shared<PortalGrant>();
-    platform.screens = std::make_unique<WaylandScreenService>(grant);
+    // GLIMSO_WAYLAND_CAPTURE=portal leaves the compositor's own copying aside (tests).
+    std::unique_ptr<Screencopy> screencopy;
+    if (qEnvironmentVariable("GLIMSO_WAYLAND_CAPTURE") != QLatin1String("portal")) screencopy = Screencopy::connect();
+    AppLog::info(QStringLiteral("platform"), screencopy ? QStringLiteral("screens copied from the compositor")
+                                                        : QStringLiteral("screens through the desktop portal"));
+    platform.screens = std::make_unique<WaylandScreenService>(grant, WaylandScreenService::Shooter{},
+                                                              std::move(screencopy));
     platform.windows = std::make_unique<WaylandWindowService>();
     platform.input = std::make_unique<WaylandInputService>();
     platform.captureAccess = std::make_unique<PortalCaptureAccess>(grant);

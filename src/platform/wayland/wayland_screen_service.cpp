@@ -1,5 +1,6 @@
 #include "platform/wayland/wayland_screen_service.h"
 
+#include "diagnostics/app_log.h"
 #include "platform/wayland/desktop_picture.h"
 #include "platform/wayland/portal_screenshot.h"
 
@@ -27,9 +28,11 @@ bool onMainThread()
 
 } // namespace
 
-WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter)
+WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter,
+                                           std::unique_ptr<Screencopy> screencopy)
     : m_grant(std::move(grant))
     , m_shooter(shooter ? std::move(shooter) : Shooter([] { return portalShot(kPortalTimeoutMs); }))
+    , m_screencopy(std::move(screencopy))
 {
     refreshDisplays();
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -112,11 +115,30 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     return {std::move(picture), {}, false};
 }
 
+std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& region,
+                                                                   const std::vector<DisplayInfo>& displays)
+{
+    if (!m_screencopy) return std::nullopt;
+    for (const DisplayInfo& d : displays) {
+        if (d.name.isEmpty() || !d.rect.contains(region)) continue;
+        QString error;
+        const QImage output = m_screencopy->captureOutput(d.name, &error);
+        if (output.isNull()) {
+            AppLog::info(QStringLiteral("capture"), QStringLiteral("screencopy failed, the portal takes over: ") + error);
+            return std::nullopt;
+        }
+        m_grant->set(PortalGrant::State::granted);
+        return DesktopPicture::cut(output, d.rect, region, d.scale);
+    }
+    return std::nullopt; // across displays: the portal's one picture serves
+}
+
 ScreenImage WaylandScreenService::captureRegion(const Rect& region, const WindowIds& leaveOut)
 {
     (void)leaveOut; // our windows are hidden before a capture; the portal cannot leave any out
     const Clock::time_point asked = Clock::now();
     const std::vector<DisplayInfo> known = displays();
+    if (auto copied = copyFromCompositor(region, known)) return *std::move(copied);
     Shot shot;
     {
         std::lock_guard lock(m_shotMutex);

@@ -2,6 +2,7 @@
 
 #include "platform/screen_service.h"
 #include "platform/wayland/portal_grant.h"
+#include "platform/wayland/screencopy.h"
 
 #include <QObject>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace glimso {
 
@@ -28,7 +30,10 @@ public:
     };
     using Shooter = std::function<Shot()>;
 
-    explicit WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter = {});
+    // With `screencopy`, displays and regions on one display are copied from the
+    // compositor directly (wlroots desktops), the portal serving the rest and any failure.
+    explicit WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter = {},
+                                  std::unique_ptr<Screencopy> screencopy = nullptr);
     ~WaylandScreenService() override;
 
     std::vector<DisplayInfo> displays() override;
@@ -42,9 +47,11 @@ public:
 
 private:
     void refreshDisplays();
+    std::optional<ScreenImage> copyFromCompositor(const Rect& region, const std::vector<DisplayInfo>& displays);
 
     std::shared_ptr<PortalGrant> m_grant;
     Shooter m_shooter;
+    std::unique_ptr<Screencopy> m_screencopy;
     QObject m_watcher; // lives on the main thread; screen changes reach it there
 
     std::mutex m_displaysMutex;
