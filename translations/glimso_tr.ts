@@ -382,6 +382,10 @@
         <source>Scrolling capture is not available on Wayland yet.</source>
         <translation>Kaydırmalı yakalama Wayland&apos;de henüz kullanılamıyor.</translation>
     </message>
+    <message>
+        <source>Glimso is running, but this desktop has no system tray. Run glimso open glimso://capture to capture an area; set a shortcut for it in your desktop&apos;s keyboard settings.</source>
+        <translation>Glimso çalışıyor, ancak bu masaüstünde sistem tepsisi yok. Bir alan yakalamak için glimso open glimso://capture komutunu çalıştırın; masaüstünüzün klavye ayarlarında bunun için bir kısayol belirleyin.</translation>
+    </message>
 </context>
 <context>
     <name>glimso::CaptureSession</name>

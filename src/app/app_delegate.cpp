@@ -224,6 +224,13 @@ void AppDelegate::updateMenu()
 void AppDelegate::tellWhereGlimsoIsWithoutTray()
 {
     AppLog::info(QStringLiteral("app"), QStringLiteral("no system tray on this desktop"));
+    if (platform_.hotKeys && !platform_.hotKeys->registersShortcuts()) {
+        // No shortcut of ours to point at: the desktop's own runs the command.
+        showNotice(tr("Glimso is running, but this desktop has no system tray. Run glimso open "
+                      "glimso://capture to capture an area; set a shortcut for it in your desktop's "
+                      "keyboard settings."));
+        return;
+    }
     showNotice(tr("Glimso is running, but this desktop has no system tray. Press %1 to capture an area, "
                   "or run: glimso open glimso://capture")
                    .arg(settings_.hotKey().display()));

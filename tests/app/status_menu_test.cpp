@@ -174,4 +174,13 @@ TEST(StatusMenu, WithoutATrayANotificationSaysHowToReachGlimso)
     ASSERT_EQ(c.notices.size(), 1);
     EXPECT_TRUE(c.notices[0].contains("Ctrl+Alt+P"));
     EXPECT_TRUE(c.notices[0].contains("glimso open glimso://capture"));
+
+    // Where the desktop takes no shortcuts from applications, none is offered.
+    Controller wayland;
+    wayland.fakeHotKeys().setRegistersShortcuts(false);
+    wayland.delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(pumpUntil([&] { return !wayland.notices.isEmpty(); }, 10000));
+    EXPECT_FALSE(wayland.notices[0].contains("Ctrl+Alt+P"));
+    EXPECT_TRUE(wayland.notices[0].contains("glimso open glimso://capture"));
+    EXPECT_TRUE(wayland.notices[0].contains("keyboard settings"));
 }
