@@ -31,6 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/glimso/glimso")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libheif1, tesseract-ocr-eng, tesseract-ocr-tur, qt6-qpa-plugins, at-spi2-core, sound-theme-freedesktop")
-# Qt's own translations give the standard dialog buttons in Turkish.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libreoffice-impress, qt6-translations-l10n")
+# Qt's own translations give the standard dialog buttons in Turkish; on Wayland, Qt's
+# Wayland platform, wl-copy for the clipboard and the portal for screenshots.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "xdg-utils, libreoffice-impress, qt6-translations-l10n, qt6-wayland, wl-clipboard, xdg-desktop-portal")
 include(CPack)
