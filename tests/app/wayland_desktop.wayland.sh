@@ -2,11 +2,12 @@
 # --screen, --region and --last gives grim's pixels; the copy lands (wl-paste reads it);
 # what Wayland does not allow fails with its reason; the overlay picks a drawn rectangle
 # and text, and Esc leaves it; a second output at another scale comes and changes; the
-# portal gives the same pixels as the compositor's own copy; without a portal a capture
-# fails with a clear message.
+# portal gives the same pixels as the compositor's own copy; a missing, refusing, broken
+# or silent portal fails the capture with a clear message.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/wayland.sh"
 : "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
+: "${GLIMSO_FAKE_PORTAL:?GLIMSO_FAKE_PORTAL must point at the stand-in portal}"
 g() { "$GLIMSO_BIN" "$@"; }
 same_pixels() { "$GLIMSO_IMAGE_COMPARE" "$@" >&2; }
 log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
@@ -100,6 +101,23 @@ check "at its own scale, with grim's pixels" same_pixels "$out/second.png" "$out
 check "a region across both screens is captured" g capture --region $((width - 50)),0,200,100 -o "$out/across.png"
 # (its part on the screen holding most of it, at that screen's scale, as on X11)
 expect_eq "as its part on the second screen, at 2x" "$(png_size "$out/across.png")" "300x200"
+# One full-screen overlay per output, and Esc ends the pick on both.
+overlay_outputs() {
+  swaymsg -r -t get_tree | python3 -c '
+import json, sys
+def walk(node, output):
+    if node.get("type") == "output": output = node["name"]
+    if node.get("app_id") == "glimso" and node.get("fullscreen_mode"): print(output)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []): walk(child, output)
+walk(json.load(sys.stdin), None)' | sort | tr '\n' ' '
+}
+one_overlay_each() { [ "$(overlay_outputs)" = "HEADLESS-1 HEADLESS-2 " ]; }
+no_overlays() { [ -z "$(overlay_outputs)" ]; }
+g open glimso://capture
+check "an overlay covers each output" wait_until 10 one_overlay_each
+wait_until 10 app_has_focus glimso
+key Escape
+check "Esc ends the pick on both" wait_until 10 no_overlays
 swaymsg -q output HEADLESS-2 scale 1
 sleep 1
 check "the second screen is captured after its scale changed" g capture --screen 1 -o "$out/second1.png"
@@ -124,22 +142,36 @@ check "has its own" same_pixels "$out/portal2.png" "$out/grim2.png"
 check "and a region too" g capture --region 100,40,400,300 -o "$out/portal-region.png"
 check "with grim's pixels there" same_pixels "$out/portal-region.png" "$out/grim1.png" 100 40 400 300
 
-# Without a portal on the bus a capture fails at once and says so: a second Glimso of its
-# own (runtime folder and bus) that the command starts.
+# The portal's faults, each failing the capture with a clear message and writing nothing:
+# a Glimso of its own (runtime folder and bus) whose portal is missing, then a stand-in
+# that refuses, gives a broken or missing file, or never answers.
 kill $glimso; wait $glimso 2>/dev/null || true; glimso=
-bus_dir=$(mktemp -d)
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus_dir/bus" &
+faults=$(mktemp -d)
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$faults/bus" &
 bus=$!
-wait_until 10 test -S "$bus_dir/bus"
-set +e
-err=$(GLIMSO_WAYLAND_CAPTURE=portal DBUS_SESSION_BUS_ADDRESS="unix:path=$bus_dir/bus" XDG_RUNTIME_DIR=$bus_dir \
-  timeout 30 "$GLIMSO_BIN" capture --screen 0 -o "$out/none.png" 2>&1 >/dev/null)
-rc=$?
-set -e
-expect_eq "without a portal the capture exits 1" "$rc" "1"
-check "and says why ($err)" grep -q "portal" <<<"$err"
-check "and writes nothing" test ! -e "$out/none.png"
-for p in $(XDG_RUNTIME_DIR=$bus_dir instance_pids); do kill "$p" 2>/dev/null || true; done
-kill $bus 2>/dev/null || true
-rm -rf "$bus_dir"
+wait_until 10 test -S "$faults/bus"
+on_fault_bus() { env GLIMSO_WAYLAND_CAPTURE=portal DBUS_SESSION_BUS_ADDRESS="unix:path=$faults/bus" XDG_RUNTIME_DIR=$faults "$@"; }
+capture_fails() { # WHAT EXPECTED-TEXT
+  local err rc
+  set +e; err=$(on_fault_bus timeout 30 "$GLIMSO_BIN" capture --screen 0 -o "$out/none.png" 2>&1 >/dev/null); rc=$?; set -e
+  expect_eq "$1: the capture exits 1" "$rc" "1"
+  check "$1: it says why ($err)" grep -qF "$2" <<<"$err"
+  check "$1: nothing is written" test ! -e "$out/none.png"
+}
+capture_fails "no portal" "no desktop portal on the session bus"
+GLIMSO_WAYLAND_CAPTURE=portal DBUS_SESSION_BUS_ADDRESS="unix:path=$faults/bus" \
+  "$GLIMSO_FAKE_PORTAL" "$faults/mode" >"$faults/portal.out" 2>&1 &
+portal=$!
+check "the stand-in portal is up" wait_until 10 grep -q ready "$faults/portal.out"
+echo refuse >"$faults/mode"
+capture_fails "a refusal" "The desktop refused the screenshot."
+echo broken >"$faults/mode"
+capture_fails "a file that is no image" "The desktop's screenshot could not be read"
+echo missing >"$faults/mode"
+capture_fails "a missing file" "The desktop's screenshot could not be read"
+echo silent >"$faults/mode"
+capture_fails "no answer" "The desktop did not answer the screenshot request in time."
+for p in $(XDG_RUNTIME_DIR=$faults instance_pids); do kill "$p" 2>/dev/null || true; done
+kill $portal $bus 2>/dev/null || true
+rm -rf "$faults"
 finish
