@@ -1,25 +1,7 @@
-# Shared set-up of the end-to-end latency scripts (sourced, not run): options, the
-# private X session, a resident Glimso with its own settings, and the statistics.
-#
-# Options every script takes:  [--build DIR] [--size WxH] [--rounds N]
-# DIR is the CMake build folder (default: build); the session is 1920x1080 by default;
-# the script sets default_rounds before sourcing this.
-set -euo pipefail
-
-bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${GLIMSO_BUILD:-$bench_root/build}
-size=${GLIMSO_BENCH_SIZE:-1920x1080}
-rounds=${GLIMSO_BENCH_ROUNDS:-$default_rounds}
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build=$(cd "$2" && pwd); shift 2 ;;
-    --size) size=$2; shift 2 ;;
-    --rounds) rounds=$2; shift 2 ;;
-    *) echo "usage: $0 [--build DIR] [--size WxH] [--rounds N]" >&2; exit 2 ;;
-  esac
-done
-glimso=$build/glimso
-[ -x "$glimso" ] || { echo "$0: $glimso is missing; build first (make build)" >&2; exit 1; }
+# Shared set-up of the X11 end-to-end latency scripts (sourced, not run): the options and
+# statistics of bench_options.sh, the private X session, and a resident Glimso with its
+# own settings. The script sets default_rounds before sourcing this.
+source "$(dirname "${BASH_SOURCE[0]}")/bench_options.sh"
 
 # Outside a session: start a private one of the chosen size and run this script in it.
 if [ -z "${GLIMSO_X11_SESSION_DIR:-}" ]; then
@@ -50,11 +32,3 @@ start_glimso() {
   xdotool mousemove 960 540
 }
 
-# "median p90" of the numbers on stdin (nearest rank), or "- -" without numbers.
-stats() {
-  sort -n | awk '{ v[NR] = $1 } END {
-    if (NR == 0) { print "- -"; exit }
-    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    r = int(NR * 0.9 + 0.999999); if (r < 1) r = 1
-    printf "%.1f %.1f\n", m, v[r] }'
-}

@@ -13,23 +13,10 @@
 #
 # Runs in a private headless Wayland session of its own (scripts/wayland-session,
 # 1920x1080 by default).
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${GLIMSO_BUILD:-$root/build}
-size=${GLIMSO_BENCH_SIZE:-1920x1080}
-rounds=${GLIMSO_BENCH_ROUNDS:-15}
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build=$(cd "$2" && pwd); shift 2 ;;
-    --size) size=$2; shift 2 ;;
-    --rounds) rounds=$2; shift 2 ;;
-    *) echo "usage: $0 [--build DIR] [--size WxH] [--rounds N]" >&2; exit 2 ;;
-  esac
-done
-glimso=$build/glimso
-[ -x "$glimso" ] || { echo "$0: $glimso is missing; build first (make build)" >&2; exit 1; }
+default_rounds=15
+source "$(dirname "$0")/bench_options.sh"
 if [ -z "${GLIMSO_WAYLAND_SESSION_DIR:-}" ]; then
-  exec "$root/scripts/wayland-session" --private-home --size "$size" -- \
+  exec "$bench_root/scripts/wayland-session" --private-home --size "$size" -- \
     env GLIMSO_BUILD="$build" GLIMSO_BENCH_SIZE="$size" GLIMSO_BENCH_ROUNDS="$rounds" bash "$0"
 fi
 
@@ -51,14 +38,6 @@ pids+=($!)
 sleep 1
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# "median p90" of the numbers on stdin.
-stats() {
-  sort -n | awk '{ v[NR] = $1 } END {
-    if (NR == 0) { print "- -"; exit }
-    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    r = int(NR * 0.9 + 0.999999); if (r < 1) r = 1
-    printf "%.1f %.1f\n", m, v[r] }'
-}
 # times_ms COMMAND...: the command's wall time in ms, once per round after 3 warm-ups.
 times_ms() {
   local i start

@@ -1,0 +1,30 @@
+# What every end-to-end benchmark script shares (sourced, not run): its options and the
+# statistics. The script sets default_rounds before sourcing this.
+#
+# Options:  [--build DIR] [--size WxH] [--rounds N]
+# DIR is the CMake build folder (default: build); the session is 1920x1080 by default.
+set -euo pipefail
+
+bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${GLIMSO_BUILD:-$bench_root/build}
+size=${GLIMSO_BENCH_SIZE:-1920x1080}
+rounds=${GLIMSO_BENCH_ROUNDS:-$default_rounds}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --size) size=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    *) echo "usage: $0 [--build DIR] [--size WxH] [--rounds N]" >&2; exit 2 ;;
+  esac
+done
+glimso=$build/glimso
+[ -x "$glimso" ] || { echo "$0: $glimso is missing; build first (make build)" >&2; exit 1; }
+
+# "median p90" of the numbers on stdin (nearest rank), or "- -" without numbers.
+stats() {
+  sort -n | awk '{ v[NR] = $1 } END {
+    if (NR == 0) { print "- -"; exit }
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    r = int(NR * 0.9 + 0.999999); if (r < 1) r = 1
+    printf "%.1f %.1f\n", m, v[r] }'
+}
