@@ -391,6 +391,7 @@ CaptureSession* AppDelegate::newSession()
     session->followUps = followUps_.get();
     session_ = session;
     session->onScrollProgress = [this](int frames) { showScrollProgress(frames); };
+    session->onScreenAccessMissing = [this] { showOnboarding(); };
     session->onFinish = [this, session] {
         session_ = nullptr;
         session->deleteLater();

@@ -54,6 +54,12 @@ void CaptureSession::begin(bool textMode)
     QString error;
     if (!pick->start(&error, textMode)) {
         pick->deleteLater();
+        if (onScreenAccessMissing && m_platform.captureAccess && !m_platform.captureAccess->screenCaptureAllowed()) {
+            AppLog::info(QStringLiteral("capture"), QStringLiteral("screen access withdrawn: ") + error);
+            onScreenAccessMissing();
+            finish();
+            return;
+        }
         fail(error, true);
     }
 }

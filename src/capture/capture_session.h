@@ -35,6 +35,9 @@ public:
     // Called with true when text recognition has started off the main thread, and with
     // false when it is over (before onFinish), so that the tray can show it is working.
     std::function<void(bool)> onRecognizing;
+    // A pick that failed because the desktop withdrew screen access (a portal's refusal):
+    // the permissions window takes the place of the "Capture failed" alert.
+    std::function<void()> onScreenAccessMissing;
 
     // Steps and history; none: the capture is only saved.
     CaptureFollowUps* followUps = nullptr;

@@ -6,9 +6,12 @@
 #include "onboarding/onboarding_window.h"
 #include "platform/fake/fake_accessibility_switch.h"
 #include "platform/fake/fake_capture_access.h"
+#include "platform/fake/fake_screen_service.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -72,6 +75,21 @@ TEST(AppDelegateOnboarding, PermissionsReopensTheSameWindowAndACaptureWithoutScr
 
     c.delegate.recaptureLast();
     EXPECT_TRUE(onboardingShown(c));
+    first->close();
+
+    // A desktop that refuses at the capture itself (a portal): the permissions window
+    // instead of a "Capture failed" alert.
+    auto& access = static_cast<FakeCaptureAccess&>(*c.platform->captureAccess);
+    access.allowed = true;
+    auto& screens = static_cast<FakeScreenService&>(*c.platform->screens);
+    screens.addDisplay({1, Rect(0, 0, 400, 300), 1, "A", true}, QImage(400, 300, QImage::Format_RGB32));
+    screens.setFailure(QStringLiteral("The desktop refused the screenshot."));
+    screens.onFailedCapture([&] { access.allowed = false; });
+    c.delegate.startCapture(false, false);
+    EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 5000));
+    EXPECT_TRUE(onboardingShown(c));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible()) << "no alert besides it";
 }
 
 TEST(AppDelegateOnboarding, RestartStartsANewInstanceAndQuits)

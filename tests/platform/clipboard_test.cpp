@@ -1,4 +1,5 @@
 #include "platform/desktop/qt_clipboard.h"
+#include "platform/desktop/wl_copy_clipboard.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/platform.h"
 
@@ -62,4 +63,27 @@ TEST(Clipboard, AnImageFileGoesAsThePictureAndTheFileInOneWrite)
         EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile("/home/u/History/capture 1.png")});
         EXPECT_EQ(data->data("x-special/gnome-copied-files"), "copy\nfile:///home/u/History/capture%201.png");
     }
+}
+
+// wl-copy that cannot set the clipboard (no compositor to talk to, or no wl-copy at all)
+// is reported as a copy that did not land; the e2e wayland test sees the ones that do.
+TEST(Clipboard, WlCopyThatCannotSetTheClipboardSaysSo)
+{
+    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("WAYLAND_DISPLAY", "/nonexistent/wayland-0");
+    WlCopyClipboard clipboard;
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const char* searchPath : {path.constData(), "/nonexistent"}) {
+        qputenv("PATH", searchPath);
+        EXPECT_FALSE(clipboard.setText("words")) << searchPath;
+        EXPECT_FALSE(clipboard.setImage(image)) << searchPath;
+        EXPECT_FALSE(clipboard.setImageFile({}, image, "/tmp/x.png")) << searchPath;
+    }
+    qputenv("PATH", path);
+    if (display.isNull())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", display);
 }

@@ -85,7 +85,10 @@ ScreenImage FakeScreenService::captureRegion(const Rect& region, const WindowIds
 {
     std::unique_lock lock(m_mutex);
     m_captures.push_back({Capture::Kind::region, region, leaveOut, 0, 0});
-    if (m_failure) return ScreenImage::failure(*m_failure);
+    if (m_failure) {
+        if (m_failureEffect) m_failureEffect();
+        return ScreenImage::failure(*m_failure);
+    }
     // The display under the region's centre, as a capture of one display.
     const auto it = std::find_if(m_displays.begin(), m_displays.end(),
                                  [&](const Display& d) { return d.info.rect.contains(region.center()); });

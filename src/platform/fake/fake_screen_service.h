@@ -37,6 +37,8 @@ public:
 
     // Every capture fails with `error` until cleared with nothing.
     void setFailure(std::optional<QString> error);
+    // Runs at every failed region capture (as a desktop that refuses revokes access).
+    void onFailedCapture(std::function<void()> effect) { m_failureEffect = std::move(effect); }
 
     std::vector<Capture> captures() const;
 
@@ -66,6 +68,7 @@ private:
     std::vector<Display> m_displays;
     std::vector<Window> m_windows; // back to front
     std::optional<QString> m_failure;
+    std::function<void()> m_failureEffect;
     std::vector<Capture> m_captures;
     int m_buffersReleased = 0;
 };

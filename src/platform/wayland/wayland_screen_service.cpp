@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <cmath>
 #include <future>
 
 namespace glimso {
@@ -125,6 +126,13 @@ std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& 
         const QImage output = m_screencopy->captureOutput(d.name, &error);
         if (output.isNull()) {
             AppLog::info(QStringLiteral("capture"), QStringLiteral("screencopy failed, the portal takes over: ") + error);
+            return std::nullopt;
+        }
+        // A rotated output comes in its buffer's orientation, which the portal's picture
+        // has already turned: an output whose shape is not the display's goes there.
+        const double shape = (output.width() / double(output.height())) / (d.rect.width() / d.rect.height());
+        if (std::abs(shape - 1) > 0.02) {
+            AppLog::info(QStringLiteral("capture"), QStringLiteral("screencopy gave another shape, the portal takes over"));
             return std::nullopt;
         }
         m_grant->set(PortalGrant::State::granted);
