@@ -143,7 +143,7 @@ std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& 
 
 ScreenImage WaylandScreenService::captureRegion(const Rect& region, const WindowIds& leaveOut)
 {
-    (void)leaveOut; // our windows are hidden before a capture; the portal cannot leave any out
+    (void)leaveOut; // Wayland pictures the screen as it is: no window can be left out
     const Clock::time_point asked = Clock::now();
     const std::vector<DisplayInfo> known = displays();
     if (auto copied = copyFromCompositor(region, known)) return *std::move(copied);
