@@ -776,6 +776,18 @@
         <source>Later</source>
         <translation>Sonra</translation>
     </message>
+    <message>
+        <source>Needed to detect popups, dialogs and panels inside windows. Wayland shows Glimso no other application&apos;s windows or elements, so it picks screens and areas only.</source>
+        <translation>Pencerelerin içindeki açılır pencereleri, iletişim kutularını ve panelleri algılamak için gerekir. Wayland, Glimso&apos;ya diğer uygulamaların pencerelerini ve öğelerini göstermez; bu yüzden yalnızca ekranlar ve alanlar seçilebilir.</translation>
+    </message>
+    <message>
+        <source>Two permissions and you&apos;re ready. Run %1 (set a shortcut for it in your desktop&apos;s keyboard settings), drag over an area, release to save.</source>
+        <translation>İki izin ve hazırsınız. %1 komutunu çalıştırın (masaüstünüzün klavye ayarlarında bunun için bir kısayol belirleyin), bir alanın üzerinde sürükleyin, kaydetmek için bırakın.</translation>
+    </message>
+    <message>
+        <source>All set. Run %1 to capture.</source>
+        <translation>Her şey hazır. Yakalamak için %1 komutunu çalıştırın.</translation>
+    </message>
 </context>
 <context>
     <name>glimso::OnboardingWindow</name>

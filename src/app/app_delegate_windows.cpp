@@ -171,7 +171,12 @@ void AppDelegate::showOnboarding()
 {
     if (!onboarding_) {
         onboarding_ = std::make_unique<OnboardingWindow>(
-            permissionServices(), [this] { return settings_.hotKey().display(); }, onboardingStatePath_);
+            permissionServices(),
+            [this] {
+                const bool shortcuts = !platform_.hotKeys || platform_.hotKeys->registersShortcuts();
+                return shortcuts ? settings_.hotKey().display() : QString();
+            },
+            onboardingStatePath_, platform_.windows && !platform_.windows->listsWindows());
         onboarding_->onRestart = [this] { relaunch(); };
     }
     onboarding_->present();

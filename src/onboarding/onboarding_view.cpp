@@ -12,7 +12,7 @@ class Texts {
 public:
     static void setStatus(PermissionCardView& card, PermissionStatus status);
     static PermissionCardView screenRecordingCard(PermissionStatus status);
-    static PermissionCardView accessibilityCard(PermissionStatus status, bool turnOnRefused);
+    static PermissionCardView accessibilityCard(PermissionStatus status, bool turnOnRefused, bool hidesWindows);
     static OnboardingView view(const OnboardingInputs& in);
 };
 
@@ -52,11 +52,14 @@ PermissionCardView Texts::screenRecordingCard(PermissionStatus status)
     return card;
 }
 
-PermissionCardView Texts::accessibilityCard(PermissionStatus status, bool turnOnRefused)
+PermissionCardView Texts::accessibilityCard(PermissionStatus status, bool turnOnRefused, bool hidesWindows)
 {
     PermissionCardView card;
     card.heading = tr("2. Accessibility");
-    if (status == PermissionStatus::unavailable) {
+    if (hidesWindows) {
+        card.detail = tr("Needed to detect popups, dialogs and panels inside windows. Wayland shows Glimso no "
+                         "other application's windows or elements, so it picks screens and areas only.");
+    } else if (status == PermissionStatus::unavailable) {
         card.detail = tr("Needed to detect popups, dialogs and panels inside windows. This session has no "
                          "accessibility bus (AT-SPI), so Glimso picks windows and areas only.");
     } else {
@@ -76,10 +79,14 @@ OnboardingView Texts::view(const OnboardingInputs& in)
 {
     OnboardingView view;
     view.title = tr("Set up Glimso");
-    view.header = tr("Two permissions and you're ready. Press %1, hover a window or popup, click to save.")
-                      .arg(in.shortcut);
+    // Without a shortcut of ours the command is what the user binds (Wayland).
+    const QString command = QStringLiteral("glimso open glimso://capture");
+    view.header = in.shortcut.isEmpty()
+        ? tr("Two permissions and you're ready. Run %1 (set a shortcut for it in your desktop's keyboard "
+             "settings), drag over an area, release to save.").arg(command)
+        : tr("Two permissions and you're ready. Press %1, hover a window or popup, click to save.").arg(in.shortcut);
     view.screenRecording = screenRecordingCard(in.screenRecording);
-    view.accessibility = accessibilityCard(in.accessibility, in.turnOnRefused);
+    view.accessibility = accessibilityCard(in.accessibility, in.turnOnRefused, in.desktopHidesWindows);
 
     const bool allGranted =
         in.screenRecording == PermissionStatus::granted && in.accessibility == PermissionStatus::granted;
@@ -87,7 +94,8 @@ OnboardingView Texts::view(const OnboardingInputs& in)
         || in.accessibility == PermissionStatus::needsRestart;
     if (allGranted) {
         view.footer = OnboardingView::Footer::allSet;
-        view.footerText = tr("All set. Press %1 to capture.").arg(in.shortcut);
+        view.footerText = in.shortcut.isEmpty() ? tr("All set. Run %1 to capture.").arg(command)
+                                                : tr("All set. Press %1 to capture.").arg(in.shortcut);
         view.footerTone = StatusTone::green;
     } else if (needsRestart) {
         view.footer = OnboardingView::Footer::restart;

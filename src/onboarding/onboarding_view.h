@@ -43,8 +43,10 @@ struct OnboardingView {
 struct OnboardingInputs {
     PermissionStatus screenRecording = PermissionStatus::missing;
     PermissionStatus accessibility = PermissionStatus::missing;
-    QString shortcut;              // the capture shortcut as the desktop writes it
+    QString shortcut;              // the capture shortcut as the desktop writes it; "" where
+                                   // Glimso can register none (Wayland)
     bool turnOnRefused = false;    // the desktop refused to switch accessibility on
+    bool desktopHidesWindows = false; // Wayland: no other application's windows or elements
 };
 
 OnboardingView onboardingView(const OnboardingInputs& inputs);

@@ -20,9 +20,9 @@ constexpr int footerSymbolSize = 16;
 } // namespace
 
 OnboardingWindow::OnboardingWindow(PermissionMonitor::Services services, std::function<QString()> shortcutText,
-                                   QString statePath, QWidget* parent)
+                                   QString statePath, bool desktopHidesWindows, QWidget* parent)
     : QDialog(parent), monitor_(std::move(services)), shortcutText_(std::move(shortcutText)),
-      statePath_(std::move(statePath))
+      statePath_(std::move(statePath)), desktopHidesWindows_(desktopHidesWindows)
 {
     setWindowTitle(tr("Welcome to Glimso"));
     setWindowRole(QStringLiteral("onboarding"));
@@ -113,6 +113,7 @@ void OnboardingWindow::updateView()
     inputs.accessibility = monitor_.accessibility();
     inputs.shortcut = shortcutText_ ? shortcutText_() : QString();
     inputs.turnOnRefused = turnOnRefused_;
+    inputs.desktopHidesWindows = desktopHidesWindows_;
     view_ = onboardingView(inputs);
 
     title_->setText(view_.title);

@@ -20,10 +20,11 @@ class PermissionCard;
 class OnboardingWindow : public QDialog {
     Q_OBJECT
 public:
-    // `shortcutText` gives the capture shortcut as the desktop writes it ("Ctrl+Alt+P");
-    // `statePath` is where the completion is kept (OnboardingState).
+    // `shortcutText` gives the capture shortcut as the desktop writes it ("Ctrl+Alt+P"),
+    // "" where Glimso registers none; `statePath` is where the completion is kept
+    // (OnboardingState); `desktopHidesWindows` on Wayland.
     OnboardingWindow(PermissionMonitor::Services services, std::function<QString()> shortcutText,
-                     QString statePath, QWidget* parent = nullptr);
+                     QString statePath, bool desktopHidesWindows = false, QWidget* parent = nullptr);
 
     // Starts monitoring, shows the window and brings it to the front with the keyboard.
     void present();
@@ -50,6 +51,7 @@ private:
     std::function<QString()> shortcutText_;
     QString statePath_;
     bool turnOnRefused_ = false;
+    bool desktopHidesWindows_ = false;
     OnboardingView view_;
     QLabel* title_ = nullptr;
     QLabel* header_ = nullptr;

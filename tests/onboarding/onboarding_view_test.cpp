@@ -72,3 +72,18 @@ TEST(OnboardingView, CardsColourTheirStatusAndExplainWhatToDo)
     EXPECT_TRUE(onboardingView({PermissionStatus::granted, PermissionStatus::unavailable, ""})
                     .accessibility.detail.contains("no accessibility bus"));
 }
+
+// On Wayland there is no shortcut of Glimso's to press and no window to hover: the header
+// and footer name the command to bind, and the accessibility card says why it does not
+// matter there.
+TEST(OnboardingView, WaylandNamesTheCommandAndWhyElementsAreAbsent)
+{
+    OnboardingInputs in{PermissionStatus::granted, PermissionStatus::unavailable, "", false, true};
+    const OnboardingView waiting = onboardingView(in);
+    EXPECT_TRUE(waiting.header.contains("glimso open glimso://capture")) << waiting.header.toStdString();
+    EXPECT_FALSE(waiting.header.contains("hover a window"));
+    EXPECT_TRUE(waiting.accessibility.detail.contains("Wayland"));
+    EXPECT_FALSE(waiting.accessibility.detail.contains("no accessibility bus"));
+    in.accessibility = PermissionStatus::granted;
+    EXPECT_EQ(onboardingView(in).footerText, "All set. Run glimso open glimso://capture to capture.");
+}
