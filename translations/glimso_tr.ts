@@ -634,6 +634,17 @@
     </message>
 </context>
 <context>
+    <name>glimso::HotKeyManager</name>
+    <message>
+        <source>Capture Area</source>
+        <translation>Alan Yakala</translation>
+    </message>
+    <message>
+        <source>Capture Last Region Again</source>
+        <translation>Son Bölgeyi Yeniden Yakala</translation>
+    </message>
+</context>
+<context>
     <name>glimso::HotKeyRecorder</name>
     <message>
         <source>This key cannot be part of a shortcut</source>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +21,9 @@ public:
     // reference, or nothing when the system refuses it (another application holds it).
     virtual std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers,
                                                     uint32_t id) = 0;
+    // What the shortcut registered under `id` does, for desktops that list the shortcuts
+    // applications ask for ("Capture Area"); call before registering.
+    virtual void describe(uint32_t id, const QString& text) { (void)id; (void)text; }
     virtual void unregisterHotKey(Reference reference) = 0;
 
     // Takes the Escape key (alone, whatever Caps Lock and Num Lock say) from every

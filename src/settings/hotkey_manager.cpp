@@ -55,6 +55,7 @@ bool HotKeyManager::registerHotKey(const HotKeyCombo& combo, HotKeySlot slot)
     unregister(slot);
 
     const auto id = static_cast<uint32_t>(slot);
+    m_service.describe(id, slot == HotKeySlot::capture ? tr("Capture Area") : tr("Capture Last Region Again"));
     const auto reference = m_service.registerHotKey(combo.keyCode, combo.carbonModifiers, id);
     if (reference)
         m_refs[slot] = *reference;

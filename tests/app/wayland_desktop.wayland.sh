@@ -3,7 +3,8 @@
 # what Wayland does not allow fails with its reason; the overlay picks a drawn rectangle
 # and text, and Esc leaves it; a second output at another scale comes and changes; the
 # portal gives the same pixels as the compositor's own copy; a missing, refusing, broken
-# or silent portal fails the capture with a clear message.
+# or silent portal fails the capture with a clear message; a portal with global shortcuts
+# gets both of Glimso's, and a press there starts a capture.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/wayland.sh"
 : "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
@@ -147,7 +148,18 @@ check "with grim's pixels there" same_pixels "$out/portal-region.png" "$out/grim
 # that refuses, gives a broken or missing file, or never answers.
 kill $glimso; wait $glimso 2>/dev/null || true; glimso=
 faults=$(mktemp -d)
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$faults/bus" &
+# A bus that starts no service by itself: the real portal must not turn up on it.
+cat >"$faults/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$faults/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$faults/bus.conf" --nofork --nopidfile &
 bus=$!
 wait_until 10 test -S "$faults/bus"
 on_fault_bus() { env GLIMSO_WAYLAND_CAPTURE=portal DBUS_SESSION_BUS_ADDRESS="unix:path=$faults/bus" XDG_RUNTIME_DIR=$faults "$@"; }
@@ -172,6 +184,25 @@ capture_fails "a missing file" "The desktop's screenshot could not be read"
 echo silent >"$faults/mode"
 capture_fails "no answer" "The desktop did not answer the screenshot request in time."
 for p in $(XDG_RUNTIME_DIR=$faults instance_pids); do kill "$p" 2>/dev/null || true; done
+
+# A portal that offers global shortcuts: Glimso binds both of its own there, and a press
+# the desktop reports starts a capture.
+DBUS_SESSION_BUS_ADDRESS="unix:path=$faults/bus" XDG_RUNTIME_DIR=$faults "$GLIMSO_BIN" 2>>"$out/glimso.err" &
+glimso=$!
+check "Glimso takes the portal's shortcuts" wait_until 15 logged "shortcuts through the desktop portal"
+bound() { grep -qx "glimso-1 CTRL+ALT+p" "$faults/mode.shortcuts" && grep -qx "glimso-2 CTRL+ALT+LOGO+p" "$faults/mode.shortcuts"; }
+check "both shortcuts are bound with their triggers" wait_until 10 bound
+check "and the portal's answer is taken" wait_until 10 logged "shortcuts bound by the portal: glimso-1"
+press() {
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$faults/bus" dbus-send --session --type=method_call \
+    --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop org.glimso.FakePortal.Activate "string:$1"
+}
+shown_before=$(grep -c 'overlays after' "$log")
+press glimso-1
+check "a press of the capture shortcut shows the overlay" wait_until 10 overlays_shown $((shown_before + 1))
+key Escape
+check "which Esc ends" wait_until 10 no_overlays
+kill $glimso; wait $glimso 2>/dev/null || true; glimso=
 kill $portal $bus 2>/dev/null || true
 rm -rf "$faults"
 finish

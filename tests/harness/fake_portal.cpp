@@ -9,22 +9,30 @@
 //   broken   a picture URI whose file is not an image
 //   missing  a picture URI whose file does not exist
 //
+// It also offers global shortcuts (org.freedesktop.portal.GlobalShortcuts): sessions are
+// made at once, bound shortcuts are written to MODEFILE.shortcuts ("ID TRIGGER" lines) and
+// taken as bound, and `org.glimso.FakePortal.Activate(s id)` presses one, as the desktop
+// would when its trigger is typed.
+//
 // Prints "ready" once it owns the name.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
 
-class FakeScreenshotPortal : public QObject {
+class FakeScreenshotPortal : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
 public:
-    explicit FakeScreenshotPortal(QString modeFile) : m_modeFile(std::move(modeFile)) {}
+    FakeScreenshotPortal(QObject* parent, QString modeFile) : QDBusAbstractAdaptor(parent), m_modeFile(std::move(modeFile)) {}
 
 public slots:
     QDBusObjectPath Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& call)
@@ -64,6 +72,109 @@ private:
     QString m_modeFile;
 };
 
+struct Shortcut {
+    QString id;
+    QVariantMap options;
+};
+Q_DECLARE_METATYPE(Shortcut)
+QDBusArgument& operator<<(QDBusArgument& a, const Shortcut& s)
+{
+    a.beginStructure();
+    a << s.id << s.options;
+    a.endStructure();
+    return a;
+}
+const QDBusArgument& operator>>(const QDBusArgument& a, Shortcut& s)
+{
+    a.beginStructure();
+    a >> s.id >> s.options;
+    a.endStructure();
+    return a;
+}
+
+QString requestPath(const QDBusMessage& call, const QVariantMap& options, const QString& kind = QStringLiteral("request"))
+{
+    const QString token = options.value(kind == QLatin1String("request") ? QStringLiteral("handle_token")
+                                                                          : QStringLiteral("session_handle_token"))
+                              .toString();
+    return QStringLiteral("/org/freedesktop/portal/desktop/%1/%2/%3")
+        .arg(kind, call.service().mid(1).replace(u'.', u'_'), token);
+}
+
+void respondLater(QObject* context, const QString& path, uint response, const QVariantMap& results)
+{
+    QTimer::singleShot(20, context, [path, response, results] {
+        QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
+                                                         QStringLiteral("Response"));
+        signal << response << results;
+        QDBusConnection::sessionBus().send(signal);
+    });
+}
+
+class FakeShortcutsPortal : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
+    Q_PROPERTY(uint version READ version)
+public:
+    FakeShortcutsPortal(QObject* parent, QString listFile) : QDBusAbstractAdaptor(parent), m_listFile(std::move(listFile))
+    {
+        setAutoRelaySignals(true); // Activated goes out on the bus
+    }
+    uint version() const { return 1; }
+    QString session;
+
+public slots:
+    QDBusObjectPath CreateSession(const QVariantMap& options, const QDBusMessage& call)
+    {
+        session = requestPath(call, options, QStringLiteral("session"));
+        const QString path = requestPath(call, options);
+        respondLater(this, path, 0, {{QStringLiteral("session_handle"), session}});
+        return QDBusObjectPath(path);
+    }
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath&, QList<Shortcut> shortcuts, const QString&,
+                                  const QVariantMap& options, const QDBusMessage& call)
+    {
+        QFile file(m_listFile);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            for (Shortcut& s : shortcuts) {
+                const QString trigger = s.options.value(QStringLiteral("preferred_trigger")).toString();
+                file.write((s.id + u' ' + trigger + u'\n').toUtf8());
+                s.options.insert(QStringLiteral("trigger_description"), trigger);
+            }
+        const QString path = requestPath(call, options);
+        QTimer::singleShot(20, this, [path, shortcuts] {
+            QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
+                                                             QStringLiteral("Response"));
+            signal << 0u << QVariantMap{{QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};
+            QDBusConnection::sessionBus().send(signal);
+        });
+        return QDBusObjectPath(path);
+    }
+
+signals:
+    void Activated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp, const QVariantMap& options);
+
+private:
+    QString m_listFile;
+};
+
+// What the test asks of the stand-in.
+class FakePortalControl : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.glimso.FakePortal")
+public:
+    FakePortalControl(QObject* parent, FakeShortcutsPortal* shortcuts) : QDBusAbstractAdaptor(parent), m_shortcuts(shortcuts) {}
+
+public slots:
+    void Activate(const QString& id)
+    {
+        emit m_shortcuts->Activated(QDBusObjectPath(m_shortcuts->session), id, 0, {});
+    }
+
+private:
+    FakeShortcutsPortal* m_shortcuts;
+};
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -71,10 +182,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: glimso_fake_portal MODEFILE\n");
         return 2;
     }
-    FakeScreenshotPortal portal(QString::fromLocal8Bit(argv[1]));
+    qDBusRegisterMetaType<Shortcut>();
+    qDBusRegisterMetaType<QList<Shortcut>>();
+    const QString modeFile = QString::fromLocal8Bit(argv[1]);
+    QObject portal;
+    new FakeScreenshotPortal(&portal, modeFile);
+    auto* shortcuts = new FakeShortcutsPortal(&portal, modeFile + QStringLiteral(".shortcuts"));
+    new FakePortalControl(&portal, shortcuts);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                            QDBusConnection::ExportAllSlots)
+                            QDBusConnection::ExportAdaptors)
         || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
         std::fprintf(stderr, "glimso_fake_portal: %s\n", qPrintable(bus.lastError().message()));
         return 1;

@@ -1,4 +1,4 @@
-#include "platform/x11/key_symbols.h"
+#include "platform/key_symbols.h"
 #include "platform/x11/modifier_masks.h"
 #include "settings/hotkey_combo.h"
 #include "settings/key_labels.h"

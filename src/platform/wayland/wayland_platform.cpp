@@ -3,6 +3,7 @@
 #include "diagnostics/app_log.h"
 #include "platform/desktop/wl_copy_clipboard.h"
 #include "platform/platform.h"
+#include "platform/wayland/portal_shortcuts.h"
 #include "platform/wayland/wayland_desktop_services.h"
 #include "platform/wayland/wayland_screen_service.h"
 
@@ -39,7 +40,14 @@ void installWaylandServices(Platform& platform)
     platform.windows = std::make_unique<WaylandWindowService>();
     platform.input = std::make_unique<WaylandInputService>();
     platform.captureAccess = std::make_unique<PortalCaptureAccess>(grant);
-    platform.hotKeys = std::make_unique<WaylandHotKeyService>();
+    // The desktop's shortcuts portal where it has one; else the user binds the command.
+    if (PortalShortcuts::offered())
+        platform.hotKeys = std::make_unique<PortalHotKeyService>();
+    else
+        platform.hotKeys = std::make_unique<WaylandHotKeyService>();
+    AppLog::info(QStringLiteral("platform"), platform.hotKeys->registersShortcuts()
+                                                 ? QStringLiteral("shortcuts through the desktop portal")
+                                                 : QStringLiteral("no global shortcuts on this desktop"));
     platform.accessibility = std::make_unique<WaylandAccessibilityService>();
     platform.clipboard = std::make_unique<WlCopyClipboard>();
 }

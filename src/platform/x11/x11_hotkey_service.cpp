@@ -1,6 +1,6 @@
 #include "platform/x11/x11_hotkey_service.h"
 
-#include "platform/x11/key_symbols.h"
+#include "platform/key_symbols.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
