@@ -25,6 +25,9 @@ public:
     // applications ask for ("Capture Area"); call before registering.
     virtual void describe(uint32_t id, const QString& text) { (void)id; (void)text; }
     virtual void unregisterHotKey(Reference reference) = 0;
+    // Installs the callback for a registration that was taken at first and turned down
+    // later (a desktop that asks the user before it binds), with its id; main thread.
+    virtual void setRefusalHandler(std::function<void(uint32_t id)> handler) { (void)handler; }
 
     // Takes the Escape key (alone, whatever Caps Lock and Num Lock say) from every
     // application, so that a run that drives another application can be stopped; given back

@@ -1,6 +1,7 @@
 #include "settings/hotkey_manager.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <mutex>
 
 namespace glimso {
@@ -44,6 +45,11 @@ void HotKeyManager::installHandlerOnce()
     m_service.setPressHandler([relay](uint32_t id) {
         if (auto alive = relay.lock())
             alive->post(id);
+    });
+    m_service.setRefusalHandler([self = QPointer<HotKeyManager>(this)](uint32_t id) {
+        if (!self) return;
+        self->m_status.insert(id);
+        emit self->statusChanged();
     });
     m_handlerInstalled = true;
 }

@@ -1,3 +1,4 @@
+#include "platform/wayland/portal_request.h"
 #include "platform/wayland/portal_screenshot.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using Kind = PortalScreenshot::Outcome::Kind;
 // its colon, dots made underscores.
 TEST(PortalScreenshot, RequestPathFollowsTheCallersName)
 {
-    EXPECT_EQ(PortalScreenshot::requestPath(":1.42", "glimso7"),
+    EXPECT_EQ(PortalRequest::requestPath(":1.42", "glimso7"),
               "/org/freedesktop/portal/desktop/request/1_42/glimso7");
 }
 
@@ -25,7 +26,8 @@ TEST(PortalScreenshot, ResponsesReadAsPictureRefusalOrFailure)
         {0, {{"uri", "file:///home/ada/Pictures/Screenshot%20one.png"}}, Kind::picture,
          "/home/ada/Pictures/Screenshot one.png"},
         {1, {}, Kind::refused, ""},
-        {2, {{"uri", "file:///tmp/out.png"}}, Kind::failed, ""},
+        {2, {{"uri", "file:///tmp/out.png"}}, Kind::refused, ""}, // a stored no
+        {3, {}, Kind::failed, ""},
         {0, {}, Kind::failed, ""},                                      // no URI
         {0, {{"uri", "https://example.org/x.png"}}, Kind::failed, ""}, // not a local file
         {0, {{"uri", 42}}, Kind::failed, ""},

@@ -82,6 +82,17 @@ TEST_F(HotKeyManagerTest, HeldCombinationFailsAndLeavesTheSlotEmpty)
     EXPECT_EQ(statusChanges, 3);
 }
 
+// A desktop that asks the user before binding answers after the registration returned.
+TEST_F(HotKeyManagerTest, ALaterRefusalMarksTheSlotFailed)
+{
+    ASSERT_TRUE(manager.registerHotKey(ctrlAltP, HotKeySlot::capture));
+    ASSERT_TRUE(manager.registerHotKey(ctrlAltSuperP, HotKeySlot::recapture));
+    ASSERT_TRUE(service.refuseLater(static_cast<uint32_t>(HotKeySlot::recapture)));
+    EXPECT_TRUE(manager.isFailed(HotKeySlot::recapture));
+    EXPECT_FALSE(manager.isFailed(HotKeySlot::capture));
+    EXPECT_EQ(statusChanges, 3) << "the menu hears of it";
+}
+
 TEST_F(HotKeyManagerTest, RegisteringASlotAgainKeepsOnlyTheLastCombination)
 {
     ASSERT_TRUE(manager.registerHotKey(ctrlAltP, HotKeySlot::capture));

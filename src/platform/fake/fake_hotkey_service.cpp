@@ -133,4 +133,11 @@ void FakeHotKeyService::holdEscapeByOtherApplication(bool held)
     m_escapeHeldElsewhere = held;
 }
 
+bool FakeHotKeyService::refuseLater(uint32_t id)
+{
+    if (!m_refusalHandler) return false;
+    m_refusalHandler(id);
+    return true;
+}
+
 } // namespace glimso

@@ -37,12 +37,17 @@ public:
     // Delivers an id straight to the handler, as the system would; false without handler.
     bool pressId(uint32_t id);
 
+    // Turns the registration under `id` down after the fact, as a desktop that asks the
+    // user would; false without a refusal handler.
+    bool refuseLater(uint32_t id);
+
     // Escape: whether a grab is held, and a press delivered to it (false when none is held).
     bool escapeGrabbed() const;
     bool pressEscape();
     void holdEscapeByOtherApplication(bool held);
 
     void setPressHandler(std::function<void(uint32_t id)> handler) override;
+    void setRefusalHandler(std::function<void(uint32_t id)> handler) override { m_refusalHandler = std::move(handler); }
     std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers,
                                             uint32_t id) override;
     void unregisterHotKey(Reference reference) override;
@@ -56,6 +61,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::function<void(uint32_t)> m_handler;
+    std::function<void(uint32_t)> m_refusalHandler;
     int m_handlerInstalls = 0;
     std::set<Combo> m_heldElsewhere;
     std::map<Reference, Registration> m_registrations;

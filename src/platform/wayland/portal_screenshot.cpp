@@ -1,39 +1,40 @@
 #include "platform/wayland/portal_screenshot.h"
 
-#include "platform/wayland/portal_response.h"
+#include "platform/wayland/portal_request.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 
 namespace glimso::PortalScreenshot {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+// Running, or started by the bus at the first call (desktops activate the portal).
+bool portalOnBus(const QDBusConnection& bus)
+{
+    const QDBusConnectionInterface* names = bus.interface();
+    if (!names) return false;
+    return names->isServiceRegistered(PortalRequest::service).value()
+           || names->activatableServiceNames().value().contains(PortalRequest::service);
+}
 
 } // namespace
 
-QString requestPath(const QString& uniqueName, const QString& token)
-{
-    QString sender = uniqueName;
-    if (sender.startsWith(u':')) sender.remove(0, 1);
-    sender.replace(u'.', u'_');
-    return kPath + QStringLiteral("/request/") + sender + u'/' + token;
-}
-
 Outcome outcome(uint response, const QVariantMap& results)
 {
-    if (response == 1) return {Outcome::Kind::refused, {}, QStringLiteral("the screenshot was refused")};
+    // 1 is the user's no; 2 is also what the portal answers when the stored permission
+    // says no, so both leave screen access missing rather than failing every capture.
+    if (response == 1 || response == 2)
+        return {Outcome::Kind::refused, {}, QStringLiteral("the screenshot was refused (%1)").arg(response)};
     if (response != 0)
         return {Outcome::Kind::failed, {}, QStringLiteral("the portal could not take the screenshot (%1)").arg(response)};
     const QUrl uri(results.value(QStringLiteral("uri")).toString());
@@ -53,33 +54,28 @@ bool isTemporary(const QString& path, const QStringList& temporaryFolders)
 Outcome request(int timeoutMs)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()
-        || !bus.interface()->isServiceRegistered(kService).value())
+    if (!bus.isConnected() || !portalOnBus(bus))
         return {Outcome::Kind::failed, {}, QStringLiteral("no desktop portal on the session bus")};
 
-    const QString token = QStringLiteral("glimso%1").arg(QRandomGenerator::global()->generate());
-    PortalResponse catcher;
-    const QString path = requestPath(bus.baseService(), token);
-    bus.connect(kService, path, kRequestInterface, QStringLiteral("Response"), &catcher,
-                SLOT(onResponse(uint, QVariantMap)));
-
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Screenshot"));
-    call << QString() << QVariantMap{{QStringLiteral("interactive"), false}, {QStringLiteral("handle_token"), token}};
-    const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        bus.disconnect(kService, path, kRequestInterface, QStringLiteral("Response"), &catcher,
-                       SLOT(onResponse(uint, QVariantMap)));
-        return {Outcome::Kind::failed, {}, QStringLiteral("the portal refused the call: ") + reply.errorMessage()};
+    // One deadline for the call and its answer together.
+    QDeadlineTimer deadline(timeoutMs);
+    PortalRequest portal;
+    std::optional<Outcome> answer;
+    QEventLoop loop;
+    QObject::connect(&portal, &PortalRequest::answered, &loop, [&](uint response, const QVariantMap& results) {
+        answer = outcome(response, results);
+        loop.quit();
+    });
+    if (!portal.send(kInterface, QStringLiteral("Screenshot"), {QString()}, {{QStringLiteral("interactive"), false}},
+                     timeoutMs))
+        return {Outcome::Kind::failed, {}, QStringLiteral("the portal refused the call: ") + portal.error()};
+    if (!answer && !deadline.hasExpired()) {
+        QTimer::singleShot(int(deadline.remainingTime()), &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!catcher.answer) {
-        QTimer::singleShot(timeoutMs, &catcher.loop, &QEventLoop::quit);
-        catcher.loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    bus.disconnect(kService, path, kRequestInterface, QStringLiteral("Response"), &catcher,
-                   SLOT(onResponse(uint, QVariantMap)));
-    if (!catcher.answer)
+    if (!answer)
         return {Outcome::Kind::timedOut, {}, QStringLiteral("the portal did not answer within %1 ms").arg(timeoutMs)};
-    return *catcher.answer;
+    return *answer;
 }
 
 } // namespace glimso::PortalScreenshot

@@ -20,13 +20,9 @@ struct Outcome {
     QString detail; // what went wrong, in English, for the log
 };
 
-// The request object the portal makes for a call from `uniqueName` (the caller's bus
-// name, ":1.42") with `token`: known in advance, so the answer can be listened for
-// before the call is made and cannot be missed.
-QString requestPath(const QString& uniqueName, const QString& token);
-
-// Reads a Response signal's arguments: 0 with a local file URI is a picture; 1 is the
-// user's refusal; anything else, or a URI that is not a local file, a failure.
+// Reads a Response signal's arguments: 0 with a local file URI is a picture; 1 (the
+// user's no) and 2 (a stored no) are refusals; anything else, or a URI that is not a
+// local file, a failure.
 Outcome outcome(uint response, const QVariantMap& results);
 
 // Whether the picture the portal wrote is ours to delete after reading: only a file in a
@@ -34,7 +30,8 @@ Outcome outcome(uint response, const QVariantMap& results);
 bool isTemporary(const QString& path, const QStringList& temporaryFolders);
 
 // Asks for a screenshot and waits for the answer, up to `timeoutMs`. Runs a local event
-// loop; call on the main thread. No portal on the bus gives `failed` at once.
+// loop; call on the main thread. No portal on the bus, running or to be started, gives `failed`
+// at once.
 Outcome request(int timeoutMs);
 
 } // namespace PortalScreenshot

@@ -3,27 +3,29 @@
 #include "core/modifier_bits.h"
 #include "diagnostics/app_log.h"
 #include "platform/key_symbols.h"
-#include "platform/wayland/portal_screenshot.h"
+#include "platform/wayland/portal_request.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusVariant>
-#include <QRandomGenerator>
+#include <QDBusObjectPath>
 #include <QTimer>
 
 namespace glimso {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+constexpr int kCallTimeoutMs = 5000;
 
 QString shortcutId(uint32_t id) { return QStringLiteral("glimso-%1").arg(id); }
 
-QString newToken() { return QStringLiteral("glimso%1").arg(QRandomGenerator::global()->generate()); }
+// A session handle as portals send it: typed as an object path, or (some) as a string.
+QString objectPath(const QVariant& value)
+{
+    return value.userType() == qMetaTypeId<QDBusObjectPath>() ? value.value<QDBusObjectPath>().path()
+                                                              : value.toString();
+}
 
 } // namespace
 
@@ -60,7 +62,8 @@ std::optional<QString> trigger(uint32_t keyCode, uint32_t modifiers)
 
 bool offered()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage get = QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << kInterface << QStringLiteral("version");
     const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 1000);
@@ -73,7 +76,7 @@ PortalHotKeyService::PortalHotKeyService()
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
-    if (!QDBusConnection::sessionBus().connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
+    if (!QDBusConnection::sessionBus().connect(PortalRequest::service, PortalRequest::path, kInterface, QStringLiteral("Activated"), this,
                                                SLOT(onActivated(QDBusMessage))))
         AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts portal's presses cannot be listened for"));
 }
@@ -104,85 +107,110 @@ void PortalHotKeyService::scheduleBind()
     m_bindScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_bindScheduled = false;
+        ++m_attempt; // what is still on its way belongs to the set before
         closeSession();
         if (!m_registrations.empty()) startSession();
     });
 }
 
-bool PortalHotKeyService::request(const QString& method, const QList<QVariant>& arguments, QVariantMap options,
-                                  const char* slot)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    const QString token = newToken();
-    options.insert(QStringLiteral("handle_token"), token);
-    // Listened for before the call, so that the answer cannot be missed.
-    bus.connect(kService, PortalScreenshot::requestPath(bus.baseService(), token), kRequestInterface,
-                QStringLiteral("Response"), this, slot);
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-    for (const QVariant& argument : arguments) call << argument;
-    call << options;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
-    if (reply.type() != QDBusMessage::ErrorMessage) return true;
-    bus.disconnect(kService, PortalScreenshot::requestPath(bus.baseService(), token), kRequestInterface,
-                   QStringLiteral("Response"), this, slot);
-    AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts portal refused %1: %2").arg(method, reply.errorMessage()));
-    return false;
-}
-
 void PortalHotKeyService::startSession()
 {
-    request(QStringLiteral("CreateSession"), {}, {{QStringLiteral("session_handle_token"), newToken()}},
-            SLOT(onSessionCreated(uint, QVariantMap)));
+    const int attempt = m_attempt;
+    auto* request = new PortalRequest(this);
+    connect(request, &PortalRequest::answered, this, [this, request, attempt](uint response, const QVariantMap& results) {
+        request->deleteLater();
+        const QString session = objectPath(results.value(QStringLiteral("session_handle")));
+        if (attempt != m_attempt) { // a later set made its own
+            closeSession(session);
+            return;
+        }
+        if (response != 0 || session.isEmpty()) {
+            AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts portal made no session (%1)").arg(response));
+            refuse(registeredIds());
+            return;
+        }
+        m_session = session;
+        bind(session);
+    });
+    if (!request->send(kInterface, QStringLiteral("CreateSession"), {},
+                       {{QStringLiteral("session_handle_token"), PortalRequest::newToken()}}, kCallTimeoutMs)) {
+        AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts portal refused CreateSession: ") + request->error());
+        delete request;
+        refuse(registeredIds());
+    }
+}
+
+std::set<uint32_t> PortalHotKeyService::registeredIds() const
+{
+    std::set<uint32_t> ids;
+    for (const auto& [reference, registration] : m_registrations) ids.insert(registration.id);
+    return ids;
+}
+
+void PortalHotKeyService::bind(const QString& session)
+{
+    QList<PortalShortcut> shortcuts;
+    const std::set<uint32_t> ids = registeredIds();
+    for (const auto& [reference, registration] : m_registrations) {
+        PortalShortcut shortcut{shortcutId(registration.id), {}};
+        const auto description = m_descriptions.find(registration.id);
+        shortcut.options.insert(QStringLiteral("description"),
+                                description != m_descriptions.end() ? description->second : QStringLiteral("Glimso"));
+        if (registration.trigger) shortcut.options.insert(QStringLiteral("preferred_trigger"), *registration.trigger);
+        shortcuts << shortcut;
+    }
+    const int attempt = m_attempt;
+    auto* request = new PortalRequest(this);
+    connect(request, &PortalRequest::answered, this,
+            [this, request, attempt, ids](uint response, const QVariantMap& results) {
+                request->deleteLater();
+                if (attempt != m_attempt) return;
+                if (response != 0) {
+                    AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts were not bound (%1)").arg(response));
+                    refuse(ids);
+                    return;
+                }
+                QList<PortalShortcut> bound;
+                results.value(QStringLiteral("shortcuts")).value<QDBusArgument>() >> bound;
+                QStringList described;
+                std::set<uint32_t> missing = ids;
+                for (const PortalShortcut& shortcut : bound) {
+                    described << shortcut.id + u' ' + shortcut.options.value(QStringLiteral("trigger_description")).toString();
+                    for (uint32_t id : ids)
+                        if (shortcutId(id) == shortcut.id) missing.erase(id);
+                }
+                AppLog::info(QStringLiteral("hotkeys"),
+                             QStringLiteral("shortcuts bound by the portal: ") + described.join(QStringLiteral(", ")));
+                refuse(missing);
+            });
+    if (!request->send(kInterface, QStringLiteral("BindShortcuts"),
+                       {QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(shortcuts), QString()}, {},
+                       kCallTimeoutMs)) {
+        AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts portal refused BindShortcuts: ") + request->error());
+        delete request;
+        refuse(ids);
+    }
+}
+
+void PortalHotKeyService::refuse(const std::set<uint32_t>& ids)
+{
+    if (!m_refused) return;
+    for (uint32_t id : ids) m_refused(id);
 }
 
 void PortalHotKeyService::closeSession()
 {
-    if (m_session.isEmpty()) return;
-    QDBusConnection::sessionBus().call(
-        QDBusMessage::createMethodCall(kService, m_session, QStringLiteral("org.freedesktop.portal.Session"),
-                                       QStringLiteral("Close")),
-        QDBus::NoBlock);
+    closeSession(m_session);
     m_session.clear();
 }
 
-void PortalHotKeyService::onSessionCreated(uint response, const QVariantMap& results)
+void PortalHotKeyService::closeSession(const QString& session)
 {
-    const QVariant handle = results.value(QStringLiteral("session_handle"));
-    const QString session = handle.canConvert<QDBusObjectPath>() && handle.userType() == qMetaTypeId<QDBusObjectPath>()
-                                ? handle.value<QDBusObjectPath>().path()
-                                : handle.toString();
-    if (response != 0 || session.isEmpty()) {
-        AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts portal made no session (%1)").arg(response));
-        return;
-    }
-    closeSession(); // a session of an earlier burst, should two overlap
-    m_session = session;
-    QList<PortalShortcut> shortcuts;
-    for (const auto& [reference, registration] : m_registrations) {
-        PortalShortcut shortcut{shortcutId(registration.id), {}};
-        shortcut.options.insert(QStringLiteral("description"),
-                                m_descriptions.count(registration.id) ? m_descriptions[registration.id]
-                                                                      : QStringLiteral("Glimso"));
-        if (registration.trigger) shortcut.options.insert(QStringLiteral("preferred_trigger"), *registration.trigger);
-        shortcuts << shortcut;
-    }
-    request(QStringLiteral("BindShortcuts"),
-            {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), QString()}, {},
-            SLOT(onBound(uint, QVariantMap)));
-}
-
-void PortalHotKeyService::onBound(uint response, const QVariantMap& results)
-{
-    if (response != 0) {
-        AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts were not bound (%1)").arg(response));
-        return;
-    }
-    QList<PortalShortcut> bound;
-    results.value(QStringLiteral("shortcuts")).value<QDBusArgument>() >> bound;
-    QStringList described;
-    for (const PortalShortcut& shortcut : bound)
-        described << shortcut.id + u' ' + shortcut.options.value(QStringLiteral("trigger_description")).toString();
-    AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("shortcuts bound by the portal: ") + described.join(QStringLiteral(", ")));
+    if (session.isEmpty()) return;
+    QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(PortalRequest::service, session, QStringLiteral("org.freedesktop.portal.Session"),
+                                       QStringLiteral("Close")),
+        QDBus::NoBlock);
 }
 
 // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options), read from the
@@ -191,11 +219,8 @@ void PortalHotKeyService::onActivated(const QDBusMessage& message)
 {
     const QList<QVariant> args = message.arguments();
     if (args.size() < 2 || !m_handler) return;
-    const QVariant handle = args[0];
-    const QString session = handle.userType() == qMetaTypeId<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
-                                                                                 : handle.toString();
     const QString shortcutId = args[1].toString();
-    if (session != m_session) return;
+    if (objectPath(args[0]) != m_session) return;
     for (const auto& [reference, registration] : m_registrations)
         if (glimso::shortcutId(registration.id) == shortcutId) {
             m_handler(registration.id);

@@ -4,10 +4,10 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QObject>
 #include <QVariantMap>
 #include <map>
+#include <set>
 
 namespace glimso {
 
@@ -35,7 +35,8 @@ bool offered();
 // Global shortcuts through the desktop portal, where a Wayland desktop offers it (KDE
 // Plasma, GNOME 48): the desktop binds them, usually after asking the user, and reports
 // each press. Registration cannot be refused on the spot: the portal answers later, and a
-// refusal is logged. Every change binds the whole set again in a fresh session. Main thread.
+// refusal reaches the refusal handler. Every change binds the whole set again in a fresh
+// session. Main thread.
 class PortalHotKeyService : public QObject, public HotKeyService {
     Q_OBJECT
 public:
@@ -43,14 +44,13 @@ public:
     ~PortalHotKeyService() override;
 
     void setPressHandler(std::function<void(uint32_t id)> handler) override;
+    void setRefusalHandler(std::function<void(uint32_t id)> handler) override { m_refused = std::move(handler); }
     std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers, uint32_t id) override;
     void unregisterHotKey(Reference reference) override;
     std::optional<Reference> grabEscape(std::function<void()>) override { return std::nullopt; }
     void describe(uint32_t id, const QString& text) override { m_descriptions[id] = text; }
 
 private slots:
-    void onSessionCreated(uint response, const QVariantMap& results);
-    void onBound(uint response, const QVariantMap& results);
     void onActivated(const QDBusMessage& message);
 
 private:
@@ -60,16 +60,19 @@ private:
     };
     void scheduleBind();
     void startSession();
+    void bind(const QString& session);
     void closeSession();
-    // Calls a portal method whose answer comes as a Response signal to `slot`; false when
-    // the call itself failed.
-    bool request(const QString& method, const QList<QVariant>& arguments, QVariantMap options, const char* slot);
+    void closeSession(const QString& session);
+    std::set<uint32_t> registeredIds() const;
+    void refuse(const std::set<uint32_t>& ids);
 
     std::function<void(uint32_t)> m_handler;
+    std::function<void(uint32_t)> m_refused;
     std::map<Reference, Registration> m_registrations;
     std::map<uint32_t, QString> m_descriptions;
     Reference m_nextReference = 1;
     QString m_session; // the bound session's handle, once the portal has made it
+    int m_attempt = 0; // answers to an earlier attempt than this are stale
     bool m_bindScheduled = false;
 };
 
