@@ -30,8 +30,8 @@ g settings set snapToEdges false
 foot -o colors.background=ffffff -o colors.foreground=000000 -f "Liberation Mono:size=16" \
   sh -c 'printf "Screenshots keep their words\nwhen Glimso reads them back\n\nThe second paragraph\nsays something else\n"; sleep 600' &
 term=$!
-glimso=
-trap 'kill $term $glimso 2>/dev/null; wayland_input_stop; wait 2>/dev/null; rm -rf "$test_home"' EXIT
+glimso= portal= bus= faults=
+trap 'kill $term $glimso $portal $bus 2>/dev/null; wayland_input_stop; wait 2>/dev/null; rm -rf "$test_home" ${faults:+"$faults"}' EXIT
 check "the terminal has the focus" wait_until 10 app_has_focus foot
 read -r width height < <(screen_size)
 
@@ -177,6 +177,10 @@ portal=$!
 check "the stand-in portal is up" wait_until 10 grep -q ready "$faults/portal.out"
 echo refuse >"$faults/mode"
 capture_fails "a refusal" "The desktop refused the screenshot."
+echo denied >"$faults/mode"
+capture_fails "a stored refusal" "The desktop refused the screenshot."
+echo elsewhere >"$faults/mode"
+capture_fails "an answer where an older portal gives it" "The desktop refused the screenshot."
 echo broken >"$faults/mode"
 capture_fails "a file that is no image" "The desktop's screenshot could not be read"
 echo missing >"$faults/mode"
@@ -203,6 +207,4 @@ check "a press of the capture shortcut shows the overlay" wait_until 10 overlays
 key Escape
 check "which Esc ends" wait_until 10 no_overlays
 kill $glimso; wait $glimso 2>/dev/null || true; glimso=
-kill $portal $bus 2>/dev/null || true
-rm -rf "$faults"
 finish

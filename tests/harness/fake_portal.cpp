@@ -4,10 +4,12 @@
 //
 //   glimso_fake_portal MODEFILE
 //
-//   refuse   the user's refusal (response 1)
-//   silent   no answer at all
-//   broken   a picture URI whose file is not an image
-//   missing  a picture URI whose file does not exist
+//   refuse     the user's refusal (response 1)
+//   denied     response 2, as for a permission stored as no
+//   elsewhere  a refusal, at a request path other than the one the caller expects
+//   silent     no answer at all
+//   broken     a picture URI whose file is not an image
+//   missing    a picture URI whose file does not exist
 //
 // It also offers global shortcuts (org.freedesktop.portal.GlobalShortcuts): sessions are
 // made at once, bound shortcuts are written to MODEFILE.shortcuts ("ID TRIGGER" lines) and
@@ -42,21 +44,25 @@ public slots:
                                  .arg(sender, options.value(QStringLiteral("handle_token")).toString());
         QFile file(m_modeFile);
         const QString mode = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+        // An older portal's request object: not where the caller expects it.
+        const QString answerPath = mode == QLatin1String("elsewhere") ? path + QStringLiteral("_1") : path;
         // After the reply, as a real portal answers.
-        QTimer::singleShot(20, this, [path, mode] { respond(path, mode); });
-        return QDBusObjectPath(path);
+        QTimer::singleShot(20, this, [this, answerPath, mode] { respond(answerPath, mode); });
+        return QDBusObjectPath(answerPath);
     }
 
 private:
-    static void respond(const QString& path, const QString& mode)
+    void respond(const QString& path, const QString& mode)
     {
         if (mode == QLatin1String("silent")) return;
         uint response = 0;
         QVariantMap results;
-        if (mode == QLatin1String("refuse")) {
+        if (mode == QLatin1String("refuse") || mode == QLatin1String("elsewhere")) {
             response = 1;
+        } else if (mode == QLatin1String("denied")) {
+            response = 2; // the permission store says no
         } else if (mode == QLatin1String("broken")) {
-            const QString broken = QStringLiteral("/tmp/glimso-fake-portal-broken.png");
+            const QString broken = m_modeFile + QStringLiteral(".broken.png");
             QFile file(broken);
             if (file.open(QIODevice::WriteOnly)) file.write("not an image at all");
             results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(broken).toString());

@@ -6,7 +6,9 @@
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
@@ -17,6 +19,7 @@ namespace glimso::PortalScreenshot {
 namespace {
 
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
+constexpr int kCallTimeoutMs = 5000; // the call itself; its answer may take longer
 
 // Running, or started by the bus at the first call (desktops activate the portal).
 bool portalOnBus(const QDBusConnection& bus)
@@ -51,24 +54,44 @@ bool isTemporary(const QString& path, const QStringList& temporaryFolders)
     return false;
 }
 
-Outcome request(int timeoutMs)
+void discard(const QString& path)
+{
+    const QStringList temporary{QStandardPaths::writableLocation(QStandardPaths::TempLocation), QStringLiteral("/tmp"),
+                                QStringLiteral("/var/tmp")};
+    if (isTemporary(path, temporary)) QFile::remove(path);
+}
+
+void start(QObject* context, std::function<void(const Outcome&)> done)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !portalOnBus(bus))
-        return {Outcome::Kind::failed, {}, QStringLiteral("no desktop portal on the session bus")};
+    if (!bus.isConnected() || !portalOnBus(bus)) {
+        done({Outcome::Kind::failed, {}, QStringLiteral("no desktop portal on the session bus")});
+        return;
+    }
+    auto* portal = new PortalRequest(context);
+    QObject::connect(portal, &PortalRequest::answered, context, [portal, done](uint response, const QVariantMap& results) {
+        portal->deleteLater();
+        done(outcome(response, results));
+    });
+    if (!portal->send(kInterface, QStringLiteral("Screenshot"), {QString()}, {{QStringLiteral("interactive"), false}},
+                      kCallTimeoutMs)) {
+        const QString error = portal->error();
+        delete portal;
+        done({Outcome::Kind::failed, {}, QStringLiteral("the portal refused the call: ") + error});
+    }
+}
 
+Outcome request(int timeoutMs)
+{
     // One deadline for the call and its answer together.
     QDeadlineTimer deadline(timeoutMs);
-    PortalRequest portal;
+    QObject context;
     std::optional<Outcome> answer;
     QEventLoop loop;
-    QObject::connect(&portal, &PortalRequest::answered, &loop, [&](uint response, const QVariantMap& results) {
-        answer = outcome(response, results);
+    start(&context, [&](const Outcome& out) {
+        answer = out;
         loop.quit();
     });
-    if (!portal.send(kInterface, QStringLiteral("Screenshot"), {QString()}, {{QStringLiteral("interactive"), false}},
-                     timeoutMs))
-        return {Outcome::Kind::failed, {}, QStringLiteral("the portal refused the call: ") + portal.error()};
     if (!answer && !deadline.hasExpired()) {
         QTimer::singleShot(int(deadline.remainingTime()), &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);

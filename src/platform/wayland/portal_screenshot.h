@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace glimso {
@@ -28,10 +30,17 @@ Outcome outcome(uint response, const QVariantMap& results);
 // Whether the picture the portal wrote is ours to delete after reading: only a file in a
 // temporary folder (some back ends write to the user's Pictures folder, which is theirs).
 bool isTemporary(const QString& path, const QStringList& temporaryFolders);
+// Deletes the picture once read when it is ours to delete.
+void discard(const QString& path);
 
-// Asks for a screenshot and waits for the answer, up to `timeoutMs`. Runs a local event
-// loop; call on the main thread. No portal on the bus, running or to be started, gives `failed`
+// Asks for a screenshot without waiting: `done` runs once, on this thread's event loop,
+// with the outcome, unless `context` is gone first. A call that fails at once is answered
 // at once.
+void start(QObject* context, std::function<void(const Outcome&)> done);
+
+// Asks for a screenshot and waits for the answer, up to `timeoutMs`, in a local event
+// loop; call on a thread whose events may run meanwhile. No portal on the bus, running or
+// to be started, gives `failed` at once.
 Outcome request(int timeoutMs);
 
 } // namespace PortalScreenshot

@@ -7,6 +7,7 @@
 #include "platform/wayland/portal_grant.h"
 #include "platform/window_service.h"
 
+#include <QObject>
 #include <memory>
 
 namespace glimso {
@@ -58,12 +59,14 @@ class PortalCaptureAccess : public CaptureAccess {
 public:
     explicit PortalCaptureAccess(std::shared_ptr<PortalGrant> grant) : m_grant(std::move(grant)) {}
     bool screenCaptureAllowed() override { return m_grant->state() != PortalGrant::State::refused; }
-    // Asks the portal once more; a desktop with a dialog shows it now.
+    // Asks the portal once more; a desktop with a dialog shows it now. Main thread.
     void requestScreenCapture() override;
     bool otherWindowTitlesReadable() override { return false; }
 
 private:
     std::shared_ptr<PortalGrant> m_grant;
+    QObject m_context; // the pending ask's answer goes with it
+    bool m_asking = false;
 };
 
 } // namespace glimso

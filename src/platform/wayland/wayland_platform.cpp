@@ -3,28 +3,33 @@
 #include "diagnostics/app_log.h"
 #include "platform/desktop/wl_copy_clipboard.h"
 #include "platform/platform.h"
+#include "platform/wayland/portal_screenshot.h"
 #include "platform/wayland/portal_shortcuts.h"
 #include "platform/wayland/wayland_desktop_services.h"
 #include "platform/wayland/wayland_screen_service.h"
 
-#include <thread>
 
 namespace glimso {
 
 void PortalCaptureAccess::requestScreenCapture()
 {
-    // Off the main thread: a desktop that asks the user keeps the call open meanwhile.
-    std::thread([grant = m_grant] {
-        constexpr int kAskTimeoutMs = 120000;
-        const WaylandScreenService::Shot shot = WaylandScreenService::portalShot(kAskTimeoutMs);
-        if (!shot.picture.isNull())
-            grant->set(PortalGrant::State::granted);
-        else if (shot.refused)
-            grant->set(PortalGrant::State::refused);
-        AppLog::info(QStringLiteral("platform"), shot.picture.isNull()
-                                                     ? QStringLiteral("screen access asked: ") + shot.error
-                                                     : QStringLiteral("screen access granted by the portal"));
-    }).detach();
+    // Without waiting: a desktop that asks the user keeps the request open meanwhile. One
+    // ask at a time; its answer is dropped if this goes first.
+    if (m_asking) return;
+    m_asking = true;
+    PortalScreenshot::start(&m_context, [this](const PortalScreenshot::Outcome& outcome) {
+        m_asking = false;
+        using Kind = PortalScreenshot::Outcome::Kind;
+        if (outcome.kind == Kind::picture) {
+            PortalScreenshot::discard(outcome.path);
+            m_grant->set(PortalGrant::State::granted);
+        } else if (outcome.kind == Kind::refused) {
+            m_grant->set(PortalGrant::State::refused);
+        }
+        AppLog::info(QStringLiteral("platform"), outcome.kind == Kind::picture
+                                                     ? QStringLiteral("screen access granted by the portal")
+                                                     : QStringLiteral("screen access asked: ") + outcome.detail);
+    });
 }
 
 void installWaylandServices(Platform& platform)

@@ -107,9 +107,7 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     QImageReader reader(outcome.path);
     reader.setAutoTransform(false);
     QImage picture = reader.read();
-    const QStringList temporary{QStandardPaths::writableLocation(QStandardPaths::TempLocation),
-                                QStringLiteral("/tmp"), QStringLiteral("/var/tmp")};
-    if (PortalScreenshot::isTemporary(outcome.path, temporary)) QFile::remove(outcome.path);
+    PortalScreenshot::discard(outcome.path);
     if (picture.isNull())
         return {{}, QCoreApplication::translate("ScreenService", "The desktop's screenshot could not be read (%1).")
                         .arg(reader.errorString()), false};
