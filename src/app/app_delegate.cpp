@@ -67,12 +67,12 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
       hotKeys_(std::make_unique<HotKeyManager>(*platform.hotKeys)),
       idleMemory_(std::make_unique<IdleMemory>(platform.screens.get())),
       recorder_(StepRecorder::shared()),
-      crashReportFolder_(CrashHandler::reportFolder()),
       followUps_(std::make_unique<AppCaptureFollowUps>(recorder_, [] { return CaptureHistory::folder(); })),
       preview_(std::make_unique<FloatingPreview>()),
       supportPrompt_(std::make_unique<SupportPrompt>(SupportCount::statePath())),
       detector_(std::make_unique<Detector>(*platform.windows, platform.accessibility.get(),
-                                           int(QCoreApplication::applicationPid())))
+                                           int(QCoreApplication::applicationPid()))),
+      crashReportFolder_(CrashHandler::reportFolder())
 {
     shared_ = this;
     onboardingStatePath_ = OnboardingState::statePath();
