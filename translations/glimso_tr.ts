@@ -87,6 +87,10 @@
         <source>Could not write the image file.</source>
         <translation>Görüntü dosyası yazılamadı.</translation>
     </message>
+    <message>
+        <source>The screenshot could not be copied to the clipboard.</source>
+        <translation>Ekran görüntüsü panoya kopyalanamadı.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenGrabber</name>
