@@ -500,6 +500,22 @@
         <translation>İşaretleriniz korundu; işaretlenmiş görüntü panoda.</translation>
     </message>
     <message>
+        <source>Your marks are kept, but the marked-up image could not be copied to the clipboard.</source>
+        <translation>İşaretleriniz korundu, ancak işaretlenmiş görüntü panoya kopyalanamadı.</translation>
+    </message>
+    <message>
+        <source>The file “%1” was saved, but the marked-up image could not be copied to the clipboard.</source>
+        <translation>“%1” dosyası kaydedildi, ancak işaretlenmiş görüntü panoya kopyalanamadı.</translation>
+    </message>
+    <message>
+        <source>Copy failed</source>
+        <translation>Kopyalanamadı</translation>
+    </message>
+    <message>
+        <source>The marked-up image could not be copied to the clipboard.</source>
+        <translation>İşaretlenmiş görüntü panoya kopyalanamadı.</translation>
+    </message>
+    <message>
         <source>Arrow (A)</source>
         <translation>Ok (A)</translation>
     </message>
