@@ -87,6 +87,10 @@
         <source>Could not write the image file.</source>
         <translation>Görüntü dosyası yazılamadı.</translation>
     </message>
+    <message>
+        <source>The screenshot could not be copied to the clipboard.</source>
+        <translation>Ekran görüntüsü panoya kopyalanamadı.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenGrabber</name>
@@ -494,6 +498,22 @@
     <message>
         <source>Your marks are kept, and the marked-up image is on the clipboard.</source>
         <translation>İşaretleriniz korundu; işaretlenmiş görüntü panoda.</translation>
+    </message>
+    <message>
+        <source>Your marks are kept, but the marked-up image could not be copied to the clipboard.</source>
+        <translation>İşaretleriniz korundu, ancak işaretlenmiş görüntü panoya kopyalanamadı.</translation>
+    </message>
+    <message>
+        <source>The file “%1” was saved, but the marked-up image could not be copied to the clipboard.</source>
+        <translation>“%1” dosyası kaydedildi, ancak işaretlenmiş görüntü panoya kopyalanamadı.</translation>
+    </message>
+    <message>
+        <source>Copy failed</source>
+        <translation>Kopyalanamadı</translation>
+    </message>
+    <message>
+        <source>The marked-up image could not be copied to the clipboard.</source>
+        <translation>İşaretlenmiş görüntü panoya kopyalanamadı.</translation>
     </message>
     <message>
         <source>Arrow (A)</source>

@@ -62,7 +62,7 @@ void CaptureSession::recapture(const LastRegion& region)
 void CaptureSession::captureDirect(const DirectCapture& request)
 {
     m_outputPath = request.outputPath;
-    if (request.scroll && !m_platform.input->synthesizesInput()) {
+    if (request.scroll && m_platform.input && !m_platform.input->synthesizesInput()) {
         fail(QStringLiteral("Scrolling capture is not available on Wayland yet."), false);
         return;
     }

@@ -93,13 +93,20 @@ void CaptureSession::save(const QImage& image, const std::optional<QString>& app
         }
         std::optional<Saver::WrittenFile> file;
         if (done.written) file = done.written->value();
-        Saver::afterWrite(done.processed, file, m_settings, *m_platform.clipboard);
+        // Without a file the copy is the whole capture; with one, the file stands.
+        const bool copied = Saver::afterWrite(done.processed, file, m_settings, *m_platform.clipboard);
+        if (!copied && !file) {
+            fail(Saver::SaveError::clipboard().description(), false);
+            return;
+        }
+        const QString clipboard = !m_settings.copyToClipboard() ? QStringLiteral("false")
+                                  : copied                      ? QStringLiteral("true")
+                                                                : QStringLiteral("failed");
         AppLog::info(QStringLiteral("capture"),
                      QStringLiteral("done ") + QString::number(done.processed.width()) + u'x'
                          + QString::number(done.processed.height()) + QStringLiteral(" px, ")
                          + (file ? QStringLiteral("file") : QStringLiteral("no file")) + u' ' + rawValue(format)
-                         + QStringLiteral(", clipboard ")
-                         + (m_settings.copyToClipboard() ? QStringLiteral("true") : QStringLiteral("false")));
+                         + QStringLiteral(", clipboard ") + clipboard);
         followUpSave(done.processed, file ? std::optional<QString>(file->path) : std::nullopt,
                      file ? file->png : QByteArray());
     });

@@ -6,6 +6,7 @@
 #include "capture/follow_up_plan.h"
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
+#include "diagnostics/app_log.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 
@@ -28,7 +29,9 @@ void CaptureSession::finishAsStep(const QImage& processed, const std::optional<Q
             fail(Saver::SaveError::write().description(), false);
             return;
         }
-        if (m_settings.copyToClipboard()) m_platform.clipboard->setPngImage(png, processed);
+        // The step is recorded already; a copy that did not land only costs the copy.
+        if (m_settings.copyToClipboard() && !m_platform.clipboard->setPngImage(png, processed))
+            AppLog::info(QStringLiteral("clipboard"), QStringLiteral("a step's copy failed; the step was kept"));
     } else {
         // The recording ended while this capture was processed: it is saved as any other.
         const Saver::SaveResult saved = Saver::save(processed, app, m_settings, *m_platform.clipboard);

@@ -2,6 +2,7 @@
 
 #include "capture/file_publisher.h"
 #include "capture/image_encoders.h"
+#include "diagnostics/app_log.h"
 #include "platform/clipboard.h"
 #include "settings/app_settings.h"
 
@@ -42,12 +43,19 @@ SaveError SaveError::write()
     return {Kind::write, {}};
 }
 
+SaveError SaveError::clipboard()
+{
+    return {Kind::clipboard, {}};
+}
+
 QString SaveError::description() const
 {
     if (kind_ == Kind::folder)
         return QCoreApplication::translate(
                    "Saver", "Can't write to the save folder “%1”. Pick another one in Settings.")
             .arg(path_);
+    if (kind_ == Kind::clipboard)
+        return QCoreApplication::translate("Saver", "The screenshot could not be copied to the clipboard.");
     return QCoreApplication::translate("Saver", "Could not write the image file.");
 }
 
@@ -153,16 +161,14 @@ Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageF
     return WrittenFile{path, std::nullopt, format == ImageFormat::png ? *bytes : QByteArray()};
 }
 
-void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
+bool afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
                 AppSettings& settings, Clipboard& clipboard)
 {
     if (written && written->usedID)
         settings.setNextID(*written->usedID == kMaxID ? *written->usedID : *written->usedID + 1);
-    if (!settings.copyToClipboard()) return;
-    if (written && !written->png.isEmpty())
-        clipboard.setPngImage(written->png, image);
-    else
-        clipboard.setImage(image);
+    if (!settings.copyToClipboard()) return true;
+    if (written && !written->png.isEmpty()) return clipboard.setPngImage(written->png, image);
+    return clipboard.setImage(image);
 }
 
 SaveResult save(const QImage& image, const std::optional<QString>& app, AppSettings& settings,
@@ -174,7 +180,10 @@ SaveResult save(const QImage& image, const std::optional<QString>& app, AppSetti
         if (!written.ok()) return written.error();
         file = written.value();
     }
-    afterWrite(image, file, settings, clipboard);
+    if (!afterWrite(image, file, settings, clipboard)) {
+        if (!file) return SaveError::clipboard();
+        AppLog::info(QStringLiteral("clipboard"), QStringLiteral("the copy failed; the file was saved"));
+    }
     return file ? std::optional(file->path) : std::nullopt;
 }
 

@@ -23,13 +23,15 @@ namespace Saver {
 
 class SaveError {
 public:
-    enum class Kind { folder, write };
+    enum class Kind { folder, write, clipboard };
 
     // The save folder cannot be created or written to; the path is kept with the home
     // directory shown as "~".
     static SaveError folder(const QString& folderPath);
     // Encoding or writing the image failed.
     static SaveError write();
+    // The clipboard did not take the copy, and there was no file to fall back on.
+    static SaveError clipboard();
 
     Kind kind() const { return kind_; }
     QString path() const { return path_; } // the abbreviated folder, for `folder`
@@ -92,13 +94,15 @@ Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageF
 
 // The main-thread end of a save whose file was written elsewhere: advances nextID past a
 // numbered name, then copies the image when copyToClipboard is on (as the file's bytes
-// when it is a PNG).
-void afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
+// when it is a PNG). False when the copy was wanted and did not land.
+bool afterWrite(const QImage& image, const std::optional<WrittenFile>& written,
                 AppSettings& settings, Clipboard& clipboard);
 
 // The whole save of one capture: the file when saveToFile is on (advancing nextID for a
 // numbered template), then the clipboard copy of the image as given, transparency and
-// all, when copyToClipboard is on. An error leaves the clipboard untouched. The file
+// all, when copyToClipboard is on. An error leaves the clipboard untouched. A copy that
+// did not land fails the save only when no file was written: a written file is the
+// capture, and is not reported lost over its copy (which is logged instead). The file
 // part is writeFile; the rest needs the main thread.
 SaveResult save(const QImage& image, const std::optional<QString>& app, AppSettings& settings,
                 Clipboard& clipboard);

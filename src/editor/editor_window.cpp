@@ -108,8 +108,8 @@ EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices ser
     layout->addWidget(buildStrip());
     layout->addWidget(canvas_, 1);
 
-    showError = [this](const QString& message) {
-        QMessageBox box(QMessageBox::Warning, tr("Save failed"), message, QMessageBox::Ok, this);
+    showError = [this](const QString& title, const QString& message) {
+        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, this);
         box.setWindowRole(QStringLiteral("save-failed"));
         box.exec();
     };
@@ -217,7 +217,11 @@ QImage EditorWindow::result() const
 
 void EditorWindow::copyResult()
 {
-    services_.clipboard.setImage(result());
+    if (!services_.clipboard.setImage(result())) {
+        services_.sounds.beep();
+        showError(tr("Copy failed"), tr("The marked-up image could not be copied to the clipboard."));
+        return;
+    }
     if (services_.settings.playSound()) services_.sounds.playCaptureSound();
 }
 
@@ -233,18 +237,29 @@ bool EditorWindow::saveResult()
     const auto written = exists ? Saver::writeFileAt(image, path_, format, services_.settings.lossyQuality())
                                 : Saver::Result<Saver::WrittenFile>(Saver::SaveError::write());
     // The result goes to the clipboard in every case, so a failed save loses nothing.
-    if (written.ok() && !written.value().png.isEmpty())
-        services_.clipboard.setPngImage(written.value().png, image);
-    else
-        services_.clipboard.setImage(image);
+    const bool copied = written.ok() && !written.value().png.isEmpty()
+                            ? services_.clipboard.setPngImage(written.value().png, image)
+                            : services_.clipboard.setImage(image);
     if (!written.ok()) {
         services_.sounds.beep();
         const QString why = exists ? tr("The file “%1” could not be written.").arg(name)
                                    : tr("The file “%1” no longer exists.").arg(name);
-        showError(why + QLatin1Char(' ') + tr("Your marks are kept, and the marked-up image is on the clipboard."));
+        const QString kept = copied
+            ? tr("Your marks are kept, and the marked-up image is on the clipboard.")
+            : tr("Your marks are kept, but the marked-up image could not be copied to the clipboard.");
+        showError(tr("Save failed"), why + QLatin1Char(' ') + kept);
         return false;
     }
-    if (services_.settings.playSound()) services_.sounds.playCaptureSound();
+    // The file holds the marks, so the window may close; the user still learns the copy
+    // is missing.
+    if (!copied) {
+        services_.sounds.beep();
+        showError(tr("Copy failed"),
+                  tr("The file “%1” was saved, but the marked-up image could not be copied to the clipboard.")
+                      .arg(name));
+    } else if (services_.settings.playSound()) {
+        services_.sounds.playCaptureSound();
+    }
     close();
     return true;
 }

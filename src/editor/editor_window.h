@@ -51,8 +51,8 @@ public:
     // True when the file was written (the window then closes).
     bool saveResult();
 
-    // Shows why a save failed; a message box by default.
-    std::function<void(const QString& message)> showError;
+    // Shows why a save or a copy failed; a message box by default.
+    std::function<void(const QString& title, const QString& message)> showError;
 
 private:
     QWidget* buildStrip();

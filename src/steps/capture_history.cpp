@@ -135,8 +135,7 @@ bool copyToClipboard(const QString& file, Clipboard& clipboard)
     QBuffer buffer;
     buffer.setData(bytes);
     const bool isPng = QImageReader(&buffer).format() == "png";
-    clipboard.setImageFile(isPng ? bytes : QByteArray(), image, QFileInfo(file).absoluteFilePath());
-    return true;
+    return clipboard.setImageFile(isPng ? bytes : QByteArray(), image, QFileInfo(file).absoluteFilePath());
 }
 
 QImage thumbnail(const QString& entry)

@@ -41,7 +41,8 @@ void clear(const QString& folder);
 std::optional<QDateTime> entryDate(const QString& path);
 
 // Puts the entry on the clipboard as the picture and as the file, in one write. False,
-// with the clipboard untouched, when the file does not load as an image.
+// with the clipboard untouched, when the file does not load as an image or the clipboard
+// does not take it.
 bool copyToClipboard(const QString& file, Clipboard& clipboard);
 
 // The entry's menu thumbnail, at twice its size in points for HiDPI screens; a null image

@@ -181,6 +181,29 @@ TEST_F(CaptureSessionTest, RefusalsReportAMessageAndWriteNothing)
     EXPECT_TRUE(clipboard.writes().isEmpty());
 }
 
+TEST_F(CaptureSessionTest, ARefusedCopyIsAFailureOnlyWithoutAFile)
+{
+    clipboard.setRefusing(true);
+    for (const bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile);
+        settings->setSaveToFile(toFile);
+        finished = 0;
+        const auto outcome = direct(region(Rect(10, 20, 100, 50)));
+        ASSERT_TRUE(outcome);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        EXPECT_EQ(files.size(), toFile ? 1 : 0);
+        if (toFile) {
+            EXPECT_TRUE(outcome->ok) << outcome->error.toStdString();
+            EXPECT_EQ(outcome->path, folder.filePath(files.value(0)));
+            EXPECT_EQ(sounds.played(), QStringList{"capture"});
+        } else {
+            EXPECT_FALSE(outcome->ok);
+            EXPECT_EQ(outcome->error, "The screenshot could not be copied to the clipboard.");
+            EXPECT_TRUE(sounds.played().isEmpty());
+        }
+    }
+}
+
 TEST_F(CaptureSessionTest, RecaptureUsesTheSameWindowOnlyWhileItStaysPut)
 {
     LastRegion stored;

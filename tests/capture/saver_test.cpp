@@ -207,6 +207,28 @@ TEST(Saver, SaveToFileAndCopyToClipboardSwitches)
     }
 }
 
+// Without a file the copy is the capture, so a refused copy fails the save; with one, the
+// file is the capture and stands.
+TEST(Saver, ARefusedCopyFailsOnlyASaveWithoutAFile)
+{
+    for (const bool toFile : {false, true}) {
+        SCOPED_TRACE(toFile);
+        SaveFixture f;
+        f.settings->setSaveToFile(toFile);
+        f.clipboard.setRefusing(true);
+        const auto result = f.save();
+        EXPECT_EQ(f.files().size(), toFile ? 1 : 0);
+        if (toFile) {
+            ASSERT_TRUE(result.ok());
+            EXPECT_EQ(*result.value(), QDir(f.folder.path()).filePath(f.files().value(0)));
+            continue;
+        }
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), Saver::SaveError::clipboard());
+        EXPECT_EQ(result.error().description(), "The screenshot could not be copied to the clipboard.");
+    }
+}
+
 TEST(Saver, AFolderThatCannotBeMadeIsAFolderErrorNamedFromHome)
 {
     QTemporaryDir home;

@@ -48,7 +48,7 @@ struct EditorFixture : ::testing::Test {
         QString error;
         QPointer<EditorWindow> window = EditorWindow::open(path, {*settings, clipboard, sounds}, &error);
         EXPECT_TRUE(window) << error.toStdString();
-        if (window) window->showError = [this](const QString& message) { errors << message; };
+        if (window) window->showError = [this](const QString&, const QString& message) { errors << message; };
         return window;
     }
 
@@ -222,6 +222,40 @@ TEST_F(EditorFixture, FailedSaveKeepsTheMarksTheWindowAndTheFile)
         ASSERT_TRUE(clipboard.current());
         window->close();
     }
+}
+
+TEST_F(EditorFixture, ACopyThatDidNotLandIsNeverReportedAsOnTheClipboard)
+{
+    settings->setPlaySound(true);
+    clipboard.setRefusing(true);
+    const QString path = writeImage("shot.png");
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    const auto saysNotCopied = [&] {
+        return errors.size() == 1 && errors[0].contains("could not be copied to the clipboard")
+            && !errors[0].contains("is on the clipboard");
+    };
+
+    window->copyResult();
+    EXPECT_TRUE(saysNotCopied()) << errors.join('|').toStdString();
+
+    // Neither the file nor the copy: the window stays with the marks.
+    QFile::remove(path);
+    errors.clear();
+    EXPECT_FALSE(window->saveResult());
+    EXPECT_TRUE(saysNotCopied()) << errors.join('|').toStdString();
+    EXPECT_TRUE(window && window->isVisible());
+
+    // The file but not the copy: saved, and the user is told the copy is missing.
+    writeImage("shot.png");
+    errors.clear();
+    EXPECT_TRUE(window->saveResult());
+    EXPECT_TRUE(saysNotCopied()) << errors.join('|').toStdString();
+    EXPECT_TRUE(errors.value(0).contains("shot.png"));
+    EXPECT_GT(changedPixels(QImage(path)), 200);
+    EXPECT_EQ(sounds.played(), QStringList(3, "beep"));
+    EXPECT_TRUE(clipboard.writes().isEmpty());
 }
 
 TEST_F(EditorFixture, HeicOpensAndIsSavedAsHeic)

@@ -122,6 +122,9 @@ TEST(CaptureHistory, CopyOffersThePictureAndTheFileInOneWrite)
     text.write("text");
     text.close();
     EXPECT_FALSE(CaptureHistory::copyToClipboard(dir.filePath("capture-2.png"), clipboard));
+    writePng(dir.filePath("capture-3.png"), {30, 20});
+    clipboard.setRefusing(true); // a clipboard that would not take it is not a copy either
+    EXPECT_FALSE(CaptureHistory::copyToClipboard(dir.filePath("capture-3.png"), clipboard));
     EXPECT_EQ(clipboard.writes().size(), 1);
 }
 
