@@ -167,6 +167,15 @@ ScreenImage WaylandScreenService::captureRegion(const Rect& region, const Window
                                DesktopPicture::scaleFor(known, region));
 }
 
+void WaylandScreenService::releaseBuffers()
+{
+    std::lock_guard lock(m_shotMutex);
+    // Forgetting when it was taken too: a capture asked for before it must not be given
+    // the empty picture, but ask again.
+    m_lastShot = {};
+    m_lastShotDone = {};
+}
+
 ScreenImage WaylandScreenService::captureWindow(uint32_t)
 {
     return ScreenImage::failure(
