@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "diagnostics/app_log.h"
 #include "platform/accessibility_top_level.h"
 #include "platform/atspi/atspi_accessibility_service.h"
 #include "platform/atspi/atspi_accessibility_switch.h"
@@ -51,8 +52,13 @@ std::unique_ptr<Platform> Platform::create()
     // The X server is tried only where it would be chosen; when it does not answer, the
     // choice is made again without it.
     PlatformKind kind = choosePlatform(PlatformEnvironment::current(true));
-    if (kind == PlatformKind::x11 && !installX11Services(*platform, scale))
-        kind = choosePlatform(PlatformEnvironment::current(false));
+    if (kind == PlatformKind::x11 && !installX11Services(*platform, scale)) {
+        const PlatformEnvironment withoutX11 = PlatformEnvironment::current(false);
+        kind = choosePlatform(withoutX11);
+        if (withoutX11.requested == QLatin1String("x11"))
+            AppLog::info(QStringLiteral("app"),
+                         QStringLiteral("GLIMSO_PLATFORM=x11 but no X server answers on DISPLAY; using the fake platform"));
+    }
 
     if (kind == PlatformKind::x11) {
         platform->name = QStringLiteral("x11");

@@ -10,7 +10,7 @@ PlatformEnvironment PlatformEnvironment::current(bool x11Opens)
 
 PlatformKind choosePlatform(const PlatformEnvironment& e)
 {
-    if (e.requested == QLatin1String("x11")) return PlatformKind::x11;
+    if (e.requested == QLatin1String("x11")) return e.x11Opens ? PlatformKind::x11 : PlatformKind::fake;
     if (e.requested == QLatin1String("wayland")) return PlatformKind::wayland;
     if (e.requested == QLatin1String("fake")) return PlatformKind::fake;
     // XWayland answers on DISPLAY in most Wayland sessions, but its root window holds only

@@ -17,7 +17,8 @@ struct PlatformEnvironment {
 };
 
 // Wayland in a Wayland session, or where only a Wayland display exists; X11 where an X
-// server answers; otherwise the fake, which needs no display at all.
+// server answers; otherwise the fake, which needs no display at all. X11 asked for where no
+// server answers gives the fake.
 PlatformKind choosePlatform(const PlatformEnvironment& environment);
 
 } // namespace glimso

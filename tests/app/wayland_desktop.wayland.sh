@@ -1,10 +1,11 @@
 # Glimso on a Wayland desktop, end to end: the resident starts; `glimso capture` with
 # --screen, --region and --last gives grim's pixels; the copy lands (wl-paste reads it);
 # what Wayland does not allow fails with its reason; the overlay picks a drawn rectangle
-# and text, and Esc leaves it; a second output at another scale comes and changes; the
-# portal gives the same pixels as the compositor's own copy; a missing, refusing, broken
-# or silent portal fails the capture with a clear message; a portal with global shortcuts
-# gets both of Glimso's, and a press there starts a capture.
+# and text, and Esc leaves it; a second output at another scale comes and changes; an
+# output turned upside down is captured the right way up; the portal gives the same
+# pixels as the compositor's own copy; a missing, refusing, broken or silent portal fails
+# the capture with a clear message; a portal with global shortcuts gets both of Glimso's,
+# and a press there starts a capture.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/wayland.sh"
 : "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
@@ -128,6 +129,14 @@ grim -o HEADLESS-2 "$out/grim2.png"
 check "with grim's pixels" same_pixels "$out/second1.png" "$out/grim2.png"
 check "the first screen is still captured" g capture --screen 0 -o "$out/first.png"
 check "with grim's pixels" same_pixels "$out/first.png" "$out/grim1.png"
+# An output turned upside down: the compositor's copy would be too, so the portal serves it.
+swaymsg -q output HEADLESS-1 transform 180
+sleep 1
+check "a screen turned upside down is captured" g capture --screen 0 -o "$out/turned.png"
+grim -o HEADLESS-1 "$out/grim-turned.png"
+check "the right way up, with grim's pixels" same_pixels "$out/turned.png" "$out/grim-turned.png"
+swaymsg -q output HEADLESS-1 transform normal
+sleep 1
 
 # The portal path, as on desktops whose compositor copies no output for clients (GNOME,
 # KDE Plasma): one picture of both screens, cut into each with the same pixels.

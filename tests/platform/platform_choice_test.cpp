@@ -21,6 +21,7 @@ TEST(PlatformChoice, SessionTypeDisplaysAndTheOverrideDecide)
         {"", "", true, true, PlatformKind::x11},
         {"", "tty", false, false, PlatformKind::fake},
         {"x11", "wayland", true, true, PlatformKind::x11},
+        {"x11", "wayland", true, false, PlatformKind::fake}, // asked for, but no server answers
         {"wayland", "x11", false, true, PlatformKind::wayland},
         {"fake", "wayland", true, true, PlatformKind::fake},
         {"bogus", "wayland", true, false, PlatformKind::wayland}, // an unknown request is ignored

@@ -1,6 +1,6 @@
 // The Wayland screen service with a scripted portal: one picture serves the displays
-// frozen together, later captures ask again, and the portal's refusals and failures
-// reach the caller and the access check.
+// frozen together, later captures ask again, the kept picture goes when the buffers are
+// released, and the portal's refusals and failures reach the caller and the access check.
 #include "capture/screen_grabber.h"
 #include "platform/wayland/wayland_desktop_services.h"
 #include "platform/wayland/wayland_screen_service.h"
@@ -52,6 +52,24 @@ TEST(WaylandScreenService, OneCallFreezesEveryDisplayAndLaterCapturesAskAgain)
     ASSERT_TRUE(service.captureRegion(Rect(first.rect.x(), first.rect.y(), 10, 10), {}).ok());
     EXPECT_EQ(calls, 2) << "a later capture shows the screen as it is then";
     EXPECT_FALSE(service.captureWindow(1).ok()) << "no window can be captured alone";
+}
+
+TEST(WaylandScreenService, ReleasedBuffersLetThePictureGo)
+{
+    int calls = 0;
+    QImage picture;
+    WaylandScreenService service(std::make_shared<PortalGrant>(), [&] {
+        ++calls;
+        picture = desktopPicture(service.displays());
+        return Shot{picture, {}, false};
+    });
+    const Rect region(0, 0, 10, 10);
+    ASSERT_TRUE(service.captureRegion(region, {}).ok());
+    EXPECT_FALSE(picture.isDetached()) << "kept for the displays frozen with it";
+    service.releaseBuffers();
+    EXPECT_TRUE(picture.isDetached()) << "no longer held by the service";
+    EXPECT_TRUE(service.captureRegion(region, {}).ok());
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(WaylandScreenService, RefusalsAndFailuresReachTheCallerAndTheAccessCheck)

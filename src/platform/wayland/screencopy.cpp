@@ -66,6 +66,7 @@ struct Screencopy::State {
     struct Output {
         wl_output* output = nullptr;
         QString name;
+        int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
     };
     std::map<uint32_t, Output> outputs; // by the registry's name for the global
 
@@ -109,7 +110,11 @@ struct Screencopy::State {
 
 namespace {
 
-void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {}
+void outputGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                    int32_t transform)
+{
+    static_cast<Screencopy::State::Output*>(data)->transform = transform;
+}
 void outputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
 void outputDone(void*, wl_output*) {}
 void outputScale(void*, wl_output*, int32_t) {}
@@ -261,17 +266,23 @@ QImage Screencopy::captureOutput(const QString& name, QString* error)
         *error = QStringLiteral("the compositor connection broke");
         return {};
     }
-    wl_output* output = nullptr;
+    const State::Output* output = nullptr;
     for (const auto& [id, o] : s.outputs)
-        if (o.name == name) output = o.output;
+        if (o.name == name) output = &o;
     if (!output) {
         *error = QStringLiteral("no output named %1").arg(name);
+        return {};
+    }
+    // Frames come in the output's buffer orientation: a turned or flipped output would come
+    // upside down or mirrored (a half turn even keeping its shape). The portal serves it.
+    if (output->transform != WL_OUTPUT_TRANSFORM_NORMAL) {
+        *error = QStringLiteral("output %1 is turned or flipped (transform %2)").arg(name).arg(output->transform);
         return {};
     }
 
     Frame frame;
     wl_proxy* proxy = wl_proxy_marshal_flags(s.manager, kCaptureOutputRequest, &kFrameInterface, 1, 0, nullptr,
-                                             0 /* no pointer */, output);
+                                             0 /* no pointer */, output->output);
     wl_proxy_add_listener(proxy, reinterpret_cast<void (**)(void)>(const_cast<FrameListener*>(&kFrameListener)),
                           &frame);
     QImage image;

@@ -22,7 +22,8 @@ public:
 
     // The output of that name (the connector, as Qt's screen names it) as the compositor
     // shows it now, in its own pixels, without the pointer unless the compositor draws the
-    // pointer into the screen itself. A null image, with `error` saying why, on failure.
+    // pointer into the screen itself. A null image, with `error` saying why, on failure and
+    // for an output that is turned or flipped.
     QImage captureOutput(const QString& name, QString* error);
 
     struct State;

@@ -126,8 +126,8 @@ std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& 
             AppLog::info(QStringLiteral("capture"), QStringLiteral("screencopy failed, the portal takes over: ") + error);
             return std::nullopt;
         }
-        // A rotated output comes in its buffer's orientation, which the portal's picture
-        // has already turned: an output whose shape is not the display's goes there.
+        // Screencopy refuses a turned output; one turned a moment ago can still come in its
+        // buffer's orientation, which shows as a shape that is not the display's.
         const double shape = (output.width() / double(output.height())) / (d.rect.width() / d.rect.height());
         if (std::abs(shape - 1) > 0.02) {
             AppLog::info(QStringLiteral("capture"), QStringLiteral("screencopy gave another shape, the portal takes over"));
@@ -163,6 +163,15 @@ ScreenImage WaylandScreenService::captureRegion(const Rect& region, const Window
     if (shot.picture.isNull()) return ScreenImage::failure(shot.error);
     return DesktopPicture::cut(shot.picture, DesktopPicture::layout(known), region,
                                DesktopPicture::scaleFor(known, region));
+}
+
+void WaylandScreenService::releaseBuffers()
+{
+    std::lock_guard lock(m_shotMutex);
+    // Forgetting when it was taken too: a capture asked for before it must not be given
+    // the empty picture, but ask again.
+    m_lastShot = {};
+    m_lastShotDone = {};
 }
 
 ScreenImage WaylandScreenService::captureWindow(uint32_t)

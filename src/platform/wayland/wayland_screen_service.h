@@ -40,6 +40,9 @@ public:
     ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) override;
     ScreenImage captureWindow(uint32_t windowId) override;
     ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
+    // Lets the last portal picture go (a whole desktop's pixels); screencopy keeps nothing
+    // between captures.
+    void releaseBuffers() override;
 
     // The portal, called on a thread of its own so that no caller's event loop runs
     // meanwhile; reads and (when it lies in a temporary folder) deletes the file.
