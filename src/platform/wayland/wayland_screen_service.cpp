@@ -5,11 +5,9 @@
 #include "platform/wayland/portal_screenshot.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QThread>
 #include <cmath>
 #include <future>
