@@ -181,7 +181,8 @@ void PortalHotKeyService::bind(const QString& session)
                 }
                 AppLog::info(QStringLiteral("hotkeys"),
                              QStringLiteral("shortcuts bound by the portal: ") + described.join(QStringLiteral(", ")));
-                refuse(missing);
+                // Only a list that leaves one out says it was not bound.
+                if (results.contains(QStringLiteral("shortcuts"))) refuse(missing);
             });
     if (!request->send(kInterface, QStringLiteral("BindShortcuts"),
                        {QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(shortcuts), QString()}, {},
