@@ -1,7 +1,7 @@
 # Glimso on a Wayland desktop, end to end: the resident starts; `glimso capture` with
 # --screen, --region and --last gives grim's pixels; the copy lands (wl-paste reads it);
 # what Wayland does not allow fails with its reason; the overlay picks a drawn rectangle
-# and text, and Esc leaves it; a second output at another scale comes and changes; an
+# and text, Down and the wheel go out to the screen, and Esc leaves it; a second output at another scale comes and changes; an
 # output turned upside down is captured the right way up; the portal gives the same
 # pixels as the compositor's own copy; a missing, refusing, broken or silent portal fails
 # the capture with a clear message; a portal with global shortcuts gets both of Glimso's,
@@ -78,10 +78,29 @@ key Escape
 check "Esc gives the focus back" wait_until 10 app_has_focus foot
 check "and saves nothing" test "$(files_in "$folder")" = 2
 
+# The keyboard and the wheel pick among the candidates under the pointer: Down and the
+# wheel go out to the screen itself; Return and a click save it.
+pointer_move $((width - 1)) $((height - 1))
+grim "$out/grim-now.png"
+g open glimso://capture
+check "the overlay is shown for the keys" wait_until 10 overlays_shown 3
+key Down; key Down; key Down
+key Return
+check "Down and Return save the screen" wait_until 10 test -f "$folder/Shot 3.png"
+check "with grim's pixels" same_pixels "$folder/Shot 3.png" "$out/grim-now.png"
+check "the terminal has the focus back" wait_until 10 app_has_focus foot
+g open glimso://capture
+check "the overlay is shown for the wheel" wait_until 10 overlays_shown 4
+pointer_wheel 3
+pointer_click
+check "the wheel and a click save the screen" wait_until 10 test -f "$folder/Shot 4.png"
+check "with grim's pixels" same_pixels "$folder/Shot 4.png" "$out/grim-now.png"
+check "the terminal has the focus back" wait_until 10 app_has_focus foot
+
 # Text: a click on the first paragraph copies it, and nothing of the second.
 printf 'before' | wl-copy
 g open glimso://text
-check "the text overlay is shown" wait_until 10 overlays_shown 3
+check "the text overlay is shown" wait_until 10 overlays_shown 5
 pointer_move 60 40 # the first line, under the title bar sway draws
 pointer_click
 check "the text is recognised" wait_until 30 logged "\[capture\] text done"
