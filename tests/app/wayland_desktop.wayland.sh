@@ -1,11 +1,11 @@
 # Glimso on a Wayland desktop, end to end: the resident starts; `glimso capture` with
 # --screen, --region and --last gives grim's pixels; the copy lands (wl-paste reads it);
 # what Wayland does not allow fails with its reason; the overlay picks a drawn rectangle
-# and text, Down and the wheel go out to the screen, and Esc leaves it; a second output at another scale comes and changes; an
-# output turned upside down is captured the right way up; the portal gives the same
-# pixels as the compositor's own copy; a missing, refusing, broken or silent portal fails
-# the capture with a clear message; a portal with global shortcuts gets both of Glimso's,
-# and a press there starts a capture.
+# and text, Down and the wheel go out to the screen, and Esc leaves it; a second output
+# at another scale comes and changes; an output turned upside down is captured the right
+# way up; the portal gives the same pixels as the compositor's own copy; a missing,
+# refusing, broken or silent portal fails the capture with a clear message; a portal with
+# global shortcuts gets both of Glimso's, and a press there starts a capture.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/wayland.sh"
 : "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
