@@ -30,6 +30,29 @@
 #include <QUrl>
 #include <cstdio>
 
+// Where the portal answers a call: its request (or session) object, named from the
+// caller's bus name and its token.
+QString requestPath(const QDBusMessage& call, const QVariantMap& options, const QString& kind = QStringLiteral("request"))
+{
+    const QString token = options.value(kind == QLatin1String("request") ? QStringLiteral("handle_token")
+                                                                          : QStringLiteral("session_handle_token"))
+                              .toString();
+    return QStringLiteral("/org/freedesktop/portal/desktop/%1/%2/%3")
+        .arg(kind, call.service().mid(1).replace(u'.', u'_'), token);
+}
+
+// The Response signal of a request object, a moment after the call's reply, as a real
+// portal sends it.
+void respondLater(QObject* context, const QString& path, uint response, const QVariantMap& results)
+{
+    QTimer::singleShot(20, context, [path, response, results] {
+        QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
+                                                         QStringLiteral("Response"));
+        signal << response << results;
+        QDBusConnection::sessionBus().send(signal);
+    });
+}
+
 class FakeScreenshotPortal : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
@@ -39,22 +62,12 @@ public:
 public slots:
     QDBusObjectPath Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& call)
     {
-        QString sender = call.service().mid(1).replace(u'.', u'_');
-        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                                 .arg(sender, options.value(QStringLiteral("handle_token")).toString());
+        const QString path = requestPath(call, options);
         QFile file(m_modeFile);
         const QString mode = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+        if (mode == QLatin1String("silent")) return QDBusObjectPath(path);
         // An older portal's request object: not where the caller expects it.
         const QString answerPath = mode == QLatin1String("elsewhere") ? path + QStringLiteral("_1") : path;
-        // After the reply, as a real portal answers.
-        QTimer::singleShot(20, this, [this, answerPath, mode] { respond(answerPath, mode); });
-        return QDBusObjectPath(answerPath);
-    }
-
-private:
-    void respond(const QString& path, const QString& mode)
-    {
-        if (mode == QLatin1String("silent")) return;
         uint response = 0;
         QVariantMap results;
         if (mode == QLatin1String("refuse") || mode == QLatin1String("elsewhere")) {
@@ -63,18 +76,17 @@ private:
             response = 2; // the permission store says no
         } else if (mode == QLatin1String("broken")) {
             const QString broken = m_modeFile + QStringLiteral(".broken.png");
-            QFile file(broken);
-            if (file.open(QIODevice::WriteOnly)) file.write("not an image at all");
+            QFile picture(broken);
+            if (picture.open(QIODevice::WriteOnly)) picture.write("not an image at all");
             results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(broken).toString());
         } else {
             results.insert(QStringLiteral("uri"), QStringLiteral("file:///nonexistent/glimso-fake-portal.png"));
         }
-        QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
-                                                         QStringLiteral("Response"));
-        signal << response << results;
-        QDBusConnection::sessionBus().send(signal);
+        respondLater(this, answerPath, response, results);
+        return QDBusObjectPath(answerPath);
     }
 
+private:
     QString m_modeFile;
 };
 
@@ -96,25 +108,6 @@ const QDBusArgument& operator>>(const QDBusArgument& a, Shortcut& s)
     a >> s.id >> s.options;
     a.endStructure();
     return a;
-}
-
-QString requestPath(const QDBusMessage& call, const QVariantMap& options, const QString& kind = QStringLiteral("request"))
-{
-    const QString token = options.value(kind == QLatin1String("request") ? QStringLiteral("handle_token")
-                                                                          : QStringLiteral("session_handle_token"))
-                              .toString();
-    return QStringLiteral("/org/freedesktop/portal/desktop/%1/%2/%3")
-        .arg(kind, call.service().mid(1).replace(u'.', u'_'), token);
-}
-
-void respondLater(QObject* context, const QString& path, uint response, const QVariantMap& results)
-{
-    QTimer::singleShot(20, context, [path, response, results] {
-        QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
-                                                         QStringLiteral("Response"));
-        signal << response << results;
-        QDBusConnection::sessionBus().send(signal);
-    });
 }
 
 class FakeShortcutsPortal : public QDBusAbstractAdaptor {
@@ -148,12 +141,7 @@ public slots:
                 s.options.insert(QStringLiteral("trigger_description"), trigger);
             }
         const QString path = requestPath(call, options);
-        QTimer::singleShot(20, this, [path, shortcuts] {
-            QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
-                                                             QStringLiteral("Response"));
-            signal << 0u << QVariantMap{{QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}};
-            QDBusConnection::sessionBus().send(signal);
-        });
+        respondLater(this, path, 0, {{QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts)}});
         return QDBusObjectPath(path);
     }
 
