@@ -49,15 +49,28 @@ crash_glimso() {
   kill -SEGV "$glimso"
   wait "$glimso" 2>/dev/null || true
 }
-offer_window() { xdotool search --name 'quit unexpectedly' 2>/dev/null | head -1; }
+offer_window() { xdotool search --onlyvisible --name 'quit unexpectedly' 2>/dev/null | head -1; }
 offer_shown() { [ -n "$(offer_window)" ]; }
+# Return on the offer, once it is there; true once the offer has gone. The key goes to the
+# focused window through XTEST: sent to a window found a moment before Qt replaced it,
+# xdotool dies between the press and the release, and Return stays down for the next
+# dialog. A few tries are given.
+press_return_on_offer() {
+  local w
+  w=$(offer_window)
+  [ -n "$w" ] || return 1
+  xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w" 2>/dev/null || true
+  xdotool key Return 2>/dev/null || true
+  xdotool keyup Return 2>/dev/null || true
+  wait_until 2 sh -c "! xdotool search --onlyvisible --name 'quit unexpectedly' >/dev/null 2>&1"
+}
 # Presses the dialog's default button, "Send Report…".
 send_report() {
-  local w
-  check "the offer is shown ($1)" wait_until 10 offer_shown
-  w=$(offer_window)
-  xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
-  xdotool key --window "$w" Return
+  # At the first look (2 s), or on a loaded machine at the second (20 s).
+  check "the offer is shown ($1)" wait_until 25 offer_shown
+  local i
+  for i in 1 2 3; do press_return_on_offer && break; done
+  check "Return closes the offer ($1)" sh -c "! xdotool search --onlyvisible --name 'quit unexpectedly' >/dev/null 2>&1"
 }
 trap '[ -n "$glimso" ] && kill "$glimso" 2>/dev/null; wait 2>/dev/null' EXIT
 
