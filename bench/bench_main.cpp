@@ -1,3 +1,5 @@
+#include "platform/tesseract/tesseract_recognizer.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -5,6 +7,7 @@
 // Benchmarks write their log and settings into a throw-away folder.
 int main(int argc, char** argv)
 {
+    glimso::TesseractRecognizer::limitThreadsBeforeStart();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());

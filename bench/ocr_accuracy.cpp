@@ -99,6 +99,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
+    glimso::TesseractRecognizer::limitThreadsBeforeStart();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);

@@ -1,3 +1,5 @@
+#include "platform/tesseract/tesseract_recognizer.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -7,6 +9,7 @@
 // real settings, log or history.
 int main(int argc, char** argv)
 {
+    glimso::TesseractRecognizer::limitThreadsBeforeStart();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());

@@ -1,3 +1,5 @@
+#include "platform/tesseract/tesseract_recognizer.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "glimso_x11_tests needs an X display: run it through scripts/x11-session\n");
         return 1;
     }
+    glimso::TesseractRecognizer::limitThreadsBeforeStart();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());

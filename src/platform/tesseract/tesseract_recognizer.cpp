@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -42,18 +41,28 @@ double scaleFor(const QImage& image, double wanted)
 // Tesseract parallelises inside one recognition with OpenMP; on a loaded machine two
 // OpenMP threads per engine were 6 to 10 times slower than one, spinning and switching.
 // Parallelism is one engine per core instead. OMP_THREAD_LIMIT is read when libgomp is
-// loaded (the front sets it before loading the module); where libgomp came in before it
-// could be set (a test or benchmark binary), no active parallel level serialises every
-// parallel region. That setting is the calling thread's: it is made on every thread
-// before it recognises.
+// loaded: the front sets it before loading the module, and every test and benchmark main
+// before its first thread (never here: changing the environment while another thread reads
+// it crashes glibc's getenv). Where libgomp came in before it could be set (a test or
+// benchmark binary), no active parallel level serialises every parallel region. That
+// setting is the calling thread's: it is made on every thread before it recognises.
 void limitOpenMP()
 {
     omp_set_max_active_levels(0);
+}
+
+// Process-wide settings, made once before the first engine starts: Leptonica's
+// complaints, and Tesseract's debug_file, a global that SetVariable on any engine writes
+// (engines starting together on several threads would write it at once). Tesseract's own
+// complaints (a missing data file, the resolution) go nowhere: the error returned says
+// what matters.
+void quietenLibraries()
+{
     static std::once_flag once;
     std::call_once(once, [] {
-        setenv("OMP_THREAD_LIMIT", "1", 0);
-        setMsgSeverity(L_SEVERITY_NONE); // Leptonica's complaints too
-
+        setMsgSeverity(L_SEVERITY_NONE);
+        Engine first;
+        first.SetVariable("debug_file", "/dev/null");
     });
 }
 
@@ -187,12 +196,10 @@ struct TesseractRecognizer::Pool {
     std::unique_ptr<Engine> start(QString* error) const
     {
         limitOpenMP();
+        quietenLibraries();
         auto engine = std::make_unique<Engine>();
         const QByteArray path = QFile::encodeName(options.dataPath);
         const QByteArray languages = options.languages.toUtf8();
-        // Tesseract's own complaints (a missing data file, the resolution) go nowhere: the
-        // error returned says what matters. debug_file is a process-wide setting.
-        engine->SetVariable("debug_file", "/dev/null");
         std::vector<std::string> names, values;
         for (const auto& [name, value] : options.startVariables) {
             names.push_back(name.toStdString());
@@ -241,6 +248,11 @@ struct TesseractRecognizer::Pool {
         freed.notify_one();
     }
 };
+
+void TesseractRecognizer::limitThreadsBeforeStart()
+{
+    if (qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT")) qputenv("OMP_THREAD_LIMIT", "1");
+}
 
 TesseractRecognizer::TesseractRecognizer() : TesseractRecognizer(Options()) {}
 

@@ -41,6 +41,11 @@ public:
         QString dataPath;   // empty: Tesseract's own (TESSDATA_PREFIX, else the system's)
     };
 
+    // Holds Tesseract's OpenMP runtime to one thread per engine through the environment.
+    // For a program's main, before it starts any thread: the environment must not change
+    // once another thread may read it.
+    static void limitThreadsBeforeStart();
+
     TesseractRecognizer();
     explicit TesseractRecognizer(Options options);
     ~TesseractRecognizer() override; // waits for a warm-up still starting its engine
