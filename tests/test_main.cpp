@@ -1,9 +1,32 @@
 #include "platform/tesseract/tesseract_recognizer.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A test leaves no window on screen: one left open by a test (an alert that outlived what
+// opened it, say) is a fault of that test's code, and would also stand over the next test's
+// windows and take its keys. It is reported on the test that left it, then closed.
+class NoWindowLeftBehind : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible()) continue;
+            ADD_FAILURE() << "a window was left open: " << widget->metaObject()->className() << " \""
+                          << widget->windowTitle().toStdString() << "\" role "
+                          << widget->windowRole().toStdString();
+            widget->close();
+            widget->hide();
+        }
+    }
+};
+
+} // namespace
 
 // Every unit test runs with its own XDG folders, so no test reads or writes the user's
 // real settings, log or history.
@@ -23,5 +46,6 @@ int main(int argc, char** argv)
     QTranslator english;
     if (english.load(QStringLiteral(":/i18n/glimso_en.qm"))) app.installTranslator(&english);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new NoWindowLeftBehind);
     return RUN_ALL_TESTS();
 }

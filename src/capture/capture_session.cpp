@@ -41,7 +41,14 @@ CaptureSession::CaptureSession(Platform& platform, Detector& detector, AppSettin
 {
 }
 
-CaptureSession::~CaptureSession() = default;
+// The alert is no child of the session (it is a window of its own) but lives no longer.
+CaptureSession::~CaptureSession()
+{
+    if (m_alert) {
+        m_alert->disconnect(this);
+        delete m_alert.data();
+    }
+}
 
 void CaptureSession::begin(bool textMode)
 {

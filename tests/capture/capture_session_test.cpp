@@ -13,7 +13,9 @@
 #include "selection/detector.h"
 #include "settings/settings_test_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
@@ -179,6 +181,36 @@ TEST_F(CaptureSessionTest, RefusalsReportAMessageAndWriteNothing)
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{});
     EXPECT_TRUE(clipboard.writes().isEmpty());
+}
+
+// An interactive failure is one "Capture failed" alert, which ends the session when it is
+// dismissed, and goes with the session when the session goes first.
+TEST_F(CaptureSessionTest, TheFailureAlertEndsTheSessionAndDoesNotOutliveIt)
+{
+    const auto openAlerts = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->windowRole() == u"capture-failed";
+        return n;
+    };
+    {
+        CaptureSession session(*platform, detector, *settings);
+        session.onFinish = [&] { ++finished; };
+        session.captureDirect(screen(3));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(openAlerts(), 1);
+        EXPECT_EQ(finished, 0); // until the alert is dismissed
+        session.cancel();
+        EXPECT_EQ(openAlerts(), 0);
+        EXPECT_EQ(finished, 1);
+    }
+    {
+        CaptureSession session(*platform, detector, *settings);
+        session.captureDirect(screen(3));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(openAlerts(), 1);
+    }
+    EXPECT_EQ(openAlerts(), 0);
 }
 
 TEST_F(CaptureSessionTest, ARefusedCopyIsAFailureOnlyWithoutAFile)
