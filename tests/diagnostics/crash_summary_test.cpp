@@ -23,8 +23,11 @@ QString report(const QString& bodyExtra, const QString& threads = R"([{"frames":
 // plain text is not a report.
 TEST(CrashSummary, RealReportsRead)
 {
-    const QDir folder(QStringLiteral(GLIMSO_CRASH_FIXTURES));
-    if (!folder.exists()) GTEST_SKIP() << "no shared crash-report fixtures";
+    const QString path = QStringLiteral(GLIMSO_CRASH_FIXTURES);
+    // CI always has them: a skip there would hide a broken parser.
+    if (path.isEmpty() && qEnvironmentVariableIsSet("CI")) FAIL() << "no shared crash-report fixtures in CI";
+    if (path.isEmpty()) GTEST_SKIP() << "no shared crash-report fixtures (GLIMSO_SHARED_DIR)";
+    const QDir folder(path);
     struct Case {
         const char* file;
         bool parses;
