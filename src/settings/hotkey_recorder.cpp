@@ -74,7 +74,7 @@ void HotKeyRecorder::recheckRefusal()
     const HotKeyCombo& combo = m_refusal->combo;
     bool holds = true;
     if (m_refusal->kind == Refusal::usedByGlimso)
-        holds = combo == other() && combo != current();
+        holds = combo == other();
     else if (m_refusal->kind == Refusal::usedElsewhere)
         holds = combo != other() && combo != current();
     if (!holds) m_refusal.reset();
