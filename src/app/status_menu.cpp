@@ -82,8 +82,12 @@ void StatusMenu::setWarningVisible(QWidgetAction* warning, bool visible, bool de
 {
     const QString text = warningText(desktopTakesShortcuts);
     warning->setText(text);
-    if (auto* label = qobject_cast<QLabel*>(warning->defaultWidget())) label->setText(text);
+    QWidget* line = warning->defaultWidget();
+    if (auto* label = qobject_cast<QLabel*>(line)) label->setText(text);
     warning->setVisible(visible);
+    // QMenu lays out and shows the widgets of visible entries only: the line of an entry
+    // just hidden would stay where it was, over the entry that moves up into its place.
+    if (line && !visible) line->hide();
 }
 
 // A disabled line in small orange type. Qt's own menus show the label; menus exported to

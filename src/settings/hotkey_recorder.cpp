@@ -13,15 +13,21 @@ HotKeyRecorder::HotKeyRecorder(AppSettings& settings, HotKeyManager& hotKeys, Ho
 {
     m_taken = m_hotKeys.isFailed(m_slot);
     connect(&m_hotKeys, &HotKeyManager::statusChanged, this, &HotKeyRecorder::refreshTaken);
+    // Either slot may change from the other row, a reset or the command line.
     connect(&m_settings, &AppSettings::changed, this, [this](const QString& property) {
-        if (property == QLatin1String("hotKey") || property == QLatin1String("recaptureHotKey"))
+        if (property == QLatin1String("hotKey") || property == QLatin1String("recaptureHotKey")) {
+            recheckRefusal();
             emit stateChanged();
+        }
     });
 }
 
-// Going away while recording must not leave the slot without its shortcut.
+// Going away while recording must not leave the slot without its shortcut. The status
+// announcement that registration makes must not come back into an object going away.
 HotKeyRecorder::~HotKeyRecorder()
 {
+    disconnect(&m_hotKeys, nullptr, this, nullptr);
+    disconnect(&m_settings, nullptr, this, nullptr);
     if (m_recording) {
         m_recording = false;
         m_hotKeys.registerHotKey(current(), m_slot);
@@ -60,9 +66,39 @@ void HotKeyRecorder::refreshTaken()
     emit stateChanged();
 }
 
+// A refusal about a shortcut is shown only while it still holds: "used by Glimso" while
+// the other slot has that shortcut, "used by another app" until Glimso itself holds it.
+void HotKeyRecorder::recheckRefusal()
+{
+    if (!m_refusal) return;
+    const HotKeyCombo& combo = m_refusal->combo;
+    bool holds = true;
+    if (m_refusal->kind == Refusal::usedByGlimso)
+        holds = combo == other();
+    else if (m_refusal->kind == Refusal::usedElsewhere)
+        holds = combo != other() && combo != current();
+    if (!holds) m_refusal.reset();
+}
+
+std::optional<QString> HotKeyRecorder::error() const
+{
+    if (!m_refusal) return std::nullopt;
+    switch (m_refusal->kind) {
+    case Refusal::needsModifier:
+        return tr("Use Ctrl, Alt or Super with a key");
+    case Refusal::notAKey:
+        return tr("This key cannot be part of a shortcut");
+    case Refusal::usedByGlimso:
+        return tr("%1 is already used by Glimso").arg(m_refusal->combo.display());
+    case Refusal::usedElsewhere:
+        return tr("%1 is used by another app").arg(m_refusal->combo.display());
+    }
+    return std::nullopt;
+}
+
 void HotKeyRecorder::start()
 {
-    m_error.reset();
+    m_refusal.reset();
     m_recording = true;
     // The current shortcut pressed now must reach the recorder, not start a capture.
     m_hotKeys.unregister(m_slot);
@@ -85,13 +121,13 @@ void HotKeyRecorder::handleKeyPress(const std::optional<KeyPress>& press)
         return;
     }
     if (!press) {
-        m_error = tr("This key cannot be part of a shortcut");
+        m_refusal = Refusal{Refusal::notAKey, {}};
         emit stateChanged();
         return;
     }
     const auto combo = HotKeyCombo::fromEvent(*press);
     if (!combo) {
-        m_error = tr("Use Ctrl, Alt or Super with a key");
+        m_refusal = Refusal{Refusal::needsModifier, {}};
         emit stateChanged();
         return;
     }
@@ -102,17 +138,17 @@ void HotKeyRecorder::handleKeyPress(const std::optional<KeyPress>& press)
 void HotKeyRecorder::apply(const HotKeyCombo& combo)
 {
     if (combo == other()) {
-        m_error = tr("%1 is already used by Glimso").arg(combo.display());
+        m_refusal = Refusal{Refusal::usedByGlimso, combo};
         m_hotKeys.registerHotKey(current(), m_slot);
         emit stateChanged();
         return;
     }
     if (m_hotKeys.registerHotKey(combo, m_slot)) {
+        m_refusal.reset();
         store(combo);
-        m_error.reset();
         if (m_updateMenu) m_updateMenu();
     } else {
-        m_error = tr("%1 is used by another app").arg(combo.display());
+        m_refusal = Refusal{Refusal::usedElsewhere, combo};
         m_hotKeys.registerHotKey(current(), m_slot);
     }
     emit stateChanged();
@@ -120,7 +156,7 @@ void HotKeyRecorder::apply(const HotKeyCombo& combo)
 
 HotKeyRecorder::Message HotKeyRecorder::message() const
 {
-    if (m_error) return {MessageKind::error, *m_error};
+    if (const auto text = error()) return {MessageKind::error, *text};
     if (m_taken && !m_recording)
         return {MessageKind::taken,
                 tr("This shortcut is already in use by another app. Choose a different one.")};

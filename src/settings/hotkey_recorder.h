@@ -43,7 +43,7 @@ public:
     void handleKeyPress(const std::optional<KeyPress>& press);
 
     bool recording() const { return m_recording; }
-    const std::optional<QString>& error() const { return m_error; }
+    std::optional<QString> error() const;
     bool taken() const { return m_taken; }
 
     HotKeySlot slot() const { return m_slot; }
@@ -61,16 +61,24 @@ signals:
     void stateChanged();
 
 private:
+    // Why the last key or shortcut was turned down. A refusal about a shortcut keeps the
+    // shortcut, so it can be checked again when either slot changes.
+    struct Refusal {
+        enum Kind { needsModifier, notAKey, usedByGlimso, usedElsewhere } kind;
+        HotKeyCombo combo;
+    };
+
     HotKeyCombo other() const;
     void store(const HotKeyCombo& combo);
     void refreshTaken();
+    void recheckRefusal();
 
     AppSettings& m_settings;
     HotKeyManager& m_hotKeys;
     HotKeySlot m_slot;
     std::function<void()> m_updateMenu;
     bool m_recording = false;
-    std::optional<QString> m_error;
+    std::optional<Refusal> m_refusal;
     bool m_taken = false;
 };
 

@@ -84,6 +84,9 @@ HotKeyRecorderWidget::HotKeyRecorderWidget(AppSettings& settings, HotKeyManager&
 
 HotKeyRecorderWidget::~HotKeyRecorderWidget()
 {
+    // First: ~QWidget moves the focus off our children after this body has run, and the
+    // application would report that to a row that is no longer one.
+    disconnect(qApp, nullptr, this, nullptr);
     m_recorder->stop(); // gives the keyboard back through refresh()
     if (m_grabbing) releaseKeyboard();
 }

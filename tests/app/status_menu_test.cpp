@@ -3,8 +3,11 @@
 #include "app_delegate_test_support.h"
 #include "platform/fake/fake_mail_composer.h"
 #include "settings/hotkey_manager.h"
+#include "settings/settings_reset.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidgetAction>
@@ -101,6 +104,82 @@ TEST(StatusMenu, WarningLineShowsOnlyWhileTheShortcutIsHeldElsewhere)
         const HotKeyCombo free{97, ModifierBits::control | ModifierBits::shift, "F6"};
         c.delegate.hotKeys().registerHotKey(free, slot);
         EXPECT_FALSE(warning->isVisible());
+    }
+}
+
+namespace {
+
+// Pixels of the warning's orange in what the open menu shows.
+int orangePixels(QMenu* menu)
+{
+    const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            count += c.red() > 200 && c.green() > 90 && c.green() < 190 && c.blue() < 80;
+        }
+    return count;
+}
+
+} // namespace
+
+// The line is a widget inside the menu: hiding its entry must take the drawn line away too,
+// in the open menu and the next time it opens, or it is left over the entry below.
+TEST(StatusMenu, TheWarningLineGoesFromTheDrawnMenuWithTheConflict)
+{
+    const HotKeyCombo ctrlShiftS{1, ModifierBits::control | ModifierBits::shift, "S"};
+    const struct Case {
+        const char* name;
+        QByteArray iniText;
+        HotKeyCombo held;
+        std::function<void(Controller&)> resolve;
+    } cases[] = {
+        {"the settings file gets a free shortcut", {}, HotKeyCombo::defaultCapture(),
+         [](Controller& c) {
+             c.temp.open()->setHotKey(HotKeyCombo{31, ModifierBits::control | ModifierBits::option, "O"});
+             c.settings->reload();
+         }},
+        {"Reset All Settings", "[General]\nhotKeyCode=1\nhotKeyModifiers=4608\nhotKeyLabel=S\n", ctrlShiftS,
+         [](Controller& c) {
+             SettingsReset::resetAll(*c.settings, &c.delegate.hotKeys(), [&] { c.delegate.updateMenu(); });
+         }},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        Controller c(t.iniText);
+        c.fakeHotKeys().holdByOtherApplication(t.held.keyCode, t.held.carbonModifiers);
+        c.delegate.applicationDidFinishLaunching();
+        StatusMenu& m = *c.delegate.statusMenu();
+        auto* line = qobject_cast<QLabel*>(m.captureWarning->defaultWidget());
+        ASSERT_NE(line, nullptr);
+
+        m.menu()->popup(QPoint(0, 0));
+        ASSERT_TRUE(pumpUntil([&] { return m.menu()->isVisible(); }, 5000));
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_GT(orangePixels(m.menu()), 0);
+
+        t.resolve(c);
+        ASSERT_FALSE(c.delegate.hotKeys().isFailed(HotKeySlot::capture));
+        EXPECT_FALSE(m.captureWarning->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_EQ(orangePixels(m.menu()), 0);
+
+        m.menu()->hide();
+        m.menu()->popup(QPoint(0, 0));
+        ASSERT_TRUE(pumpUntil([&] { return m.menu()->isVisible(); }, 5000));
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_EQ(orangePixels(m.menu()), 0);
+
+        // A new conflict brings it back, in the open menu too.
+        const HotKeyCombo now = c.settings->hotKey();
+        c.fakeHotKeys().holdByOtherApplication(now.keyCode, now.carbonModifiers);
+        c.delegate.hotKeys().registerHotKey(now, HotKeySlot::capture);
+        EXPECT_TRUE(pumpUntil([&] { return line->isVisible(); }, 5000));
+        EXPECT_GT(orangePixels(m.menu()), 0);
+        EXPECT_FALSE(line->geometry().intersects(m.menu()->actionGeometry(m.recaptureItem)));
+        m.menu()->hide();
     }
 }
 

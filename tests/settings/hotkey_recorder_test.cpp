@@ -3,8 +3,10 @@
 #include "settings/hotkey_recorder.h"
 #include "settings/hotkey_recorder_widget.h"
 #include "settings/qt_key_codes.h"
+#include "settings/settings_reset.h"
 #include "settings_test_support.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -226,4 +228,135 @@ TEST_F(Recording, TheWidgetRecordsFromKeyEventsAndGivesTheKeyboardBack)
     EXPECT_EQ(settings->hotKey(), HotKeyCombo::defaultCapture());
     EXPECT_TRUE(widget.resetButton()->isHidden());
     EXPECT_EQ(menuUpdates, 2);
+}
+
+namespace {
+
+// A child added last goes last, after the row's own destructor has run: what still calls
+// into the row from outside at that point would find a plain QWidget.
+struct LastChild : QWidget {
+    LastChild(QWidget* row, std::function<void()> check) : QWidget(row), check(std::move(check)) {}
+    ~LastChild() override { check(); }
+    std::function<void()> check;
+};
+
+} // namespace
+
+TEST_F(Recording, NothingFromOutsideReachesTheRowOnceItIsGoingAway)
+{
+    auto* widget = new HotKeyRecorderWidget(*settings, manager, HotKeySlot::capture, [] {});
+    widget->show();
+    QTest::mouseClick(widget->shortcutButton(), Qt::LeftButton);
+    ASSERT_TRUE(widget->recorder().recording());
+    QObject* row = widget;
+    bool applicationStillCalls = false;
+    bool storeStillCalls = false;
+    new LastChild(widget, [&] {
+        // disconnect() tells whether there was anything to cut.
+        applicationStillCalls = QObject::disconnect(qApp, nullptr, row, nullptr);
+        storeStillCalls = QObject::disconnect(settings.get(), nullptr, row, nullptr) ||
+                          QObject::disconnect(&manager, nullptr, row, nullptr);
+    });
+    delete widget;
+    EXPECT_FALSE(applicationStillCalls);
+    EXPECT_FALSE(storeStillCalls);
+    // Going away while recording gave the slot its shortcut back.
+    EXPECT_EQ(registered().at(1), (FakeHotKeyService::Combo{35, ctrlAlt}));
+}
+
+// A recorder going away while recording registers its shortcut again; it says nothing more
+// about itself, even when that registration fails, since whoever listens may be going too.
+TEST_F(Recording, ARecorderGoingAwaySaysNothing)
+{
+    auto recorder = std::make_unique<HotKeyRecorder>(*settings, manager, HotKeySlot::capture, [] {});
+    recorder->start();
+    service.holdByOtherApplication(35, ctrlAlt);
+    int announcements = 0;
+    QObject::connect(recorder.get(), &HotKeyRecorder::stateChanged, [&] { ++announcements; });
+    recorder.reset();
+    EXPECT_EQ(announcements, 0);
+    EXPECT_TRUE(manager.isFailed(HotKeySlot::capture));
+}
+
+// A refused shortcut's message holds only while what it says is true: every change of
+// either slot, from the other row, a reset or the settings file, checks it again.
+TEST_F(Recording, ARefusalIsShownOnlyWhileItHolds)
+{
+    const HotKeyCombo ctrlShiftS{1, ModifierBits::control | ModifierBits::shift, "S"};
+    const HotKeyCombo ctrlAltF6{97, ctrlAlt, "F6"};
+    const struct Case {
+        const char* name;
+        bool heldElsewhere; // Ctrl+Shift+S belongs to another application at first
+        std::function<void(Recording&)> change;
+        QString error;
+    } cases[] = {
+        {"the other slot moves away", false, [&](Recording& t) { t.settings->setRecaptureHotKey(ctrlAltF6); },
+         {}},
+        {"the other slot is reset", false,
+         [](Recording& t) { t.settings->setRecaptureHotKey(HotKeyCombo::defaultRecapture()); }, {}},
+        {"Reset All Settings", false, [](Recording& t) { SettingsReset::resetAll(*t.settings, &t.manager, {}); },
+         {}},
+        {"the settings file changes the other slot", false,
+         [&](Recording& t) {
+             t.temp.open()->setRecaptureHotKey(ctrlAltF6);
+             t.settings->reload();
+         },
+         {}},
+        {"another setting changes", false, [](Recording& t) { t.settings->setSnapToEdges(true); },
+         "Ctrl+Shift+S is already used by Glimso"},
+        {"this slot changes", false, [&](Recording& t) { t.settings->setHotKey(ctrlAltF6); },
+         "Ctrl+Shift+S is already used by Glimso"},
+        {"held elsewhere, another setting changes", true, [](Recording& t) { t.settings->setSnapToEdges(true); },
+         "Ctrl+Shift+S is used by another app"},
+        {"held elsewhere, then Glimso's other slot takes it", true,
+         [&](Recording& t) {
+             t.service.releaseByOtherApplication(1, ctrlShiftS.carbonModifiers);
+             t.settings->setRecaptureHotKey(ctrlShiftS);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setHotKey(HotKeyCombo::defaultCapture());
+        settings->setRecaptureHotKey(c.heldElsewhere ? HotKeyCombo::defaultRecapture() : ctrlShiftS);
+        if (c.heldElsewhere)
+            service.holdByOtherApplication(1, ctrlShiftS.carbonModifiers);
+        else
+            service.releaseByOtherApplication(1, ctrlShiftS.carbonModifiers);
+        HotKeyRecorder recorder(*settings, manager, HotKeySlot::capture, [] {});
+        int shown = 0;
+        QObject::connect(&recorder, &HotKeyRecorder::stateChanged, [&] { ++shown; });
+        recorder.apply(ctrlShiftS);
+        ASSERT_TRUE(recorder.error());
+        shown = 0;
+
+        c.change(*this);
+        EXPECT_EQ(recorder.error().value_or(QString()), c.error);
+        EXPECT_EQ(recorder.message().kind,
+                  c.error.isEmpty() ? HotKeyRecorder::MessageKind::none : HotKeyRecorder::MessageKind::error);
+        if (c.error.isEmpty()) EXPECT_GT(shown, 0); // the row redraws
+    }
+}
+
+// Both rows of the window: the red line of one goes when the other row's reset arrow makes
+// it untrue.
+TEST_F(Recording, TheOtherRowsResetClearsThisRowsRefusal)
+{
+    const HotKeyCombo ctrlShiftS{1, ModifierBits::control | ModifierBits::shift, "S"};
+    settings->setRecaptureHotKey(ctrlShiftS);
+    manager.registerHotKey(ctrlShiftS, HotKeySlot::recapture);
+    HotKeyRecorderWidget capture(*settings, manager, HotKeySlot::capture, [] {});
+    HotKeyRecorderWidget recapture(*settings, manager, HotKeySlot::recapture, [] {});
+    capture.show();
+    recapture.show();
+
+    QTest::mouseClick(capture.shortcutButton(), Qt::LeftButton);
+    QTest::keyClick(&capture, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(capture.messageLabel()->isHidden());
+    EXPECT_EQ(capture.messageLabel()->text(), "Ctrl+Shift+S is already used by Glimso");
+
+    recapture.resetButton()->click();
+    EXPECT_EQ(settings->recaptureHotKey(), HotKeyCombo::defaultRecapture());
+    EXPECT_TRUE(capture.messageLabel()->isHidden());
+    EXPECT_EQ(capture.messageLabel()->text(), QString());
 }
