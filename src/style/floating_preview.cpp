@@ -45,29 +45,31 @@ void FloatingPreview::show(const QImage& image, const QString& file)
                          | Qt::WindowDoesNotAcceptFocus);
     view->setAttribute(Qt::WA_ShowWithoutActivating);
     view->setAttribute(Qt::WA_TranslucentBackground);
-    view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowRole(QStringLiteral("preview"));
     view->setWindowTitle(tr("Capture preview"));
     view->setGeometry(QRect(QPoint(qRound(origin.x()), qRound(origin.y())),
                             QSize(qRound(size.width()), qRound(size.height()))));
 
-    // The thumbnail's callbacks may outlive neither the preview nor this thumbnail.
+    // The thumbnail's callbacks may outlive both the preview and the thumbnail's turn: a
+    // thumbnail replaced during its drag still ends that drag later.
     QPointer<FloatingPreview> self(this);
-    view->onClick = [self, file] {
-        if (!self) return;
+    const auto current = [self, view] { return self && self->m_panel == view; };
+    view->onClick = [self, current, file] {
+        if (!current()) return;
         self->dismiss();
         if (self->onClick) self->onClick(file);
     };
-    view->onClose = [self] {
-        if (self) self->dismiss();
+    view->onClose = [self, current] {
+        if (current()) self->dismiss();
     };
     view->onDragEnded = view->onClose;
-    view->onHover = [self](bool hovering) {
-        if (!self) return;
-        if (hovering)
-            self->m_timer->stop();
-        else
-            self->scheduleDismiss(PreviewGeometry::kAfterHoverMs);
+    view->onTimer = [self, current](PreviewLifetime::Timer timer) {
+        if (!current()) return;
+        switch (timer) {
+        case PreviewLifetime::Timer::keep: break;
+        case PreviewLifetime::Timer::stop: self->m_timer->stop(); break;
+        case PreviewLifetime::Timer::afterLeave: self->scheduleDismiss(PreviewGeometry::kAfterHoverMs); break;
+        }
     };
     m_panel = view;
 
@@ -86,9 +88,8 @@ void FloatingPreview::dismiss()
     m_timer->stop();
     if (PreviewThumbView* panel = m_panel) {
         m_panel = nullptr;
-        panel->onHover = nullptr; // hiding it must not start a new timer
-        panel->hide();
-        panel->deleteLater();
+        // It hides and goes by itself, once no drag of its own needs it.
+        panel->dismiss();
     }
 }
 

@@ -16,7 +16,7 @@ class PreviewThumbView;
 // The one floating thumbnail of the last capture, bottom-right on the screen under the
 // pointer: above other windows, never taking the focus, gone by itself after a few
 // seconds unless hovered. A click opens the capture (`onClick`), a completed drag or the
-// close button dismisses it.
+// close button dismisses it; nothing does while a drag from it runs.
 class FloatingPreview : public QObject {
     Q_OBJECT
 public:

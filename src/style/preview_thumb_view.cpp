@@ -1,6 +1,7 @@
 #include "style/preview_thumb_view.h"
 
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDrag>
 #include <QFile>
@@ -41,12 +42,38 @@ QMimeData* PreviewThumbView::dragData(const QString& file, const QImage& image)
     return data;
 }
 
+PreviewThumbView::~PreviewThumbView()
+{
+    // The drags are children of this view and go with it; their end must not reach back.
+    disconnect(m_dataReleased);
+}
+
 void PreviewThumbView::setHovering(bool hovering)
 {
     if (m_hovering == hovering) return;
     m_hovering = hovering;
     update();
-    if (onHover) onHover(hovering);
+    applyTimer(m_lifetime.hover(hovering));
+}
+
+void PreviewThumbView::dismiss()
+{
+    m_lifetime.dismiss();
+    applyLifetime();
+}
+
+void PreviewThumbView::applyTimer(PreviewLifetime::Timer timer)
+{
+    if (onTimer) onTimer(timer);
+}
+
+void PreviewThumbView::applyLifetime()
+{
+    if (!m_lifetime.visible() && isVisible()) hide();
+    if (m_lifetime.mayDestroy() && !m_destroying) {
+        m_destroying = true;
+        deleteLater();
+    }
 }
 
 void PreviewThumbView::paintEvent(QPaintEvent*)
@@ -121,8 +148,20 @@ void PreviewThumbView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+// Closed from outside (the window manager): a dismissal like the close button's, which
+// waits for a drag of its own.
+void PreviewThumbView::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (onClose) onClose();
+    dismiss();
+}
+
 void PreviewThumbView::startDrag()
 {
+    // The drag is this view's child: under X11 the platform keeps it after the drop, for
+    // the receiver to fetch its data, until the receiver says it has finished; so the view
+    // lives until the drag is gone (see `PreviewLifetime`).
     auto* drag = new QDrag(this);
     drag->setMimeData(dragData(m_file, m_image));
     QPixmap picture = QPixmap::fromImage(m_scaled.isNull() ? m_image : m_scaled);
@@ -130,11 +169,23 @@ void PreviewThumbView::startDrag()
     drag->setPixmap(picture);
     drag->setHotSpot(mapFromGlobal(QCursor::pos()));
     QPointer<PreviewThumbView> self(this);
-    const Qt::DropAction action = drag->exec(Qt::CopyAction);
+    QPointer<QDrag> running(drag);
+    applyTimer(m_lifetime.dragStarted());
+    const Qt::DropAction action = execDrag ? execDrag(*drag) : drag->exec(Qt::CopyAction);
     if (!self) return;
     // The drag replaces the release: the gesture ends here.
     m_gesture.release({}, false);
-    if (action != Qt::IgnoreAction && onDragEnded) onDragEnded();
+    const bool dropped = action != Qt::IgnoreAction;
+    if (dropped && running) {
+        disconnect(m_dataReleased);
+        m_dataReleased = connect(running.data(), &QObject::destroyed, this, [this] {
+            m_lifetime.dataReleased();
+            applyLifetime();
+        });
+    }
+    applyTimer(m_lifetime.dragEnded(dropped, dropped && running));
+    if (dropped && onDragEnded) onDragEnded();
+    if (self) applyLifetime();
 }
 
 } // namespace glimso

@@ -1,11 +1,16 @@
 // The floating preview's window and its life on the offscreen platform: one at a time, kept
-// while hovered, dismissed by a click (which opens the file), the close button or a drop.
+// while hovered and while dragged, dismissed by a click (which opens the file), the close
+// button or a drop.
 #include "style/floating_preview.h"
 #include "style/preview_thumb_view.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,4 +114,92 @@ TEST(FloatingPreview, ADragOffersTheFileAndThePng)
         std::unique_ptr<QMimeData> encoded(PreviewThumbView::dragData(other, image));
         EXPECT_EQ(QImage::fromData(encoded->data("image/png"), "PNG").size(), QSize(40, 30));
     }
+}
+
+namespace {
+
+// Presses on the thumbnail and moves past the drag distance with the button held: the
+// thumbnail starts its drag, which `execDrag` stands in for; then the button comes up.
+void dragOut(QPointer<PreviewThumbView> panel)
+{
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(100, 60));
+    QMouseEvent move(QEvent::MouseMove, QPointF(110, 60), panel->mapToGlobal(QPointF(110, 60)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(panel, &move);
+    if (panel) QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(110, 60));
+}
+
+void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace
+
+// While its drag runs nothing takes the thumbnail away: the pointer leaving with the drag
+// starts no timer, and the next capture's thumbnail waits for the drag's end to remove it.
+// After the drop the window, which owns the dragged data, lives on hidden until the
+// platform lets go of the drag.
+TEST(FloatingPreview, ADragHoldsTheThumbnailUntilTheDropsDataIsTaken)
+{
+    FloatingPreview preview;
+    preview.show(capture(400, 300), "/tmp/a.png");
+    QPointer<PreviewThumbView> first = preview.panel();
+    first->setHovering(true);
+    QPointer<QDrag> dragged;
+    bool ran = false;
+    first->execDrag = [&](QDrag& drag) {
+        ran = true;
+        dragged = &drag;
+        EXPECT_EQ(drag.mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile("/tmp/a.png")});
+        first->setHovering(false);
+        EXPECT_EQ(preview.pendingDismissMs(), std::nullopt) << "no dismissal may be pending during a drag";
+        preview.show(capture(300, 400), "/tmp/b.png");
+        runDeferredDeletes();
+        EXPECT_TRUE(first && first->isVisible()) << "the dragged thumbnail must stay until its drag ends";
+        return Qt::CopyAction;
+    };
+    dragOut(first);
+    ASSERT_TRUE(ran);
+    runDeferredDeletes();
+    ASSERT_TRUE(first) << "the dropped data's owner must outlive the drop";
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_NE(preview.panel(), first.data());
+    EXPECT_EQ(preview.panel()->file(), "/tmp/b.png");
+    EXPECT_EQ(preview.pendingDismissMs(), 6000) << "the old thumbnail's drop leaves the new one alone";
+
+    ASSERT_TRUE(dragged);
+    delete dragged.data(); // what the platform does once the receiver has finished
+    runDeferredDeletes();
+    EXPECT_FALSE(first);
+}
+
+TEST(FloatingPreview, ADropDismissesAndADragThatDropsNowhereKeepsIt)
+{
+    FloatingPreview preview;
+    preview.show(capture(400, 300), "/tmp/a.png");
+    QPointer<PreviewThumbView> panel = preview.panel();
+    panel->setHovering(true);
+    panel->execDrag = [&](QDrag&) {
+        panel->setHovering(false);
+        return Qt::IgnoreAction;
+    };
+    dragOut(panel);
+    runDeferredDeletes();
+    ASSERT_EQ(preview.panel(), panel.data());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(preview.pendingDismissMs(), 3000) << "as if the pointer had just left";
+
+    // The next drag is one of its own, and its drop takes the thumbnail away.
+    QPointer<QDrag> dragged;
+    panel->execDrag = [&](QDrag& drag) {
+        dragged = &drag;
+        return Qt::CopyAction;
+    };
+    dragOut(panel);
+    ASSERT_TRUE(dragged);
+    EXPECT_FALSE(preview.panel());
+    EXPECT_EQ(preview.pendingDismissMs(), std::nullopt);
+    runDeferredDeletes();
+    EXPECT_TRUE(panel && !panel->isVisible());
+    delete dragged.data();
+    runDeferredDeletes();
+    EXPECT_FALSE(panel);
 }
