@@ -1,3 +1,4 @@
+#include "environment_guard.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 
 #include <QApplication>
@@ -29,7 +30,8 @@ class NoWindowLeftBehind : public testing::EmptyTestEventListener {
 } // namespace
 
 // Every unit test runs with its own XDG folders, so no test reads or writes the user's
-// real settings, log or history.
+// real settings, log or history. The environment is set here, before any thread starts,
+// and never again.
 int main(int argc, char** argv)
 {
     glimso::TesseractRecognizer::limitThreadsBeforeStart();
@@ -47,5 +49,6 @@ int main(int argc, char** argv)
     if (english.load(QStringLiteral(":/i18n/glimso_en.qm"))) app.installTranslator(&english);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new NoWindowLeftBehind);
+    testing::UnitTest::GetInstance()->listeners().Append(glimso::test::environmentGuard());
     return RUN_ALL_TESTS();
 }

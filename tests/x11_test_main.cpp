@@ -1,3 +1,4 @@
+#include "environment_guard.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 
 #include <QApplication>
@@ -5,7 +6,8 @@
 #include <gtest/gtest.h>
 
 // The x11 checks run inside the private X session, with their own XDG folders like every
-// other test, and Qt on that session's display.
+// other test, and Qt on that session's display; the environment is set before any thread
+// starts, and never again.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -20,5 +22,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(glimso::test::environmentGuard());
     return RUN_ALL_TESTS();
 }

@@ -43,14 +43,18 @@ Outcome ensure(const QString& path)
 
 Outcome runtimeFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtimeFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+}
+
+Outcome runtimeFolder(const QString& runtime, const QString& tempFolder)
+{
     struct stat info {};
     const bool usable = !runtime.isEmpty() && QDir::isAbsolutePath(runtime)
         && ::lstat(QFile::encodeName(runtime).constData(), &info) == 0 && untrusted(runtime, info).isEmpty()
         && (info.st_mode & 0077) == 0;
     if (usable) return ensure(runtime + QStringLiteral("/glimso"));
 
-    const QString base = QDir::tempPath() + QStringLiteral("/glimso-") + QString::number(::getuid());
+    const QString base = tempFolder + QStringLiteral("/glimso-") + QString::number(::getuid());
     const Outcome own = ensure(base);
     if (!own.ok())
         return {{}, own.error + QStringLiteral("; set XDG_RUNTIME_DIR to a folder of your own")};

@@ -22,6 +22,9 @@ Outcome ensure(const QString& path);
 // $XDG_RUNTIME_DIR/glimso; without a usable runtime folder (unset, missing, or not this
 // user's alone), <temporary folder>/glimso-UID/glimso, each level checked by ensure().
 Outcome runtimeFolder();
+// The same from the given values of XDG_RUNTIME_DIR (empty when unset) and the temporary
+// folder.
+Outcome runtimeFolder(const QString& xdgRuntimeDir, const QString& tempFolder);
 
 } // namespace PrivateFolder
 } // namespace glimso

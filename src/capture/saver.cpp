@@ -33,9 +33,9 @@ QString followingLinks(const QString& path)
 
 } // namespace
 
-SaveError SaveError::folder(const QString& folderPath)
+SaveError SaveError::folder(const QString& folderPath, const QString& home)
 {
-    return {Kind::folder, abbreviatingHome(folderPath, QDir::homePath())};
+    return {Kind::folder, abbreviatingHome(folderPath, home)};
 }
 
 SaveError SaveError::write()
@@ -74,6 +74,7 @@ FileJob FileJob::fromSettings(const AppSettings& settings)
     job.naming = {settings.fileNameTemplate(), settings.nextID(), settings.idDigits()};
     job.format = settings.format();
     job.lossyQuality = settings.lossyQuality();
+    job.home = QDir::homePath();
     return job;
 }
 
@@ -94,7 +95,7 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
                               const FileJob& job)
 {
     if (!QDir().mkpath(job.folder) || !QFileInfo(job.folder).isDir())
-        return SaveError::folder(job.folder);
+        return SaveError::folder(job.folder, job.home);
 
     // Encoded before any file exists, so a failed encode leaves nothing behind.
     const QImage pixels = job.format == ImageFormat::png ? image : opaque(image, Qt::white);
@@ -103,7 +104,7 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
 
     FilePublisher::Staged staged = FilePublisher::stage(job.folder, *bytes);
     if (staged.outcome == FilePublisher::Outcome::cannotCreate)
-        return SaveError::folder(job.folder);
+        return SaveError::folder(job.folder, job.home);
     if (staged.outcome != FilePublisher::Outcome::done) return SaveError::write();
 
     const QDir folder(job.folder);
@@ -149,7 +150,7 @@ Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageF
                                 double lossyQuality)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) return SaveError::folder(folder);
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) return SaveError::folder(folder, QDir::homePath());
     const QImage pixels = format == ImageFormat::png ? image : opaque(image, Qt::white);
     const auto bytes = ImageEncoders::encode(pixels, format, lossyQuality);
     if (!bytes) return SaveError::write();

@@ -26,8 +26,8 @@ public:
     enum class Kind { folder, write, clipboard };
 
     // The save folder cannot be created or written to; the path is kept with the home
-    // directory shown as "~".
-    static SaveError folder(const QString& folderPath);
+    // directory `home` shown as "~".
+    static SaveError folder(const QString& folderPath, const QString& home);
     // Encoding or writing the image failed.
     static SaveError write();
     // The clipboard did not take the copy, and there was no file to fall back on.
@@ -70,6 +70,7 @@ struct FileJob {
     ImageFormat format = ImageFormat::png;
     double lossyQuality = 0.9;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    QString home; // the user's home folder, which a folder error shows as "~"
 
     static FileJob fromSettings(const AppSettings& settings);
 };

@@ -24,11 +24,13 @@ Outcome captureFinished(const SupportState& state, bool success)
     return {next, !state.promptShown && next.captureCount >= kPromptAt};
 }
 
-QString statePath()
+QString statePath() { return statePath(qEnvironmentVariable("XDG_STATE_HOME"), QDir::homePath()); }
+
+QString statePath(const QString& xdgStateHome, const QString& home)
 {
     // The XDG rule: a relative value is ignored.
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::home().filePath(QStringLiteral(".local/state"));
+    QString base = xdgStateHome;
+    if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir(home).filePath(QStringLiteral(".local/state"));
     return QDir(base).filePath(QStringLiteral("Glimso/support.json"));
 }
 

@@ -29,6 +29,8 @@ Outcome captureFinished(const SupportState& state, bool success);
 
 // `$XDG_STATE_HOME/Glimso/support.json`, or under `~/.local/state` when that is not set.
 QString statePath();
+// The same from the given values of XDG_STATE_HOME (empty when unset) and the home folder.
+QString statePath(const QString& xdgStateHome, const QString& home);
 // A missing or unreadable file reads as nothing counted yet.
 SupportState load(const QString& path);
 // Written atomically (a temporary file, then a rename); false when it could not be.

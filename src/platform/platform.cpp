@@ -43,7 +43,9 @@ void installDesktopServices(Platform& platform)
 
 } // namespace
 
-std::unique_ptr<Platform> Platform::create()
+std::unique_ptr<Platform> Platform::create() { return create(QProcessEnvironment::systemEnvironment()); }
+
+std::unique_ptr<Platform> Platform::create(const QProcessEnvironment& environment)
 {
     auto platform = std::make_unique<Platform>();
     // Points are Qt's device-independent pixels; X11 has one scale for all its displays.
@@ -51,9 +53,9 @@ std::unique_ptr<Platform> Platform::create()
     const double scale = screen ? screen->devicePixelRatio() : 1.0;
     // The X server is tried only where it would be chosen; when it does not answer, the
     // choice is made again without it.
-    PlatformKind kind = choosePlatform(PlatformEnvironment::current(true));
+    PlatformKind kind = choosePlatform(PlatformEnvironment::from(environment, true));
     if (kind == PlatformKind::x11 && !installX11Services(*platform, scale)) {
-        const PlatformEnvironment withoutX11 = PlatformEnvironment::current(false);
+        const PlatformEnvironment withoutX11 = PlatformEnvironment::from(environment, false);
         kind = choosePlatform(withoutX11);
         if (withoutX11.requested == QLatin1String("x11"))
             AppLog::info(QStringLiteral("app"),

@@ -13,6 +13,7 @@
 #include "platform/text_recognizer.h"
 #include "platform/window_service.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <memory>
 
@@ -41,6 +42,9 @@ struct Platform {
     // The services of the session (see choosePlatform): X11, Wayland, or the scripted fake
     // (tests, and where no display answers); GLIMSO_PLATFORM=x11|wayland|fake decides.
     static std::unique_ptr<Platform> create();
+    // The same, chosen by `environment`'s variables instead of this process's (the services
+    // themselves still reach the desktop as this process does).
+    static std::unique_ptr<Platform> create(const QProcessEnvironment& environment);
 };
 
 } // namespace glimso

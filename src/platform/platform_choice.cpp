@@ -2,10 +2,10 @@
 
 namespace glimso {
 
-PlatformEnvironment PlatformEnvironment::current(bool x11Opens)
+PlatformEnvironment PlatformEnvironment::from(const QProcessEnvironment& environment, bool x11Opens)
 {
-    return {qEnvironmentVariable("GLIMSO_PLATFORM"), qEnvironmentVariable("XDG_SESSION_TYPE"),
-            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"), x11Opens};
+    return {environment.value(QStringLiteral("GLIMSO_PLATFORM")), environment.value(QStringLiteral("XDG_SESSION_TYPE")),
+            !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty(), x11Opens};
 }
 
 PlatformKind choosePlatform(const PlatformEnvironment& e)

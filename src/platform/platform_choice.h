@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace glimso {
@@ -13,7 +14,8 @@ struct PlatformEnvironment {
     bool waylandDisplay = false; // WAYLAND_DISPLAY is set
     bool x11Opens = false;       // an X server answers on DISPLAY
 
-    static PlatformEnvironment current(bool x11Opens);
+    // As `environment`'s variables say.
+    static PlatformEnvironment from(const QProcessEnvironment& environment, bool x11Opens);
 };
 
 // Wayland in a Wayland session, or where only a Wayland display exists; X11 where an X

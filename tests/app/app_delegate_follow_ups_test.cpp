@@ -2,7 +2,6 @@
 // the editor or the preview as the settings say, then the support count once the session
 // has ended.
 #include "app/app_delegate_test_support.h"
-#include "core/environment_test_support.h"
 #include "core/image.h"
 #include "diagnostics/support_count.h"
 #include "platform/fake/fake_screen_service.h"
@@ -92,9 +91,11 @@ TEST(AppDelegateFollowUps, WithoutASavedFileTheHistoryCopyElseATemporaryPngIsSho
 
 TEST(AppDelegateFollowUps, ASavedCaptureIsCountedInTheStateFile)
 {
-    QTemporaryDir state;
-    test::Environment env;
-    env.set("XDG_STATE_HOME", state.path().toUtf8());
+    // The state file of this binary's own state folder (its main sets XDG_STATE_HOME),
+    // cleared so the count starts from nothing.
+    const QString path = SupportCount::statePath();
+    ASSERT_TRUE(path.startsWith(qEnvironmentVariable("XDG_STATE_HOME") + u'/')) << path.toStdString();
+    QFile::remove(path);
     Controller c;
     QTemporaryDir folder;
     c.settings->setSaveFolderPath(folder.path());
@@ -103,8 +104,8 @@ TEST(AppDelegateFollowUps, ASavedCaptureIsCountedInTheStateFile)
     static_cast<FakeScreenService&>(*c.platform->screens).addDisplay({1, Rect(0, 0, 300, 200), 1, "A", true}, image);
     bool answered = false;
     c.delegate.captureDirect(DirectCapture{}, [&](const DirectCaptureOutcome&) { answered = true; });
-    const QString path = state.filePath("Glimso/support.json");
     ASSERT_TRUE(pumpUntil([&] { return answered && SupportCount::load(path).captureCount == 1; }, 10000));
+    QFile::remove(path);
 }
 
 TEST(AppDelegateFollowUps, AStepShowsNoPreviewAndIsNotCounted)

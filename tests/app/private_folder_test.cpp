@@ -1,5 +1,4 @@
 #include "app/private_folder.h"
-#include "core/environment_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,15 +46,23 @@ TEST(PrivateFolder, OnlyAFolderOfThisUserAloneIsTrusted)
 TEST(PrivateFolder, WithoutARuntimeFolderATemporaryOneOfOurOwnIsUsedOrRefused)
 {
     QTemporaryDir temp;
-    test::Environment environment;
-    environment.unset("XDG_RUNTIME_DIR");
-    environment.set("TMPDIR", QFile::encodeName(temp.path()));
     const QString base = temp.filePath(QStringLiteral("glimso-%1").arg(::getuid()));
 
-    PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
-    ASSERT_TRUE(folder.ok()) << folder.error.toStdString();
-    EXPECT_EQ(folder.path, base + "/glimso");
-    EXPECT_EQ(modeOf(base), 0700u);
+    const QString own = temp.filePath("own");
+    QDir().mkdir(own);
+    ::chmod(QFile::encodeName(own).constData(), 0700);
+    EXPECT_EQ(PrivateFolder::runtimeFolder(own, temp.path()).path, own + "/glimso");
+
+    // Unset, relative, missing, or open to others: none is a runtime folder to trust.
+    const QString open = temp.filePath("open");
+    QDir().mkdir(open);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    for (const QString& runtime : {QString(), QStringLiteral("relative/run"), temp.filePath("missing"), open}) {
+        const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder(runtime, temp.path());
+        ASSERT_TRUE(folder.ok()) << folder.error.toStdString();
+        EXPECT_EQ(folder.path, base + "/glimso") << runtime.toStdString();
+        EXPECT_EQ(modeOf(base), 0700u);
+    }
 
     // Made beforehand by somebody else, who could swap what is inside: refused, and the
     // message says what to do.
@@ -64,9 +71,19 @@ TEST(PrivateFolder, WithoutARuntimeFolderATemporaryOneOfOurOwnIsUsedOrRefused)
     QDir().mkdir(base);
     ::chmod(QFile::encodeName(base).constData(), 0777);
     ASSERT_EQ(::chown(QFile::encodeName(base).constData(), 65534, 65534), 0);
-    folder = PrivateFolder::runtimeFolder();
+    const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder({}, temp.path());
     EXPECT_FALSE(folder.ok());
     EXPECT_TRUE(folder.error.contains("belongs to another user")) << folder.error.toStdString();
     EXPECT_TRUE(folder.error.contains("XDG_RUNTIME_DIR")) << folder.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(base + "/glimso"));
+}
+
+TEST(PrivateFolder, TheRuntimeFolderComesFromTheEnvironment)
+{
+    // This binary's main gives every test a runtime folder of its own.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    ASSERT_FALSE(runtime.isEmpty());
+    const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
+    ASSERT_TRUE(folder.ok()) << folder.error.toStdString();
+    EXPECT_EQ(folder.path, runtime + "/glimso");
 }

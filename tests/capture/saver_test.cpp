@@ -57,13 +57,6 @@ struct SaveFixture {
     QStringList files() const { return everything(folder.path()); }
 };
 
-// Sets $HOME for the life of the object.
-struct HomeOverride {
-    QByteArray previous = qgetenv("HOME");
-    explicit HomeOverride(const QString& home) { qputenv("HOME", QFile::encodeName(home)); }
-    ~HomeOverride() { qputenv("HOME", previous); }
-};
-
 } // namespace
 
 TEST(Saver, NumberedTemplatesSkipTakenIdentifiersAndAdvanceNextID)
@@ -232,18 +225,28 @@ TEST(Saver, ARefusedCopyFailsOnlyASaveWithoutAFile)
 TEST(Saver, AFolderThatCannotBeMadeIsAFolderErrorNamedFromHome)
 {
     QTemporaryDir home;
-    const HomeOverride homeIsTemp(home.path());
     touch(QDir(home.path()).filePath("Pictures"));
     SaveFixture f;
-    f.settings->setSaveFolderPath(home.path() + "/Pictures/Shots");
-    const auto result = f.save();
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), Saver::SaveError::folder(home.path() + "/Pictures/Shots"));
-    EXPECT_EQ(result.error().path(), "~/Pictures/Shots");
+    const QString folder = home.path() + "/Pictures/Shots";
+    f.settings->setSaveFolderPath(folder);
+
+    // The file job carries the home folder the message abbreviates.
+    Saver::FileJob job = Saver::FileJob::fromSettings(*f.settings);
+    EXPECT_EQ(job.home, QDir::homePath());
+    job.home = home.path();
+    const auto written = Saver::writeFile(sample(), std::nullopt, job);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error(), Saver::SaveError::folder(folder, home.path()));
+    EXPECT_EQ(written.error().path(), "~/Pictures/Shots");
     EXPECT_EQ(
-        result.error().description(),
+        written.error().description(),
         QString::fromUtf8(
             "Can't write to the save folder “~/Pictures/Shots”. Pick another one in Settings."));
+
+    // The whole save fails the same way, named from this user's home, and copies nothing.
+    const auto result = f.save();
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), Saver::SaveError::folder(folder, QDir::homePath()));
     EXPECT_TRUE(f.clipboard.writes().isEmpty());
     EXPECT_EQ(everything(home.path()), QStringList{"Pictures"});
 }

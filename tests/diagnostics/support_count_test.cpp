@@ -1,6 +1,5 @@
 // The support prompt's count: asked once at the 50th successful capture, never again, with
 // the count kept in a state file that survives restarts and bad contents.
-#include "core/environment_test_support.h"
 #include "diagnostics/support_count.h"
 
 #include <QDir>
@@ -39,9 +38,7 @@ TEST(SupportCount, TheFiftiethSuccessfulCaptureAsksOnce)
 TEST(SupportCount, TheStateFileLivesUnderXdgStateHomeAndReadsBadContentsAsNothing)
 {
     QTemporaryDir home;
-    test::Environment env;
-    env.set("XDG_STATE_HOME", home.path().toUtf8());
-    const QString path = SupportCount::statePath();
+    const QString path = SupportCount::statePath(home.path(), "/home/ada");
     EXPECT_EQ(path, home.filePath("Glimso/support.json"));
     EXPECT_EQ(SupportCount::load(path), SupportState{});
 
@@ -57,6 +54,11 @@ TEST(SupportCount, TheStateFileLivesUnderXdgStateHomeAndReadsBadContentsAsNothin
         EXPECT_EQ(SupportCount::load(path), SupportState{}) << bad.constData();
     }
 
-    env.set("XDG_STATE_HOME", "relative/state"); // ignored, as XDG says
-    EXPECT_EQ(SupportCount::statePath(), QDir::home().filePath(".local/state/Glimso/support.json"));
+    // Unset or relative (ignored, as XDG says): under the home folder.
+    for (const QString& unusable : {QString(), QStringLiteral("relative/state")})
+        EXPECT_EQ(SupportCount::statePath(unusable, "/home/ada"), "/home/ada/.local/state/Glimso/support.json");
+
+    // This binary's main gives every test a state folder of its own.
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("XDG_STATE_HOME"));
+    EXPECT_EQ(SupportCount::statePath(), QDir(qEnvironmentVariable("XDG_STATE_HOME")).filePath("Glimso/support.json"));
 }

@@ -1,22 +1,29 @@
 #include "platform/atspi/atspi_accessibility_service.h"
 
-#include "core/environment_test_support.h"
+#include "core/child_process_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
+#include <QFileInfo>
+#include <QProcessEnvironment>
 
 using namespace glimso;
-using glimso::test::Environment;
 
 // Without any bus the service answers at once and the process lives on: libatspi would
-// abort the process if it were used without its bus.
+// abort the process if it were used without its bus. libatspi and libdbus find the bus in
+// the environment, so the checks run in a child without one.
 TEST(AtspiAccessibilityService, WithoutABusEveryQueryIsUnavailable)
 {
-    Environment env;
-    env.unset("DBUS_SESSION_BUS_ADDRESS");
-    env.unset("AT_SPI_BUS_ADDRESS");
-    env.set("XDG_RUNTIME_DIR", "/nonexistent-glimso-runtime");
+    if (!test::inChildProcess()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DBUS_SESSION_BUS_ADDRESS");
+        environment.remove("AT_SPI_BUS_ADDRESS");
+        return test::runInChildProcess(environment);
+    }
+    // The child's main gives it a runtime folder of its own, where no bus listens.
+    ASSERT_FALSE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+    ASSERT_FALSE(qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"));
+    ASSERT_FALSE(QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/bus"));
     AtspiAccessibilityService service;
     EXPECT_FALSE(service.isEnabled());
     // A generous deadline: the answer comes as soon as the worker has looked for the bus.

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcessEnvironment>
 #include <QUrl>
 
 using namespace glimso;
@@ -69,21 +70,16 @@ TEST(Clipboard, AnImageFileGoesAsThePictureAndTheFileInOneWrite)
 // is reported as a copy that did not land; the e2e wayland test sees the ones that do.
 TEST(Clipboard, WlCopyThatCannotSetTheClipboardSaysSo)
 {
-    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
-    const QByteArray path = qgetenv("PATH");
-    qputenv("WAYLAND_DISPLAY", "/nonexistent/wayland-0");
-    WlCopyClipboard clipboard;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WAYLAND_DISPLAY", "/nonexistent/wayland-0");
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
-    for (const char* searchPath : {path.constData(), "/nonexistent"}) {
-        qputenv("PATH", searchPath);
-        EXPECT_FALSE(clipboard.setText("words")) << searchPath;
-        EXPECT_FALSE(clipboard.setImage(image)) << searchPath;
-        EXPECT_FALSE(clipboard.setImageFile({}, image, "/tmp/x.png")) << searchPath;
+    // Our own PATH (where wl-copy finds no compositor), and ones where it is not found.
+    for (const QString& searchPath : {environment.value("PATH"), QStringLiteral("/nonexistent"), QString()}) {
+        environment.insert("PATH", searchPath);
+        WlCopyClipboard clipboard(environment);
+        EXPECT_FALSE(clipboard.setText("words")) << searchPath.toStdString();
+        EXPECT_FALSE(clipboard.setImage(image)) << searchPath.toStdString();
+        EXPECT_FALSE(clipboard.setImageFile({}, image, "/tmp/x.png")) << searchPath.toStdString();
     }
-    qputenv("PATH", path);
-    if (display.isNull())
-        qunsetenv("WAYLAND_DISPLAY");
-    else
-        qputenv("WAYLAND_DISPLAY", display);
 }

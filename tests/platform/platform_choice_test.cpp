@@ -30,3 +30,19 @@ TEST(PlatformChoice, SessionTypeDisplaysAndTheOverrideDecide)
         EXPECT_EQ(choosePlatform({c.requested, c.session, c.wayland, c.x11}), c.kind)
             << c.requested << "/" << c.session << "/" << c.wayland << "/" << c.x11;
 }
+
+TEST(PlatformChoice, TheEnvironmentNamesTheRequestTheSessionAndTheWaylandDisplay)
+{
+    QProcessEnvironment environment;
+    EXPECT_EQ(choosePlatform(PlatformEnvironment::from(environment, false)), PlatformKind::fake);
+    environment.insert("GLIMSO_PLATFORM", "x11");
+    environment.insert("XDG_SESSION_TYPE", "wayland");
+    environment.insert("WAYLAND_DISPLAY", "wayland-1");
+    const PlatformEnvironment read = PlatformEnvironment::from(environment, true);
+    EXPECT_EQ(read.requested, "x11");
+    EXPECT_EQ(read.sessionType, "wayland");
+    EXPECT_TRUE(read.waylandDisplay);
+    EXPECT_TRUE(read.x11Opens);
+    environment.insert("WAYLAND_DISPLAY", ""); // set but empty names no display
+    EXPECT_FALSE(PlatformEnvironment::from(environment, false).waylandDisplay);
+}

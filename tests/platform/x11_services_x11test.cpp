@@ -84,11 +84,11 @@ TEST_F(X11Services, OneDisplayCoversTheVirtualScreen)
 
 TEST_F(X11Services, PlatformChoosesX11WithADisplayAndTheFakeWhenAsked)
 {
-    qunsetenv("GLIMSO_PLATFORM");
-    EXPECT_EQ(Platform::create()->name, "x11");
-    qputenv("GLIMSO_PLATFORM", "fake");
-    EXPECT_EQ(Platform::create()->name, "fake");
-    qunsetenv("GLIMSO_PLATFORM");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("GLIMSO_PLATFORM");
+    EXPECT_EQ(Platform::create(environment)->name, "x11");
+    environment.insert("GLIMSO_PLATFORM", "fake");
+    EXPECT_EQ(Platform::create(environment)->name, "fake");
 }
 
 TEST_F(X11Services, RealApplicationsAreListedFrontToBackWithTheirOwners)

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace glimso {
 
@@ -13,13 +14,39 @@ namespace {
 constexpr int kStartMs = 3000;
 constexpr int kFinishMs = 10000;
 
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(1); // the clipboard is read at once; speed matters more than size
+    if (!writer.write(image)) return {};
+    return bytes;
+}
+
+const QString kPng = QStringLiteral("image/png");
+
+} // namespace
+
+WlCopyClipboard::WlCopyClipboard(QProcessEnvironment environment) : m_environment(std::move(environment)) {}
+
 // Hands `data` to wl-copy as `type`; true once the compositor has taken the offer (wl-copy
 // exits 0 after setting the selection, its server staying in the background).
-bool offer(const QByteArray& data, const QString& type)
+bool WlCopyClipboard::offer(const QByteArray& data, const QString& type) const
 {
+    // QProcess would search our own PATH; an empty list would make findExecutable do so too.
+    const QStringList searchPath = m_environment.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts);
+    const QString program =
+        searchPath.isEmpty() ? QString() : QStandardPaths::findExecutable(QStringLiteral("wl-copy"), searchPath);
+    if (program.isEmpty()) {
+        AppLog::info(QStringLiteral("clipboard"), QStringLiteral("wl-copy is not on the PATH"));
+        return false;
+    }
     QProcess process;
-    process.setProgram(QStringLiteral("wl-copy"));
+    process.setProgram(program);
     process.setArguments({QStringLiteral("--type"), type});
+    process.setProcessEnvironment(m_environment);
     // The server wl-copy leaves behind must not hold our pipes open.
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -42,21 +69,6 @@ bool offer(const QByteArray& data, const QString& type)
                      QStringLiteral("wl-copy failed with status %1").arg(process.exitCode()));
     return ok;
 }
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setCompression(1); // the clipboard is read at once; speed matters more than size
-    if (!writer.write(image)) return {};
-    return bytes;
-}
-
-const QString kPng = QStringLiteral("image/png");
-
-} // namespace
 
 bool WlCopyClipboard::setImage(const QImage& image)
 {
