@@ -1,9 +1,9 @@
 #include "scroll/scroll_capture.h"
 
+#include "core/image.h"
 #include "diagnostics/app_log.h"
 #include "platform/input_service.h"
 #include "platform/screen_service.h"
-#include "core/image.h"
 #include "scroll/frame_match.h"
 
 #include <QPointer>
@@ -171,7 +171,9 @@ void ScrollCapture::end()
                                .arg(m_page.height())
                                .arg(m_pixelsPerClick ? QString::number(*m_pixelsPerClick, 'f', 1) : QStringLiteral("-"))
                                .arg(m_stopped ? QStringLiteral("stopped") : QStringLiteral("ended"))
-                               .arg(m_noOverlap ? QStringLiteral(", no overlap") : m_repeats ? QStringLiteral(", repeats") : QString())
+                               .arg(m_noOverlap ? QStringLiteral(", no overlap")
+                                    : m_repeats ? QStringLiteral(", repeats")
+                                                : QString())
                                .arg(m_rounds > 0 ? busyMs / m_rounds : 0));
     std::optional<QImage> result;
     if (frames > 0) result = m_page.take();

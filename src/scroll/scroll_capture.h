@@ -38,8 +38,8 @@ public:
     static constexpr double kStepShare = 0.6;  // of the area's height, per scroll
     static constexpr double kMinStep = 40;     // points
     static constexpr int kCalibrationClicks = 1;
-    // The most one notch moves content in any toolkit seen (GTK, large views, about 100),
-    // with room to spare: the measuring notch cannot have moved further.
+    // More than one notch moves content in the toolkits Glimso meets (GTK on a tall view,
+    // the largest, about 100): the measuring notch cannot have moved further.
     static constexpr double kMaxNotchPoints = 150;
     // A notch this large is common (GTK 71, browsers up to about 100): an area that leaves
     // less room than this above the shared rows may be too low for the wheel.
