@@ -1,4 +1,5 @@
 #include "core/image.h"
+#include "scroll/frame_match.h"
 #include "scroll/row_signature.h"
 #include "scroll/stitched_page.h"
 #include "scroll/stitcher.h"
@@ -60,6 +61,52 @@ static void BM_ScrollOffsetTypical(benchmark::State& state)
         benchmark::DoNotOptimize(glimso::Stitcher::scrollOffset(prev, next, 1000, 600, 40, 4.0));
 }
 BENCHMARK(BM_ScrollOffsetTypical)->Unit(benchmark::kMicrosecond);
+
+// The driver's verdict on two 1920 × 1000 frames of `page`, 600 rows apart (`matches`:
+// found as such).
+static void judgeFrames(benchmark::State& state, const QImage& page, bool matches = true)
+{
+    const QImage prev = page.copy(0, 0, 1920, 1000), next = page.copy(0, 600, 1920, 1000);
+    const auto a = RowSignature::of(prev).bytes, b = RowSignature::of(next).bytes;
+    const auto verdict = [&] { return glimso::FrameMatch::judge({a, prev}, {b, next}, 1000, 600, 620, 40, 4.0); };
+    if (matches && verdict().offset != 600) state.SkipWithError("no match");
+    for (auto _ : state) benchmark::DoNotOptimize(verdict());
+}
+
+// Text: one offset stands out in the signatures; no pixel is compared.
+static void BM_FrameMatchText(benchmark::State& state) { judgeFrames(state, documentPage(1920, 1600)); }
+BENCHMARK(BM_FrameMatchText)->Unit(benchmark::kMicrosecond);
+
+// Lines 16 rows high that differ only in a counter: every whole-line shift looks alike in
+// the signatures, and each is settled on the frames' pixels. Goal: 5 ms.
+static void BM_FrameMatchCounterLines(benchmark::State& state)
+{
+    QImage page(1920, 1600, glimso::kImageFormat);
+    page.fill(Qt::white);
+    for (int y = 0; y < 1600; ++y) {
+        if (y % 16 < 4 || y % 16 >= 12) continue;
+        auto* row = reinterpret_cast<QRgb*>(page.scanLine(y));
+        for (int x = 200; x < 1900; ++x)
+            if ((x / 3) % 3 != 0) row[x] = qRgb(60, 60, 60);
+        // Hundreds, tens and units: a thin mark in the digit's column.
+        const int line = y / 16;
+        const int digits[3] = {line / 100 % 10, line / 10 % 10, line % 10};
+        for (int d = 0; d < 3; ++d) row[8 + d * 60 + digits[d] * 5] = qRgb(128, 128, 128);
+    }
+    judgeFrames(state, page);
+}
+BENCHMARK(BM_FrameMatchCounterLines)->Unit(benchmark::kMicrosecond);
+
+// Identical entries 48 rows high: every repetition is compared at full resolution, to its
+// end, before the wheel says it cannot tell them apart. Goal: 20 ms.
+static void BM_FrameMatchRepeatingEntries(benchmark::State& state)
+{
+    const QImage entry = documentPage(1920, 48);
+    QImage page(1920, 1600, glimso::kImageFormat);
+    for (int y = 0; y < 1600; ++y) std::memcpy(page.scanLine(y), entry.constScanLine(y % 48), 1920 * 4);
+    judgeFrames(state, page, false);
+}
+BENCHMARK(BM_FrameMatchRepeatingEntries)->Unit(benchmark::kMicrosecond);
 
 // The signature of one 1920 × 1080 frame, taken once per round.
 static void BM_RowSignature1080p(benchmark::State& state)

@@ -425,6 +425,14 @@
         <source>The text could not be put on the clipboard.</source>
         <translation>Metin panoya konamadı.</translation>
     </message>
+    <message>
+        <source>The scrolled content repeats itself, so how far it moved cannot be told. Pick an area that also shows something that does not repeat.</source>
+        <translation>Kaydırılan içerik kendini tekrarlıyor, bu yüzden ne kadar kaydığı anlaşılamıyor. Tekrarlanmayan bir şey de gösteren bir alan seçin.</translation>
+    </message>
+    <message>
+        <source>The scrolled frames did not match: one turn of the wheel may move the content further than this low area can follow. Pick a taller part of the scrolling content.</source>
+        <translation>Kaydırılan kareler birbirini tutmadı: tekerleğin bir adımı içeriği bu alçak alanın izleyebileceğinden daha fazla kaydırıyor olabilir. Kayan içeriğin daha yüksek bir bölümünü seçin.</translation>
+    </message>
 </context>
 <context>
     <name>glimso::EditorCanvasView</name>

@@ -63,10 +63,21 @@ void CaptureSession::scrollCapture(const Selection& selection, const FrozenDispl
         };
         capture->run([this, capture, hidden, app, scale](std::optional<QImage> image) mutable {
             const bool noOverlap = capture->noOverlap();
+            const bool tooLow = capture->tooLow();
+            const bool repeats = capture->repeats();
             capture->deleteLater();
             hidden.reset(); // our windows come back before any alert or preview
             if (onScrollProgress) onScrollProgress(0);
-            if (noOverlap) {
+            if (repeats) {
+                // A join of a guess would look right and be wrong.
+                fail(tr("The scrolled content repeats itself, so how far it moved cannot be told. Pick an area "
+                        "that also shows something that does not repeat."),
+                     false);
+            } else if (noOverlap && tooLow) {
+                fail(tr("The scrolled frames did not match: one turn of the wheel may move the content further than "
+                        "this low area can follow. Pick a taller part of the scrolling content."),
+                     false);
+            } else if (noOverlap) {
                 fail(tr("The scrolled frames did not match. Pick only the scrolling content (press ↓ in the "
                         "overlay), not the whole window with its toolbar."),
                      false);

@@ -1,9 +1,10 @@
 #include "scroll/scroll_capture.h"
 
+#include "core/image.h"
 #include "diagnostics/app_log.h"
 #include "platform/input_service.h"
 #include "platform/screen_service.h"
-#include "scroll/stitcher.h"
+#include "scroll/frame_match.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -18,18 +19,24 @@ const QString category = QStringLiteral("capture");
 
 int ScrollCapture::stepPoints(double height) { return static_cast<int>(std::max(height * kStepShare, kMinStep)); }
 
-int ScrollCapture::calibrationClicks(double stepPoints)
-{
-    // Small enough that even a wheel that moves twice the typical amount stays within the
-    // overlap of the smallest area, so the measuring scroll itself cannot lose the match.
-    return std::clamp(InputService::clicksFor(stepPoints / 2), 1, kMaxCalibrationClicks);
-}
-
 int ScrollCapture::clicksFor(double pixelsPerClick, double targetPixels, int maxPixels)
 {
     if (!(pixelsPerClick > 0)) return 1;
     int clicks = std::max(1, static_cast<int>(std::lround(targetPixels / pixelsPerClick)));
     while (clicks > 1 && clicks * pixelsPerClick > maxPixels) --clicks;
+    return clicks;
+}
+
+int ScrollCapture::reachOf(int clicks, double pixelsPerClick, double scale)
+{
+    const int rounding = int(std::ceil(std::max(scale, 1.0)));
+    return int(std::ceil(clicks * pixelsPerClick)) + (clicks + 1) * rounding;
+}
+
+int ScrollCapture::clicksWithin(int clicks, double pixelsPerClick, double scale, std::optional<int> period)
+{
+    if (!period) return clicks;
+    while (clicks > 1 && reachOf(clicks, pixelsPerClick, scale) >= *period) --clicks;
     return clicks;
 }
 
@@ -94,16 +101,39 @@ void ScrollCapture::round()
             return end();
         }
         std::optional<int> expected;
-        if (m_pixelsPerClick) expected = static_cast<int>(std::lround(m_lastClicks * *m_pixelsPerClick));
-        const std::optional<int> offset = Stitcher::scrollOffset(m_previous->bytes, signature.bytes, frame->height(),
-                                                                 expected, kMinOverlap, kTolerance);
-        if (!offset) {
-            if (m_page.frames() == 1) m_noOverlap = true;
+        int reach = int(std::ceil(kMaxNotchPoints * m_scale)) * m_lastClicks;
+        if (m_pixelsPerClick) {
+            expected = static_cast<int>(std::lround(m_lastClicks * *m_pixelsPerClick));
+            reach = reachOf(m_lastClicks, *m_pixelsPerClick, m_scale);
+        }
+        *frame = toImageFormat(*frame);
+        const FrameMatch::Verdict verdict =
+            FrameMatch::judge({m_previous->bytes, m_page.lastFrame()}, {signature.bytes, *frame}, frame->height(),
+                              expected, reach, kMinOverlap, kTolerance);
+        using Kind = FrameMatch::Verdict::Kind;
+        if (verdict.kind == Kind::noMatch) {
+            if (m_page.frames() == 1) {
+                m_noOverlap = true;
+                m_tooLow = frame->height() - kMinOverlap < kLargeNotchPoints * m_scale;
+            }
             return end();
         }
-        if (*offset == 0) return end(); // the content no longer moves: its end, or a hung application
-        if (!m_pixelsPerClick) m_pixelsPerClick = double(*offset) / m_lastClicks;
-        if (!m_page.append(*frame, *offset)) return end();
+        if (verdict.kind == Kind::ambiguous) {
+            AppLog::info(category, QStringLiteral("scroll: the content repeats every %1 px; the wheel cannot tell "
+                                                  "which repetition it moved by")
+                                       .arg(verdict.period.value_or(0)));
+            // Later on, the frames so far are right and are kept, as after any failed match.
+            if (m_page.frames() == 1) m_repeats = true;
+            return end();
+        }
+        if (verdict.kind == Kind::still) return end(); // the content no longer moves: its end, or a hung application
+        const int offset = verdict.offset;
+        if (verdict.period) m_period = std::min(verdict.period.value(), m_period.value_or(verdict.period.value()));
+        // The first shift measures the notch; a later one that went further (an animation
+        // that had not finished when the first was measured) raises it.
+        const double perClick = double(offset) / m_lastClicks;
+        if (!m_pixelsPerClick || perClick > *m_pixelsPerClick) m_pixelsPerClick = perClick;
+        if (!m_page.append(*frame, offset)) return end();
     } else if (!m_page.start(*frame)) {
         return end();
     }
@@ -112,8 +142,9 @@ void ScrollCapture::round()
     if (onFrame) onFrame(m_page.frames());
 
     const double target = stepPoints(m_rect.height()) * m_scale;
-    m_lastClicks = m_pixelsPerClick ? clicksFor(*m_pixelsPerClick, target, frameHeight - kMinOverlap)
-                                    : calibrationClicks(stepPoints(m_rect.height()));
+    m_lastClicks = m_pixelsPerClick ? clicksWithin(clicksFor(*m_pixelsPerClick, target, frameHeight - kMinOverlap),
+                                                   *m_pixelsPerClick, m_scale, m_period)
+                                    : kCalibrationClicks;
     m_services.input.scrollWheel(m_centre, m_lastClicks);
     m_previous = std::move(signature);
     m_waitedMs += waitMs;
@@ -140,7 +171,9 @@ void ScrollCapture::end()
                                .arg(m_page.height())
                                .arg(m_pixelsPerClick ? QString::number(*m_pixelsPerClick, 'f', 1) : QStringLiteral("-"))
                                .arg(m_stopped ? QStringLiteral("stopped") : QStringLiteral("ended"))
-                               .arg(m_noOverlap ? QStringLiteral(", no overlap") : QString())
+                               .arg(m_noOverlap ? QStringLiteral(", no overlap")
+                                    : m_repeats ? QStringLiteral(", repeats")
+                                                : QString())
                                .arg(m_rounds > 0 ? busyMs / m_rounds : 0));
     std::optional<QImage> result;
     if (frames > 0) result = m_page.take();

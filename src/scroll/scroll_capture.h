@@ -23,9 +23,11 @@ class ScreenService;
 // then joins the frames into one tall image.
 //
 // An X11 wheel notch moves content by as much as the application likes, so the first
-// scroll is a few notches whose shift is measured (the first comparison expects nothing);
-// every later scroll turns as many notches as come closest to 0.6 of the area's height
-// and expects their measured shift. Main thread; the waits return to the event loop.
+// scroll is one notch whose shift is measured; every later scroll turns as many notches as
+// come closest to 0.6 of the area's height and expects their measured shift. Content that
+// repeats matches itself at many offsets: the wheel then picks the one it can have made,
+// later scrolls stay shorter than one repetition, and where the wheel cannot tell the
+// run gives up rather than join a guess. Main thread; the waits return to the event loop.
 class ScrollCapture : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +37,13 @@ public:
     static constexpr int kWaitMs = 350;        // for the application to scroll and repaint
     static constexpr double kStepShare = 0.6;  // of the area's height, per scroll
     static constexpr double kMinStep = 40;     // points
-    static constexpr int kMaxCalibrationClicks = 3;
+    static constexpr int kCalibrationClicks = 1;
+    // More than one notch moves content in the toolkits Glimso meets (GTK on a tall view,
+    // the largest, about 100): the measuring notch cannot have moved further.
+    static constexpr double kMaxNotchPoints = 150;
+    // A notch this large is common (GTK 71, browsers up to about 100): an area that leaves
+    // less room than this above the shared rows may be too low for the wheel.
+    static constexpr double kLargeNotchPoints = 100;
 
     struct Services {
         ScreenService& screens;
@@ -56,6 +64,12 @@ public:
     void stop() { m_stopped = true; }
     // Set when the first two frames could not be matched (read after the run).
     bool noOverlap() const { return m_noOverlap; }
+    // With noOverlap: the area is so low that one ordinary notch may scroll further than
+    // two frames can overlap, which is the likelier reason.
+    bool tooLow() const { return m_tooLow; }
+    // Set when the first two frames matched at several offsets that the wheel could all
+    // have made (the content repeats): nothing trustworthy can be joined.
+    bool repeats() const { return m_repeats; }
     // After each stored frame, with the number of frames so far.
     std::function<void(int frames)> onFrame;
     // Between a scroll and the next picture; tests shorten it.
@@ -63,12 +77,15 @@ public:
 
     // The scroll distance in points: 0.6 of the height, at least 40, without fraction.
     static int stepPoints(double height);
-    // The notches of the first, measuring scroll: about half a step at a typical notch,
-    // 1 to 3.
-    static int calibrationClicks(double stepPoints);
     // The notches whose shift comes closest to `targetPixels`, at least 1, and no more
     // than keep `maxPixels` (the largest shift that still leaves the minimum overlap).
     static int clicksFor(double pixelsPerClick, double targetPixels, int maxPixels);
+    // The most `clicks` notches of `pixelsPerClick` can move content, with a pixel of
+    // rounding a notch (and per point at `scale`).
+    static int reachOf(int clicks, double pixelsPerClick, double scale);
+    // `clicks`, fewer where needed (down to one) so that their reach stays below `period`:
+    // then only one repetition of the content lies within what the wheel can do.
+    static int clicksWithin(int clicks, double pixelsPerClick, double scale, std::optional<int> period);
 
 private:
     void round();
@@ -88,11 +105,14 @@ private:
     StitchedPage m_page;
     std::optional<RowSignature> m_previous; // only the last frame's: a few KiB
     std::optional<double> m_pixelsPerClick; // measured by the first comparison
+    std::optional<int> m_period;            // of the content, once it was seen to repeat
     int m_lastClicks = 0;
     int m_rounds = 0;
     bool m_running = false;
     bool m_stopped = false;
     bool m_noOverlap = false;
+    bool m_tooLow = false;
+    bool m_repeats = false;
     QElapsedTimer m_clock;
     qint64 m_waitedMs = 0;
 };

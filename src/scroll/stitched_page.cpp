@@ -84,6 +84,14 @@ bool StitchedPage::append(const QImage& frame, int offset)
     return true;
 }
 
+QImage StitchedPage::lastFrame() const
+{
+    if (m_frames == 0) return {};
+    const std::size_t stride = std::size_t(m_width) * 4;
+    return QImage(static_cast<const uchar*>(m_pixels.get()) + std::size_t(m_lastTop) * stride, m_width, m_lastHeight,
+                  qsizetype(stride), kImageFormat);
+}
+
 QImage StitchedPage::take()
 {
     if (m_frames == 0) return {};

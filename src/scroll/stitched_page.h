@@ -26,6 +26,9 @@ public:
     int frames() const { return m_frames; }
     int lastFrameHeight() const { return m_lastHeight; }
     int height() const { return m_height; }
+    // The last frame's rows as they are in the page (a view, valid until the next change;
+    // as wide as the page).
+    QImage lastFrame() const;
     // The page as an image (no copy); the object is empty afterwards.
     QImage take();
 

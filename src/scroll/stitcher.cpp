@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -19,10 +20,7 @@ namespace {
 
 constexpr int kRow = RowSignature::kSamplesPerRow;
 
-struct Candidate {
-    int offset;
-    double score;
-};
+const uint8_t* row(std::span<const uint8_t> s, int r) { return s.data() + std::size_t(r) * kRow; }
 
 } // namespace
 
@@ -45,24 +43,26 @@ int rowDifference(const uint8_t* a, const uint8_t* b)
 #endif
 }
 
-std::optional<int> scrollOffset(std::span<const uint8_t> prev, std::span<const uint8_t> next, int height,
-                                std::optional<int> expected, int minOverlap, double tolerance)
+bool looksUnmoved(std::span<const uint8_t> prev, std::span<const uint8_t> next, int height, double tolerance)
 {
-    if (std::int64_t(prev.size()) != std::int64_t(height) * kRow || next.size() != prev.size()
-        || minOverlap >= height)
-        return std::nullopt;
+    if (height <= 0) return true;
+    if (std::int64_t(prev.size()) < std::int64_t(height) * kRow || next.size() < prev.size()) return false;
     const int g = static_cast<int>(kRow * tolerance);
-    if (height <= 0) return 0;
+    for (int r = 0; r < height; r += 3)
+        if (rowDifference(row(prev, r), row(next, r)) > g) return false;
+    return true;
+}
 
-    const auto row = [](std::span<const uint8_t> s, int r) { return s.data() + std::size_t(r) * kRow; };
-    bool same = true;
-    for (int r = 0; r < height && same; r += 3) same = rowDifference(row(prev, r), row(next, r)) <= g;
-    if (same) return 0;
-
+std::vector<Candidate> nearBestOffsets(std::span<const uint8_t> prev, std::span<const uint8_t> next, int height,
+                                       int minOverlap, double tolerance)
+{
+    std::vector<Candidate> candidates;
+    if (height <= 0 || std::int64_t(prev.size()) != std::int64_t(height) * kRow || next.size() != prev.size()
+        || minOverlap >= height)
+        return candidates;
     // Each offset stops at its first row that is plainly different: most offsets of real
     // content cost a row or two.
-    const int reject = 4 * g;
-    std::vector<Candidate> candidates;
+    const int reject = 4 * static_cast<int>(kRow * tolerance);
     for (int i = 1; i <= height - minOverlap && i < height; ++i) {
         const int overlap = height - i;
         std::int64_t sum = 0;
@@ -81,25 +81,37 @@ std::optional<int> scrollOffset(std::span<const uint8_t> prev, std::span<const u
         const double score = double(sum) / (double(compared) * kRow);
         if (score <= tolerance) candidates.push_back({i, score});
     }
-    if (candidates.empty()) return std::nullopt;
-
+    if (candidates.empty()) return candidates;
     double best = std::numeric_limits<double>::infinity();
     for (const Candidate& c : candidates) best = std::min(best, c.score);
+    std::erase_if(candidates, [best](const Candidate& c) { return c.score > best + 0.5; });
+    return candidates;
+}
+
+int choose(const std::vector<Candidate>& candidates, std::optional<int> expected)
+{
     // Candidates are in increasing offset order, so keeping the first of equals breaks
     // every tie towards the smaller offset.
-    const Candidate* chosen = nullptr;
+    const Candidate* chosen = &candidates.front();
     for (const Candidate& c : candidates) {
-        if (c.score > best + 0.5) continue;
-        if (!chosen) {
-            chosen = &c;
-            continue;
-        }
         const bool better = expected ? std::abs(std::int64_t(c.offset) - *expected)
                                            < std::abs(std::int64_t(chosen->offset) - *expected)
                                      : c.score < chosen->score;
         if (better) chosen = &c;
     }
     return chosen->offset;
+}
+
+std::optional<int> scrollOffset(std::span<const uint8_t> prev, std::span<const uint8_t> next, int height,
+                                std::optional<int> expected, int minOverlap, double tolerance)
+{
+    if (std::int64_t(prev.size()) != std::int64_t(height) * kRow || next.size() != prev.size()
+        || minOverlap >= height)
+        return std::nullopt;
+    if (height <= 0 || looksUnmoved(prev, next, height, tolerance)) return 0;
+    const std::vector<Candidate> candidates = nearBestOffsets(prev, next, height, minOverlap, tolerance);
+    if (candidates.empty()) return std::nullopt;
+    return choose(candidates, expected);
 }
 
 std::optional<QImage> stitch(const std::vector<QImage>& frames, const std::vector<int>& offsets)

@@ -50,9 +50,10 @@ struct ScrollSessionTest : testing::Test {
         input.setPointer(kPointerBefore);
     }
 
-    void setPage(int perClick, int rows = 800)
+    // `image` replaces the page of distinct rows.
+    void setPage(int perClick, int rows = 800, QImage image = {})
     {
-        content = test::makePage(400, rows);
+        content = image.isNull() ? test::makePage(400, rows) : image;
         page = std::make_unique<FakeScrollingPage>(screens, input, 1, kViewport, content, perClick);
     }
 
@@ -110,6 +111,17 @@ TEST_F(ScrollSessionTest, FailuresSayWhatHappened)
     for (const Case& c : std::vector<Case>{
              {"too small", Rect(100, 50, 39, 500), {}, "A scrolling capture needs an area of at least 40 × 80 points."},
              {"frames do not match", kViewport, [](ScrollSessionTest& t) { t.setPage(600, 3000); }, noMatch},
+             // One notch moves a page of distinct rows further than the area minus the
+             // rows two frames must share.
+             {"a notch beyond a low area", Rect(100, 50, 400, 100), [](ScrollSessionTest& t) { t.setPage(71, 3000); },
+              "The scrolled frames did not match: one turn of the wheel may move the content further than this low "
+              "area can follow. Pick a taller part of the scrolling content."},
+             // Entries of 50 px under a notch of 71: every offset the wheel could have made
+             // matches as well as the next.
+             {"content that repeats", kViewport,
+              [](ScrollSessionTest& t) { t.setPage(71, 3000, test::makeRepeatingPage(400, 3000, 50)); },
+              "The scrolled content repeats itself, so how far it moved cannot be told. Pick an area that also "
+              "shows something that does not repeat."},
              // The display goes away before the first frame.
              {"no frame", kViewport,
               [](ScrollSessionTest& t) { QTimer::singleShot(50, [&t] { t.screens.removeDisplay(1); }); },

@@ -36,12 +36,13 @@ struct Desk {
 
     // A display of 800 × 600 points at `scale` showing `pageRows` rows of a page through
     // `viewport`, moved `perClick` pixels a notch.
-    void setUpPage(const Rect& viewport, int pageRows, int perClick, double scale = 1)
+    // `page` replaces the page of distinct rows.
+    void setUpPage(const Rect& viewport, int pageRows, int perClick, double scale = 1, QImage page = {})
     {
         screens.addDisplay({1, Rect(0, 0, 800, 600), scale, "A", true},
                            QImage(int(800 * scale), int(600 * scale), kImageFormat));
-        content = test::makePage(int(viewport.width() * scale), pageRows);
-        page = std::make_unique<FakeScrollingPage>(screens, input, 1, viewport, content, perClick);
+        content = page.isNull() ? test::makePage(int(viewport.width() * scale), pageRows) : page;
+        this->page = std::make_unique<FakeScrollingPage>(screens, input, 1, viewport, content, perClick);
         input.setPointer(kPointerBefore);
     }
 
@@ -91,16 +92,21 @@ TEST(ScrollCaptureSteps, StepsAndNotches)
     EXPECT_EQ(ScrollCapture::stepPoints(500), 300);
     EXPECT_EQ(ScrollCapture::stepPoints(50), 40);
     EXPECT_EQ(ScrollCapture::stepPoints(81.9), 49);
-    EXPECT_EQ(ScrollCapture::calibrationClicks(40), 1);
-    EXPECT_EQ(ScrollCapture::calibrationClicks(300), 3);
-    EXPECT_EQ(ScrollCapture::calibrationClicks(3000), 3);
     EXPECT_EQ(ScrollCapture::clicksFor(37.5, 600, 960), 16);
     EXPECT_EQ(ScrollCapture::clicksFor(37.5, 48, 40), 1);   // never fewer than one
     EXPECT_EQ(ScrollCapture::clicksFor(100, 600, 450), 4);  // kept within the overlap
     EXPECT_EQ(ScrollCapture::clicksFor(0, 600, 960), 1);
+    // Notches plus a pixel of rounding each (two at scale 2), and one more.
+    EXPECT_EQ(ScrollCapture::reachOf(2, 71, 1), 145);
+    EXPECT_EQ(ScrollCapture::reachOf(1, 37.5, 2), 42);
+    // Kept below one repetition of the content, down to one notch.
+    EXPECT_EQ(ScrollCapture::clicksWithin(8, 37, 1, std::nullopt), 8);
+    EXPECT_EQ(ScrollCapture::clicksWithin(8, 37, 1, 150), 3);
+    EXPECT_EQ(ScrollCapture::clicksWithin(8, 71, 1, 150), 2);
+    EXPECT_EQ(ScrollCapture::clicksWithin(8, 71, 1, 60), 1);
 }
 
-// The first scroll measures the notch; later ones take as many notches as make about 0.6
+// The first scroll, one notch, measures it; later ones take as many notches as make about 0.6
 // of the area. The page is joined row for row, at scale 1 and 2 and partly off the display.
 TEST(ScrollCapture, CalibratesThenJoinsThePageToItsEnd)
 {
@@ -113,9 +119,9 @@ TEST(ScrollCapture, CalibratesThenJoinsThePageToItsEnd)
         std::vector<int> firstClicks;
     };
     for (const Case& c : std::vector<Case>{
-             {"scale 1", Rect(100, 50, 400, 500), Rect(100, 50, 400, 500), 1, 37, {3, 8, 8}},
+             {"scale 1", Rect(100, 50, 400, 500), Rect(100, 50, 400, 500), 1, 37, {1, 8, 8}},
              {"scale 2", Rect(100, 50, 400, 250), Rect(100, 50, 400, 250), 2, 38, {1, 8, 8}},
-             {"partly off the d.display", Rect(500, 50, 400, 500), Rect(500, 50, 400, 500), 1, 50, {3, 6, 6}},
+             {"partly off the d.display", Rect(500, 50, 400, 500), Rect(500, 50, 400, 500), 1, 50, {1, 6, 6}},
          }) {
         SCOPED_TRACE(c.name);
         Desk d;
@@ -155,7 +161,7 @@ TEST(ScrollCapture, EscDuringTheThirdWaitJoinsThreeFrames)
     ASSERT_TRUE(out.image);
     EXPECT_EQ(out.frames, 3);
     EXPECT_EQ(d.screens.captures().size(), 3u); // no fourth grab
-    EXPECT_EQ(*out.image, d.content.copy(0, 0, 400, 500 + 111 + 296));
+    EXPECT_EQ(*out.image, d.content.copy(0, 0, 400, 500 + 37 + 296));
     d.expectGivenBack(Rect(100, 50, 400, 500).center());
 }
 
@@ -169,7 +175,7 @@ TEST(ScrollCapture, StopsAfterThirtyFrames)
     ASSERT_TRUE(out.image);
     EXPECT_EQ(out.frames, 30);
     EXPECT_EQ(d.screens.captures().size(), 30u);
-    EXPECT_EQ(out.image->height(), 500 + 111 + 28 * 296); // 29 offsets
+    EXPECT_EQ(out.image->height(), 500 + 37 + 28 * 296); // 29 offsets
     EXPECT_EQ(*out.image, d.content.copy(0, 0, 400, out.image->height()));
     d.expectGivenBack(Rect(100, 50, 400, 500).center());
 }
@@ -189,7 +195,7 @@ TEST(ScrollCapture, EndsWithWhatItHas)
     };
     for (const Case& c : std::vector<Case>{
              {"already at its end", 500, 37, Then::nothing, 0, 1, false},
-             {"first scroll beyond the overlap", 3000, 200, Then::nothing, 0, 1, true},
+             {"first notch beyond the overlap", 3000, 470, Then::nothing, 0, 1, true},
              {"window closes after the first frame", 3000, 37, Then::close, 1, 1, true},
              {"window closes after the third frame", 3000, 37, Then::close, 3, 3, false},
              {"application hangs after the second frame", 3000, 37, Then::hang, 2, 2, false},
@@ -215,7 +221,7 @@ TEST(ScrollCapture, EndsWithWhatItHas)
         ASSERT_TRUE(out.image);
         EXPECT_EQ(out.frames, c.frames);
         EXPECT_EQ(capture.noOverlap(), c.noOverlap);
-        const std::vector<int> offsets{111, 296, 296};
+        const std::vector<int> offsets{37, 296, 296};
         int height = 500;
         for (int k = 1; k < c.frames; ++k) height += offsets[std::size_t(k - 1)];
         EXPECT_EQ(*out.image, d.content.copy(0, 0, 400, height));
@@ -252,4 +258,58 @@ TEST(ScrollCapture, DestroyedDuringARunGivesBackEscAndThePointer)
     QCoreApplication::processEvents();
     EXPECT_FALSE(finished);
     d.expectGivenBack(Rect(100, 50, 400, 500).center());
+}
+
+// A list of identical entries matches itself every entry: the match nearest the wheel's
+// reach is taken only when no other lies within what the notches sent can move, and the
+// run gives up rather than join a guess.
+TEST(ScrollCapture, RepeatingRowsAreJoinedOnlyWhereTheWheelLeavesOneMatch)
+{
+    struct Case {
+        const char* name;
+        int period;
+        int perClick;
+        bool joined; // else: nothing, and the run says the content repeats
+    };
+    for (const Case& c : std::vector<Case>{
+             {"entries of 150 px, notch of 71 px", 150, 71, true},
+             {"entries of 150 px, notch of 37 px", 150, 37, true},
+             {"entries of 50 px, notch of 71 px", 50, 71, false},
+             {"entries of 60 px, notch of 37 px", 60, 37, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        const Rect area(100, 50, 400, 500);
+        d.setUpPage(area, 3000, c.perClick, 1, test::makeRepeatingPage(400, 3000, c.period));
+        ScrollCapture capture(area, d.display(), d.services());
+        capture.waitMs = 0;
+        const Outcome out = d.run(capture);
+        if (c.joined) {
+            ASSERT_TRUE(out.image);
+            EXPECT_FALSE(capture.repeats());
+            // The whole list, row for row: no entry lost, none twice.
+            EXPECT_EQ(*out.image, d.content);
+        } else {
+            EXPECT_TRUE(capture.repeats());
+            EXPECT_EQ(d.input.scrolls().size(), 1u); // one notch, then no more
+        }
+        d.expectGivenBack(area.center());
+    }
+}
+
+// Terminal lines that differ only in a number look alike in 64 samples a row: whole-line
+// shifts must still count as movement, and be told apart from one another.
+TEST(ScrollCapture, LinesThatDifferOnlyInACounterAreFollowedToTheEnd)
+{
+    Desk d;
+    const Rect area(100, 50, 400, 500);
+    d.setUpPage(area, 2000, 48, 1, test::makeCounterPage(400, 2000, 16));
+    ScrollCapture capture(area, d.display(), d.services());
+    capture.waitMs = 0;
+    const Outcome out = d.run(capture);
+    ASSERT_TRUE(out.image);
+    EXPECT_FALSE(out.noOverlap);
+    EXPECT_EQ(out.image->height(), 2000) << out.frames << " frames, " << testing::PrintToString(clicksOf(d.input));
+    EXPECT_EQ(*out.image, d.content);
+    d.expectGivenBack(area.center());
 }

@@ -49,6 +49,7 @@ struct ScrollX11 : testing::Test {
         std::optional<QImage> image;
         int frames = 0;
         bool noOverlap = false;
+        bool tooLow = false;
     };
     Outcome run(const Rect& area, const std::function<void(int)>& onFrame = {})
     {
@@ -67,8 +68,11 @@ struct ScrollX11 : testing::Test {
         });
         if (!done) loop.exec();
         out.noOverlap = capture.noOverlap();
+        out.tooLow = capture.tooLow();
         return out;
     }
+
+    void xtermScrollBack(const QString& print, int lines);
 
     // Escape is free for others again and the pointer is back.
     void expectGivenBack()
@@ -159,16 +163,58 @@ TEST_F(ScrollX11, EscStopsTheRunAndTheFramesSoFarAreJoined)
     expectGivenBack();
 }
 
-// xterm draws its scroll-back itself, and a wheel notch moves it by whole lines.
+// Entries of 150 rows under Qt's notch of 60: one notch could have moved 60 or 210 and no
+// notch moves 210, so the run goes on in scrolls shorter than an entry and joins the list
+// row for row.
+TEST_F(ScrollX11, AListOfIdenticalEntriesIsJoinedRowForRow)
+{
+    ScrollingPage app({"--rows", "3000", "--width", "400", "--height", "500", "--repeat", "150"});
+    ASSERT_FALSE(app.viewport.isNull());
+    const Outcome out = run(app.viewport);
+    ASSERT_TRUE(out.image);
+    EXPECT_FALSE(out.noOverlap);
+    const QImage page = test::makeRepeatingPage(400, 3000, 150);
+    ASSERT_EQ(out.image->size(), page.size()) << out.frames << " frames";
+    for (int y = 0; y < page.height(); ++y)
+        ASSERT_EQ(std::memcmp(out.image->constScanLine(y), page.constScanLine(y), 400 * 4), 0) << "row " << y;
+    expectGivenBack();
+}
+
+// A strip lower than Qt's notch of 60 plus the 40 rows two frames share: the first pair
+// cannot match, and the run says the area is too low for the wheel.
+TEST_F(ScrollX11, AnAreaLowerThanANotchIsToldSo)
+{
+    ScrollingPage app({"--rows", "3000", "--width", "400", "--height", "90"});
+    ASSERT_FALSE(app.viewport.isNull());
+    const Outcome out = run(app.viewport);
+    EXPECT_TRUE(out.noOverlap);
+    EXPECT_TRUE(out.tooLow);
+    expectGivenBack();
+}
+
+// xterm draws its scroll-back itself, and a wheel notch moves it by whole lines: lines of
+// distinct text, and lines that differ only in a counter (in 64 samples a row, a shift by
+// whole lines of those looks like no shift at all).
 TEST_F(ScrollX11, XtermScrollBackIsJoinedWithEveryLineOnce)
 {
     constexpr int lines = 300;
+    for (const QString& print :
+         {QStringLiteral("for i in $(seq 1 %1); do echo \"$i $(echo $i | md5sum)\"; done").arg(lines),
+          QStringLiteral("seq -f 'row %05g qwertyuiop asdfghjkl zxcvbnm' 1 %1").arg(lines)}) {
+        SCOPED_TRACE(print.toStdString());
+        xtermScrollBack(print, lines);
+    }
+}
+
+// Prints `lines` lines in an xterm with `print`, scrolls back to the top and checks the
+// scrolling capture of its text area: as high as the text, no line twice.
+void ScrollX11::xtermScrollBack(const QString& print, int lines)
+{
     TestClient client;
     QTemporaryDir folder;
     const QString printed = folder.filePath("printed");
     Program term("xterm", {"-geometry", "80x24+300+200", "-b", "0", "-sl", "2000", "-e", "sh", "-c",
-                           QStringLiteral("for i in $(seq 1 %1); do echo \"$i $(echo $i | md5sum)\"; done; "
-                                          "touch '%2'; exec sleep 600").arg(lines).arg(printed)});
+                           print + QStringLiteral("; touch '%1'; exec sleep 600").arg(printed)});
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(printed); }));
     std::optional<WindowEntry> entry;
     ASSERT_TRUE(waitUntil([&] {

@@ -2,9 +2,10 @@
 // page_test_support.h, so that a stitched capture can be compared with it row for row.
 // Prints "viewport X Y W H" (global pixels) whenever the viewport's place changes.
 //
-//   glimso_scrolling_page [--rows N] [--width W] [--height H] [--at X,Y] [--save FILE]
+//   glimso_scrolling_page [--rows N] [--width W] [--height H] [--repeat P] [--at X,Y] [--save FILE]
 //
-// --save writes the page as an image file and exits.
+// --repeat makes the rows repeat every P rows (a list of identical entries); --save writes
+// the page as an image file and exits.
 #include "scroll/page_test_support.h"
 
 #include <QApplication>
@@ -47,16 +48,20 @@ int main(int argc, char** argv)
     const int rows = option(args, "--rows", 3000);
     const int width = option(args, "--width", 400);
     const int height = option(args, "--height", 500);
+    const int repeat = option(args, "--repeat", 0);
+    const auto page = [&] {
+        return repeat > 0 ? glimso::test::makeRepeatingPage(width, rows, repeat) : glimso::test::makePage(width, rows);
+    };
     const QStringList at = args.contains("--at") ? args[args.indexOf("--at") + 1].split(',') : QStringList{"200", "100"};
 
     if (const int save = args.indexOf("--save"); save >= 0)
-        return glimso::test::makePage(width, rows).save(args.value(save + 1)) ? 0 : 1;
+        return page().save(args.value(save + 1)) ? 0 : 1;
 
     QScrollArea area;
     area.setFrameShape(QFrame::NoFrame);
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area.setWidget(new Page(glimso::test::makePage(width, rows)));
+    area.setWidget(new Page(page()));
     area.viewport()->setFixedSize(width, height);
     area.setFixedSize(width + area.verticalScrollBar()->sizeHint().width(), height);
     area.setWindowTitle("Glimso scrolling page");
