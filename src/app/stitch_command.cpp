@@ -4,6 +4,7 @@
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
 #include "core/image.h"
+#include "scroll/frame_match.h"
 #include "scroll/row_signature.h"
 #include "scroll/scroll_capture.h"
 #include "scroll/stitcher.h"
@@ -64,9 +65,22 @@ int runStitchCommand(const QStringList& arguments, QTextStream& out, QTextStream
         const QImage& frame = frames[joined];
         RowSignature signature = RowSignature::of(frame);
         std::optional<int> offset;
-        if (frame.height() == frames[joined - 1].height())
-            offset = Stitcher::scrollOffset(previous.bytes, signature.bytes, frame.height(), expected,
-                                            ScrollCapture::kMinOverlap, ScrollCapture::kTolerance);
+        bool repeats = false;
+        if (frame.height() == frames[joined - 1].height()) {
+            // As in a scrolling capture: the signatures first, the pixels where they cannot
+            // tell (lines that differ in a digit, content that repeats).
+            const FrameMatch::Verdict verdict =
+                FrameMatch::judge({previous.bytes, frames[joined - 1]}, {signature.bytes, frame}, frame.height(),
+                                  expected, frame.height(), ScrollCapture::kMinOverlap, ScrollCapture::kTolerance);
+            if (verdict.kind == FrameMatch::Verdict::Kind::moved) offset = verdict.offset;
+            if (verdict.kind == FrameMatch::Verdict::Kind::still) offset = 0;
+            repeats = verdict.kind == FrameMatch::Verdict::Kind::ambiguous;
+        }
+        if (repeats) {
+            err << "glimso: " << files[int(joined) - 1] << ", " << files[int(joined)]
+                << ": the content repeats itself, so how far it moved cannot be told; give --expected\n";
+            return CommandLine::exitFailure;
+        }
         if (!offset && joined == 1) {
             err << "glimso: " << files[0] << ", " << files[1] << ": " << QString::fromUtf8(noMatchMessage) << "\n";
             return CommandLine::exitFailure;

@@ -31,6 +31,30 @@ frame("elsewhere.ppm", 900, 500)
 frame("page.ppm", 0, 1400)
 open("broken.png", "wb").write(b"\x89PNG\r\n\x1a\nnot really")
 PY
+# Lines that differ only in a counter (a terminal's numbered lines): the row signatures
+# alone take the frames for the same; the pixels tell them apart.
+python3 - <<'PY'
+W, H, L = 400, 1200, 16
+def line_row(n, y):
+    row = bytearray(b"\xff" * (W * 3))
+    if not (L // 4 <= y % L < L - L // 4):
+        return bytes(row)
+    for x in range(232, W - 8):
+        if (x // 3) % 3 != 0:
+            row[x * 3:x * 3 + 3] = b"\x3c\x3c\x3c"
+    for d, digit in enumerate((n // 100 % 10, n // 10 % 10, n % 10)):
+        x = 8 + d * 72 + digit * 7
+        row[x * 3:x * 3 + 3] = b"\x80\x80\x80"
+    return bytes(row)
+rows = [line_row(y // L, y) for y in range(H)]
+def frame(name, top, height=400):
+    with open(name, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (W, height))
+        f.writelines(rows[top:top + height])
+frame("c0.ppm", 0)
+frame("c1.ppm", 160)
+frame("c2.ppm", 320)
+PY
 size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
 
 expect_eq "offsets of three frames" "$(g stitch f0.ppm f1.ppm f2.ppm end.ppm -o out.png)" $'320\n320\n260'
@@ -48,6 +72,9 @@ check "a later mismatch is reported" grep -q "elsewhere.ppm does not match" err.
 expect_eq "a later mismatch: the frames before it are joined" "$(size part.png)" "240x820"
 set +e; out=$(g stitch f0.ppm f1.ppm f1.ppm -o same.png 2>err.txt); rc=$?; set -e
 expect_eq "a frame like the one before ends the join" "$rc:$out:$(size same.png)" "0:320:240x820"
+
+expect_eq "counter lines: the offsets" "$(g stitch c0.ppm c1.ppm c2.ppm -o counter.png)" $'160\n160'
+expect_eq "counter lines: the joined image" "$(size counter.png)" "400x720"
 
 while IFS='|' read -r what rc_expected message args; do
   set +e; out=$(eval "g stitch $args" 2>&1); rc=$?; set -e
