@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CCACHE := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps configure build run test test-unit bench fuzz install package clean
+.PHONY: all deps configure build run test test-unit sanitize tsan bench fuzz install package clean
 
 all: build
 
@@ -25,6 +25,14 @@ test: build
 
 test-unit: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+# Every test in a build with address and undefined-behaviour checks; the unit tests in one
+# with thread checks. Each has its own build folder.
+sanitize:
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="$(CMAKE_FLAGS) -DGLIMSO_SANITIZE=address,undefined"
+
+tsan:
+	@$(MAKE) --no-print-directory test-unit BUILD=build-tsan CMAKE_FLAGS="$(CMAKE_FLAGS) -DGLIMSO_SANITIZE=thread"
 
 bench: build
 	@$(BUILD)/bench/glimso_bench

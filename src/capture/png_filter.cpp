@@ -8,8 +8,9 @@
 // The loops below are written for the compiler to vectorise (the file is built at -O3):
 // every filtered byte depends on unfiltered bytes only, and the pixel size is a constant.
 // They are inlined into filterRow, which on x86-64 is built twice, for AVX2 processors
-// (twice the bytes a step) and for any other; the loader picks one.
-#if defined(__x86_64__)
+// (twice the bytes a step) and for any other; the loader picks one. Not in a build with
+// thread checks: the loader runs the picker before their runtime has started.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define GLIMSO_ALSO_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
 #else
 #define GLIMSO_ALSO_FOR_AVX2

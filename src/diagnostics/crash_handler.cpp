@@ -14,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <dlfcn.h>
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -30,6 +31,7 @@ constexpr int kMaxFrames = 128;
 constexpr size_t kMessageBytes = 1024;
 
 int g_recordFd = -1;
+int g_wrapperFrames = 0; // the leading frames that are backtrace()'s wrapper, not ours
 std::atomic<int> g_entered{0};
 char g_message[kMessageBytes] = {}; // an uncaught exception's what(), set before abort()
 std::terminate_handler g_previousTerminate = nullptr;
@@ -72,6 +74,18 @@ void copyMaps()
     ::close(maps);
 }
 
+// How many of `frames` come before the first one in the module that holds `own`.
+int wrapperFrames(void* const* frames, int count, void* own)
+{
+    Dl_info ours{};
+    if (!::dladdr(own, &ours)) return 0;
+    for (int i = 0; i < count; ++i) {
+        Dl_info frame{};
+        if (::dladdr(frames[i], &frame) && frame.dli_fbase == ours.dli_fbase) return i;
+    }
+    return 0;
+}
+
 void onCrash(int signal, siginfo_t* info, void*)
 {
     // A crash inside this handler, or in a second thread meanwhile: no second record.
@@ -83,7 +97,7 @@ void onCrash(int signal, siginfo_t* info, void*)
         put("\n");
         void* frames[kMaxFrames];
         const int count = ::backtrace(frames, kMaxFrames);
-        for (int i = 0; i < count; ++i) {
+        for (int i = g_wrapperFrames; i < count; ++i) {
             put("frame ");
             putHex(reinterpret_cast<unsigned long>(frames[i]));
             put("\n");
@@ -174,9 +188,12 @@ bool arm(const QString& folder)
     g_recordFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (g_recordFd < 0) return false;
 
-    // backtrace() loads its unwinder on first use: never inside the handler.
-    void* warm[4];
-    ::backtrace(warm, 4);
+    // backtrace() loads its unwinder on first use: never inside the handler. The first
+    // frame it gives is its caller's, unless a sanitizer's runtime wraps it: then the
+    // wrapper's frames come first, as many in the handler as here.
+    void* warm[8];
+    const int warmCount = ::backtrace(warm, 8);
+    g_wrapperFrames = wrapperFrames(warm, warmCount, reinterpret_cast<void*>(&arm));
 
     static char alternateStack[64 * 1024];
     stack_t stack{};

@@ -1,8 +1,10 @@
 #include "diagnostics/crash_handler.h"
 #include "diagnostics/crash_summary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -61,6 +63,7 @@ TEST(CrashHandler, CrashesOfEveryKindEndByTheirSignalAndLeaveAReport)
          SIGABRT, "SIGABRT",
          "the disk is on fire"},
     };
+    const QString binary = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     for (const Case& c : cases) {
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -68,7 +71,11 @@ TEST(CrashHandler, CrashesOfEveryKindEndByTheirSignalAndLeaveAReport)
         const auto summary = collected(folder.path());
         ASSERT_TRUE(summary) << c.what;
         EXPECT_TRUE(summary->exception.contains(QLatin1String(c.exception))) << c.what;
-        EXPECT_FALSE(summary->frames.isEmpty()) << c.what;
+        ASSERT_FALSE(summary->frames.isEmpty()) << c.what;
+        // The first frame is the handler's own, in this binary, even where a sanitizer's
+        // runtime wraps backtrace().
+        EXPECT_TRUE(summary->frames.first().startsWith(CrashFrames::line(0, binary, {}).trimmed()))
+            << c.what << ": " << summary->frames.first().toStdString();
         if (c.message)
             EXPECT_TRUE(summary->messages.join(u'\n').contains(QLatin1String(c.message))) << c.what;
         // Collected once: the record is gone, so the next start finds nothing.

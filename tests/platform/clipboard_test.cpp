@@ -70,6 +70,12 @@ TEST(Clipboard, AnImageFileGoesAsThePictureAndTheFileInOneWrite)
 // is reported as a copy that did not land; the e2e wayland test sees the ones that do.
 TEST(Clipboard, WlCopyThatCannotSetTheClipboardSaysSo)
 {
+#if defined(__SANITIZE_THREAD__)
+    // QProcess starts wl-copy from a vfork-like child that shares this thread's memory; a
+    // child whose exec fails runs the thread checker's exit path on the parent's state,
+    // which then misses the next locks and reports races that are not there.
+    GTEST_SKIP() << "wl-copy that cannot start confuses the thread checker";
+#endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("WAYLAND_DISPLAY", "/nonexistent/wayland-0");
     QImage image(3, 2, QImage::Format_RGB32);

@@ -258,6 +258,13 @@ TesseractRecognizer::TesseractRecognizer() : TesseractRecognizer(Options()) {}
 
 TesseractRecognizer::TesseractRecognizer(Options options) : m_pool(std::make_shared<Pool>())
 {
+    // Tesseract's engines share their dictionaries through a cache of the library's, made
+    // at the first engine's start and destroyed at exit. A recognizer made before it (one
+    // held in a static) would outlive it: the dictionaries its engines still hold are then
+    // never freed, and the engines hand them back to a destroyed cache. Made here, first,
+    // the cache outlives every recognizer. Clearing the empty cache is what makes it.
+    static std::once_flag cacheMade;
+    std::call_once(cacheMade, [] { Engine::ClearPersistentCache(); });
     m_pool->options = std::move(options);
     const int cores = std::max(1, QThread::idealThreadCount());
     m_pool->limit = m_pool->options.maxEngines > 0 ? m_pool->options.maxEngines : cores;
