@@ -71,10 +71,10 @@ TEST(Clipboard, AnImageFileGoesAsThePictureAndTheFileInOneWrite)
 TEST(Clipboard, WlCopyThatCannotSetTheClipboardSaysSo)
 {
 #if defined(__SANITIZE_THREAD__)
-    // QProcess starts wl-copy from a vfork-like child that shares this thread's memory; a
-    // child whose exec fails runs the thread checker's exit path on the parent's state,
-    // which then misses the next locks and reports races that are not there.
-    GTEST_SKIP() << "wl-copy that cannot start confuses the thread checker";
+    // QProcess starts wl-copy from a vfork-like child (clone with CLONE_VM) that runs on
+    // this thread's memory before its exec, which the thread checker cannot follow: it
+    // then misses the log queue's lock and reports a race that is not there.
+    GTEST_SKIP() << "a vfork-started wl-copy confuses the thread checker";
 #endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("WAYLAND_DISPLAY", "/nonexistent/wayland-0");
