@@ -128,6 +128,25 @@ int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
 
 } // namespace
 
+QString printable(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || (u >= 0x20 && u < 0x7f) || (u > 0x9f && c.category() != QChar::Other_Control)) {
+            shown += c;
+        } else if (u == u'\r') {
+            shown += QLatin1String("\\r");
+        } else if (u == u'\n') {
+            shown += QLatin1String("\\n");
+        } else {
+            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return shown;
+}
+
 std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
                        const std::function<AppSettings&()>& settings)
 {
