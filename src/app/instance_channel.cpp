@@ -298,6 +298,7 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     // One request per connection: whatever else the client sends is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     const QByteArray line = socket->readLine(InstanceChannel::kMaxCaptureLine + 1);
+    if (beforeRequest) beforeRequest();
     if (const auto url = InstanceChannel::parseRequest(line)) {
         socket->write(kAccepted);
         socket->disconnectFromServer();
