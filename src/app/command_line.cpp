@@ -88,6 +88,8 @@ int settingsCommand(const QStringList& args, QTextStream& out, QTextStream& err,
         bool accepted = true;
         const int written = writeOutcome(s, err, [&] { accepted = entry->set(s, args[2]); });
         if (!accepted) {
+            const QString why = entry->refusal ? entry->refusal(args[2]) : QString();
+            if (!why.isEmpty()) err << "glimso: " << entry->key << " refused: " << why << "\n";
             err << "glimso: " << entry->key << " takes " << entry->accepts << "; nothing was changed\n";
             return exitUsage;
         }
