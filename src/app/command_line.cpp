@@ -12,6 +12,7 @@
 #include "app/stitch_command.h"
 #include "capture/saver.h"
 #include "core/image.h"
+#include "core/read_failure.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 #include "settings/app_settings.h"
@@ -115,7 +116,7 @@ int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        err << "glimso: not an image: " << input << " (" << reader.errorString() << ")\n";
+        err << "glimso: not an image: " << input << " (" << ReadFailure::reason(input, reader.errorString()) << ")\n";
         return exitUsage;
     }
     QtClipboard clipboard; // does nothing without the tray app's QGuiApplication
