@@ -91,6 +91,38 @@
         <source>The screenshot could not be copied to the clipboard.</source>
         <translation>Ekran görüntüsü panoya kopyalanamadı.</translation>
     </message>
+    <message>
+        <source>The image could not be encoded as %1</source>
+        <translation>Görüntü %1 olarak kodlanamadı</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write to the folder “%1”.</source>
+        <translation>“%1” klasörüne yazılamıyor.</translation>
+    </message>
+    <message>
+        <source>The folder no longer exists</source>
+        <translation>Klasör artık yok</translation>
+    </message>
+    <message>
+        <source>No free name for a temporary file was found in the folder</source>
+        <translation>Klasörde geçici bir dosya için boş bir ad bulunamadı</translation>
+    </message>
+    <message>
+        <source>It is a file, not a folder</source>
+        <translation>Bu bir klasör değil, bir dosya</translation>
+    </message>
+    <message>
+        <source>A file stands where one of its folders should be</source>
+        <translation>Klasörlerinden birinin olması gereken yerde bir dosya var</translation>
+    </message>
+    <message>
+        <source>The file number cannot go higher</source>
+        <translation>Dosya numarası daha fazla artamaz</translation>
+    </message>
+    <message>
+        <source>%1 files of that name are in the folder already</source>
+        <translation>Klasörde bu adda zaten %1 dosya var</translation>
+    </message>
 </context>
 <context>
     <name>ScreenGrabber</name>
@@ -254,6 +286,17 @@
     </message>
 </context>
 <context>
+    <name>StepRecorder</name>
+    <message>
+        <source>The image could not be encoded as PNG</source>
+        <translation>Görüntü PNG olarak kodlanamadı</translation>
+    </message>
+    <message>
+        <source>A file named %1 is in the steps folder already</source>
+        <translation>Adımlar klasöründe zaten %1 adlı bir dosya var</translation>
+    </message>
+</context>
+<context>
     <name>TextRecognizer</name>
     <message>
         <source>English</source>
@@ -390,6 +433,10 @@
         <source>Glimso is running, but this desktop has no system tray. Run glimso open glimso://capture to capture an area; set a shortcut for it in your desktop&apos;s keyboard settings.</source>
         <translation>Glimso çalışıyor, ancak bu masaüstünde sistem tepsisi yok. Bir alan yakalamak için glimso open glimso://capture komutunu çalıştırın; masaüstünüzün klavye ayarlarında bunun için bir kısayol belirleyin.</translation>
     </message>
+    <message>
+        <source>The PowerPoint export failed. The steps folder no longer exists.</source>
+        <translation>PowerPoint dışa aktarımı başarısız oldu. Adımlar klasörü artık yok.</translation>
+    </message>
 </context>
 <context>
     <name>glimso::CaptureSession</name>
@@ -432,6 +479,10 @@
     <message>
         <source>The scrolled frames did not match: one turn of the wheel may move the content further than this low area can follow. Pick a taller part of the scrolling content.</source>
         <translation>Kaydırılan kareler birbirini tutmadı: tekerleğin bir adımı içeriği bu alçak alanın izleyebileceğinden daha fazla kaydırıyor olabilir. Kayan içeriğin daha yüksek bir bölümünü seçin.</translation>
+    </message>
+    <message>
+        <source>The image could not be encoded as PNG</source>
+        <translation>Görüntü PNG olarak kodlanamadı</translation>
     </message>
 </context>
 <context>

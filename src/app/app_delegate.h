@@ -122,6 +122,9 @@ public:
     void openSaveFolder();
     // The settings window at `tab`, made on first use and kept for the run.
     void showSettings(SettingsTab tab = SettingsTab::general);
+    // Takes in what another process wrote to the settings file, now; before every request
+    // that comes from outside.
+    void takeInSettingsChanges();
     // Null until the settings were first shown.
     SettingsWindow* settingsWindow() const { return settingsWindow_.get(); }
     // "Welcome to Glimso", the permissions window: made on first use and kept, monitoring

@@ -11,8 +11,9 @@ bool AppDelegate::openEditor(const QString& path, QString* error)
     QString why;
     EditorWindow* window = EditorWindow::open(path, {settings_, *platform_.clipboard, *platform_.sounds}, &why);
     if (!window) {
-        AppLog::info(QStringLiteral("editor"), why);
-        if (error) *error = why;
+        // The log says what went wrong; the path is for the one who asked.
+        AppLog::info(QStringLiteral("editor"), QStringLiteral("no editor opened: ") + why);
+        if (error) *error = why + QStringLiteral(": ") + path;
         return false;
     }
     return true;

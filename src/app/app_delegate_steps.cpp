@@ -58,6 +58,7 @@ StepsReply AppDelegate::stopSteps(StepsRequest::Ending ending)
     StepsReply reply;
     reply.folder = recording->folder;
     reply.steps = int(recording->steps.size());
+    reply.folderKept = recording->folderKept;
     if (recording->steps.isEmpty()) {
         if (ending == StepsRequest::Ending::exportDeck) {
             reply.ok = false;
@@ -91,6 +92,13 @@ StepsReply AppDelegate::endRecording(const QString& folder, const QStringList& s
             break;
         }
         reply.ok = false;
+        // The images are only pointed at where they still are.
+        if (!QFileInfo(folder).isDir()) {
+            reply.error = QStringLiteral("the PowerPoint export failed (%1); the steps folder %2 no longer exists")
+                              .arg(error, folder);
+            if (interactive) showStepsAlert(tr("The PowerPoint export failed. The steps folder no longer exists."));
+            break;
+        }
         reply.error = QStringLiteral("the PowerPoint export failed (%1); the step images are in %2").arg(error, folder);
         if (interactive) {
             showStepsAlert(tr("The PowerPoint export failed. The step images are in the folder."));

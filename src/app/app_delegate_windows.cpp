@@ -16,6 +16,7 @@
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
 #include "settings/hotkey_recorder_widget.h"
+#include "settings/settings_file_watch.h"
 #include "settings/settings_window.h"
 #include "settings/style_settings_view.h"
 
@@ -27,6 +28,11 @@
 #include <QTimer>
 
 namespace glimso {
+
+void AppDelegate::takeInSettingsChanges()
+{
+    if (settingsWatch_) settingsWatch_->catchUp();
+}
 
 void AppDelegate::settingChangedElsewhere(const QString& property)
 {

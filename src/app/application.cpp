@@ -86,6 +86,8 @@ int runApplication(int argc, char** argv)
     const auto platform = Platform::create();
     AppLog::info(QStringLiteral("app"), QStringLiteral("platform ") + platform->name);
     AppDelegate delegate(*platform, settings);
+    // A command that changed a setting has returned before the next one asks anything.
+    instance.beforeRequest = [&delegate] { delegate.takeInSettingsChanges(); };
     instance.onOpen = [&delegate](const QString& url) { delegate.openURLs({url}); };
     instance.onCapture = [&delegate](const DirectCapture& request, InstanceServer::CaptureReply reply) {
         delegate.captureDirect(request, std::move(reply));

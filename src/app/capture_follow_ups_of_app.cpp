@@ -24,6 +24,8 @@ std::optional<QString> AppCaptureFollowUps::addStep(const QImage& image, const Q
     return m_recorder.add(image, png);
 }
 
+QString AppCaptureFollowUps::stepFailure() const { return m_recorder.lastFailure(); }
+
 std::optional<QString> AppCaptureFollowUps::addToHistory(const QImage& image, const QByteArray& png)
 {
     return CaptureHistory::add(m_historyFolder(), image, png);

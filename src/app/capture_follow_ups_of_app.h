@@ -18,6 +18,7 @@ public:
 
     bool recordingSteps() const override;
     std::optional<QString> addStep(const QImage& image, const QByteArray& png) override;
+    QString stepFailure() const override;
     std::optional<QString> addToHistory(const QImage& image, const QByteArray& png) override;
     // "capture-<ms>.png" in the folder "Glimso" of the system's temporary directory.
     std::optional<QString> writeTemporaryCopy(const QImage& image, const QByteArray& png) override;

@@ -12,6 +12,7 @@
 #include "app/stitch_command.h"
 #include "capture/saver.h"
 #include "core/image.h"
+#include "core/read_failure.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 #include "settings/app_settings.h"
@@ -88,6 +89,8 @@ int settingsCommand(const QStringList& args, QTextStream& out, QTextStream& err,
         bool accepted = true;
         const int written = writeOutcome(s, err, [&] { accepted = entry->set(s, args[2]); });
         if (!accepted) {
+            const QString why = entry->refusal ? entry->refusal(args[2]) : QString();
+            if (!why.isEmpty()) err << "glimso: " << entry->key << " refused: " << why << "\n";
             err << "glimso: " << entry->key << " takes " << entry->accepts << "; nothing was changed\n";
             return exitUsage;
         }
@@ -113,7 +116,7 @@ int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        err << "glimso: not an image: " << input << " (" << reader.errorString() << ")\n";
+        err << "glimso: not an image: " << input << " (" << ReadFailure::reason(input, reader.errorString()) << ")\n";
         return exitUsage;
     }
     QtClipboard clipboard; // does nothing without the tray app's QGuiApplication
@@ -127,6 +130,25 @@ int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
 }
 
 } // namespace
+
+QString printable(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || (u >= 0x20 && u < 0x7f) || (u > 0x9f && c.category() != QChar::Other_Control)) {
+            shown += c;
+        } else if (u == u'\r') {
+            shown += QLatin1String("\\r");
+        } else if (u == u'\n') {
+            shown += QLatin1String("\\n");
+        } else {
+            shown += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        }
+    }
+    return shown;
+}
 
 std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
                        const std::function<AppSettings&()>& settings)

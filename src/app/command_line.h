@@ -26,6 +26,10 @@ inline int usage(QTextStream& err, const QString& message)
     return exitUsage;
 }
 
+// The text with its control characters written as escapes ("\x1b", "\r"), so that what a
+// file holds can never steer the terminal it is printed to. Tabs stay.
+QString printable(const QString& text);
+
 std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
                        const std::function<AppSettings&()>& settings);
 

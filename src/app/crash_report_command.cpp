@@ -26,7 +26,7 @@ int runCrashReportCommand(const QStringList& arguments, QTextStream& out, QTextS
         err << "glimso: not a crash report: " << arguments.first() << "\n";
         return CommandLine::exitFailure;
     }
-    for (const QString& line : summary->reportSection()) out << line << "\n";
+    for (const QString& line : summary->reportSection()) out << CommandLine::printable(line) << "\n";
     return CommandLine::exitOk;
 }
 

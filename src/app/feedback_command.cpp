@@ -22,7 +22,11 @@ int runFeedbackCommand(const QStringList& arguments, QTextStream& out, QTextStre
 
     if (print) {
         const Feedback::Draft draft = Feedback::draft(kind, std::nullopt);
-        out << "Subject: " << draft.subject << "\n\n" << draft.body;
+        out << "Subject: " << draft.subject << "\n\n";
+        // Line by line, so that only what a line holds is escaped.
+        const QStringList lines = draft.body.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            out << CommandLine::printable(lines[i]) << (i + 1 < lines.size() ? "\n" : "");
         return CommandLine::exitOk;
     }
     const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();

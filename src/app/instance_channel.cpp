@@ -234,7 +234,7 @@ bool InstanceServer::listen(const QString& folder, QString* error)
     struct stat info {};
     if (::lstat(native.constData(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode)) {
-            if (error) *error = QStringLiteral("%1 is in the way: it is not a socket").arg(path);
+            if (error) *error = QStringLiteral("“%1” is in the way: it is not a socket").arg(path);
             return false;
         }
         ::unlink(native.constData());
@@ -242,7 +242,7 @@ bool InstanceServer::listen(const QString& folder, QString* error)
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(path)) {
-        if (error) *error = QStringLiteral("cannot listen at %1: %2").arg(path, m_server->errorString());
+        if (error) *error = QStringLiteral("cannot listen at “%1”: %2").arg(path, m_server->errorString());
         m_server.reset();
         return false;
     }
@@ -298,6 +298,7 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     // One request per connection: whatever else the client sends is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     const QByteArray line = socket->readLine(InstanceChannel::kMaxCaptureLine + 1);
+    if (beforeRequest) beforeRequest();
     if (const auto url = InstanceChannel::parseRequest(line)) {
         socket->write(kAccepted);
         socket->disconnectFromServer();

@@ -106,6 +106,9 @@ public:
     void close();
     void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
 
+    // Called on the main thread before each request is acted on.
+    std::function<void()> beforeRequest;
+
     // Called on the main thread with each URL a client sent.
     std::function<void(const QString& url)> onOpen;
 

@@ -46,7 +46,8 @@ void notifyDesktop(const QString& text)
 
 void show(QSystemTrayIcon* tray, const QString& text)
 {
-    AppLog::info(category, QStringLiteral("notice: ") + text);
+    // A notice may name the user's files; what led to it is logged where it happened.
+    AppLog::info(category, QStringLiteral("notice shown"));
     if (tray && tray->isVisible() && QSystemTrayIcon::isSystemTrayAvailable()
         && QSystemTrayIcon::supportsMessages()) {
         tray->showMessage(QStringLiteral("Glimso"), text, QSystemTrayIcon::Information, balloonMs);

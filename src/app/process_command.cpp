@@ -8,6 +8,7 @@
 #include "capture/text_reader.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 #include "core/image.h"
+#include "core/read_failure.h"
 #include "settings/app_settings.h"
 
 #include <QCommandLineParser>
@@ -65,7 +66,8 @@ int runProcessCommand(const QStringList& arguments, QTextStream& out, QTextStrea
 
     QImageReader reader(input);
     const QImage image = toImageFormat(reader.read());
-    if (image.isNull()) return refuse(err, "not an image: " + input);
+    if (image.isNull())
+        return refuse(err, "not an image: " + input + " (" + ReadFailure::reason(input, reader.errorString()) + ")");
 
     CaptureContext context;
     context.scale = scale;
@@ -90,8 +92,8 @@ int runProcessCommand(const QStringList& arguments, QTextStream& out, QTextStrea
         err << "glimso: " << (refused.isEmpty() ? QStringLiteral("could not process ") + input : refused) << "\n";
         return CommandLine::exitFailure;
     }
-    if (!Saver::writeFileAt(result, output, *format, settings.lossyQuality()).ok()) {
-        err << "glimso: could not write " << output << "\n";
+    if (const auto written = Saver::writeFileAt(result, output, *format, settings.lossyQuality()); !written.ok()) {
+        err << "glimso: could not write " << output << ": " << written.error().description() << "\n";
         return CommandLine::exitFailure;
     }
     out << output << "\n";

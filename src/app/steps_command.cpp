@@ -65,8 +65,9 @@ std::optional<StepsRequest> stepsRequestFromJson(const QByteArray& json)
 
 QByteArray stepsReplyToJson(const StepsReply& reply)
 {
-    const QJsonObject o{{"ok", reply.ok},       {"error", reply.error}, {"recording", reply.recording},
-                        {"folder", reply.folder}, {"steps", reply.steps}, {"deck", reply.deck}};
+    QJsonObject o{{"ok", reply.ok},       {"error", reply.error}, {"recording", reply.recording},
+                  {"folder", reply.folder}, {"steps", reply.steps}, {"deck", reply.deck}};
+    if (!reply.folderKept.isEmpty()) o.insert("folderKept", reply.folderKept);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -81,6 +82,7 @@ std::optional<StepsReply> stepsReplyFromJson(const QByteArray& json)
     reply.folder = document["folder"].toString();
     reply.steps = document["steps"].toInt();
     reply.deck = document["deck"].toString();
+    reply.folderKept = document["folderKept"].toString();
     return reply;
 }
 
@@ -95,8 +97,10 @@ int printStepsReply(const StepsRequest& request, const StepsReply& reply, QTextS
         out << reply.folder << "\n";
         break;
     case StepsRequest::Action::stop:
-        if (reply.steps == 0)
+        if (reply.steps == 0 && reply.folderKept.isEmpty())
             err << "glimso: no steps were recorded; the empty folder was removed\n";
+        else if (reply.steps == 0)
+            err << "glimso: no steps were recorded; nothing was removed: the steps folder " << reply.folderKept << "\n";
         else
             out << (reply.deck.isEmpty() ? reply.folder : reply.deck) << "\n";
         break;

@@ -28,6 +28,7 @@ struct StepsReply {
     QString folder; // the steps folder of the recording started, stopped or under way
     int steps = 0;
     QString deck; // the deck written by a stop with --export
+    QString folderKept; // a stop without steps: why the folder stayed; empty when removed
 
     static StepsReply failed(const QString& why)
     {

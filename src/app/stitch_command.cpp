@@ -4,6 +4,7 @@
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
 #include "core/image.h"
+#include "core/read_failure.h"
 #include "scroll/frame_match.h"
 #include "scroll/row_signature.h"
 #include "scroll/scroll_capture.h"
@@ -50,7 +51,8 @@ int runStitchCommand(const QStringList& arguments, QTextStream& out, QTextStream
     for (const QString& file : files) {
         QImageReader reader(file);
         QImage frame = toImageFormat(reader.read());
-        if (frame.isNull()) return refuse(err, "not an image: " + file + " (" + reader.errorString() + ")");
+        if (frame.isNull())
+            return refuse(err, "not an image: " + file + " (" + ReadFailure::reason(file, reader.errorString()) + ")");
         if (!frames.empty() && frame.width() != frames.front().width())
             return refuse(err, QStringLiteral("%1 is %2 pixels wide, %3 is %4: frames must be of one width")
                                    .arg(file).arg(frame.width()).arg(files.first()).arg(frames.front().width()));
@@ -101,8 +103,8 @@ int runStitchCommand(const QStringList& arguments, QTextStream& out, QTextStream
         err << "glimso: the joined image would be too large\n";
         return CommandLine::exitFailure;
     }
-    if (!Saver::writeFileAt(*image, output, *format, lossyQuality).ok()) {
-        err << "glimso: could not write " << output << "\n";
+    if (const auto written = Saver::writeFileAt(*image, output, *format, lossyQuality); !written.ok()) {
+        err << "glimso: could not write " << output << ": " << written.error().description() << "\n";
         return CommandLine::exitFailure;
     }
     for (int offset : offsets) out << offset << "\n";

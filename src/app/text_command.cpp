@@ -1,6 +1,7 @@
 #include "app/text_command.h"
 
 #include "app/command_line.h"
+#include "core/read_failure.h"
 #include "platform/text_recognizer.h"
 #include "text/ocr.h"
 #include "text/ocr_text.h"
@@ -61,7 +62,7 @@ int runTextCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     reader.setAllocationLimit(2048); // MiB: a 20000 x 20000 screenshot reads
     const QImage image = reader.read();
     if (image.isNull()) {
-        err << "glimso: not an image: " << input << " (" << reader.errorString() << ")\n";
+        err << "glimso: not an image: " << input << " (" << ReadFailure::reason(input, reader.errorString()) << ")\n";
         return CommandLine::exitUsage;
     }
 

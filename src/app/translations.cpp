@@ -45,8 +45,8 @@ bool install(QCoreApplication& app, const QString& language, const QString& fold
     const QString path = resourcePath(language, folder);
     if (!own->load(path) || !app.installTranslator(own)) {
         delete own;
-        log(QStringLiteral("the %1 translation could not be loaded from %2; the interface stays in English")
-                .arg(language, path));
+        // The folder is Glimso's own (built in, or the one a test names): what it is, not where.
+        log(QStringLiteral("the %1 translation could not be loaded; the interface stays in English").arg(language));
         return false;
     }
     log(QStringLiteral("interface language ") + language);
@@ -61,13 +61,13 @@ bool install(QCoreApplication& app, const QString& language, const QString& fold
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const QString qtFile = QStringLiteral("qtbase_") + language + QStringLiteral(".qm");
     if (!QFileInfo::exists(qtFolder + u'/' + qtFile)) {
-        log(QStringLiteral("no %1 in %2: standard buttons stay in English").arg(qtFile, qtFolder));
+        log(QStringLiteral("no %1 among Qt's translations: standard buttons stay in English").arg(qtFile));
         return true;
     }
     auto* qt = new QTranslator(&app);
     if (qt->load(qtFile, qtFolder) && app.installTranslator(qt)) return true;
     delete qt;
-    log(QStringLiteral("%1 in %2 could not be loaded: standard buttons stay in English").arg(qtFile, qtFolder));
+    log(QStringLiteral("Qt's %1 could not be loaded: standard buttons stay in English").arg(qtFile));
     return true;
 }
 

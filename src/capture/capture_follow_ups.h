@@ -20,6 +20,8 @@ public:
     // Stores the capture (`png` is its encoded form) as the next step; the step file, or
     // nothing when it could not be written.
     virtual std::optional<QString> addStep(const QImage& image, const QByteArray& png) = 0;
+    // Why the latest addStep wrote nothing, in words; empty when not known.
+    virtual QString stepFailure() const { return {}; }
     // Keeps a saved capture in the history; `png` is its encoded form when the save made
     // one. The history file, or nothing.
     virtual std::optional<QString> addToHistory(const QImage& image, const QByteArray& png) = 0;

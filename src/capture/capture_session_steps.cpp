@@ -26,7 +26,8 @@ void CaptureSession::finishAsStep(const QImage& processed, const std::optional<Q
         png = ImageEncoders::png(processed).value_or(QByteArray());
         if (!png.isEmpty()) path = followUps->addStep(processed, png);
         if (!path) {
-            fail(Saver::SaveError::write().description(), false);
+            const QString cause = png.isEmpty() ? tr("The image could not be encoded as PNG") : followUps->stepFailure();
+            fail(Saver::SaveError::write(cause).description(), false);
             return;
         }
         // The step is recorded already; a copy that did not land only costs the copy.

@@ -21,6 +21,15 @@ namespace {
 // Staging and replacing try this many random names before giving up.
 constexpr int kNameAttempts = 100;
 
+thread_local int latestError = 0;
+
+// The outcome, with the errno of the moment kept as the reason when it is a failure.
+Outcome noting(Outcome outcome, int error = errno)
+{
+    if (outcome == Outcome::cannotCreate || outcome == Outcome::failed) latestError = error;
+    return outcome;
+}
+
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
@@ -141,7 +150,7 @@ Staged stage(const QString& folder, const QByteArray& bytes)
     StagedFile file(fd, {});
     // Locked too, since replace briefly gives it a temporary name.
     lockWithoutWaiting(fd);
-    if (!writeAndFlush(fd, bytes)) return {Outcome::failed, {}};
+    if (!writeAndFlush(fd, bytes)) return {noting(Outcome::failed), {}};
     return {Outcome::done, std::move(file)};
 }
 
@@ -154,7 +163,7 @@ Staged stageNamed(const QString& folder, const QByteArray& bytes)
         const int fd = ::open(native(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return {Outcome::cannotCreate, {}};
+        if (fd < 0) return {noting(Outcome::cannotCreate), {}};
         StagedFile file(fd, path);
         // Another process's sweep can take the file between its creation and this lock,
         // and then removes it: try another name. A file system without locks has no sweeps.
@@ -164,10 +173,10 @@ Staged stageNamed(const QString& folder, const QByteArray& bytes)
             file.release(); // the name is the sweep's to remove
             continue;
         }
-        if (!writeAndFlush(fd, bytes)) return {Outcome::failed, {}};
+        if (!writeAndFlush(fd, bytes)) return {noting(Outcome::failed), {}};
         return {Outcome::done, std::move(file)};
     }
-    return {Outcome::cannotCreate, {}};
+    return {noting(Outcome::cannotCreate, EEXIST), {}};
 }
 
 Outcome publish(StagedFile& staged, const QString& target)
@@ -184,7 +193,7 @@ Outcome publish(StagedFile& staged, const QString& target)
         staged.release();
         return Outcome::done;
     }
-    return errno == EEXIST ? Outcome::exists : Outcome::failed;
+    return errno == EEXIST ? Outcome::exists : noting(Outcome::failed);
 }
 
 Outcome replace(StagedFile& staged, const QString& target)
@@ -193,11 +202,12 @@ Outcome replace(StagedFile& staged, const QString& target)
     const QByteArray to = native(target);
     struct stat existing {};
     if (::stat(to.constData(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode) || ::access(to.constData(), W_OK) != 0)
-            return Outcome::failed;
-        if (::fchmod(staged.fd_, existing.st_mode & 0777) != 0) return Outcome::failed;
+        if (S_ISDIR(existing.st_mode)) return noting(Outcome::failed, EISDIR);
+        if (!S_ISREG(existing.st_mode)) return noting(Outcome::failed, EINVAL);
+        if (::access(to.constData(), W_OK) != 0) return noting(Outcome::failed);
+        if (::fchmod(staged.fd_, existing.st_mode & 0777) != 0) return noting(Outcome::failed);
     } else if (errno != ENOENT) {
-        return Outcome::failed;
+        return noting(Outcome::failed);
     }
 
     // rename moves names only: an unnamed file gets a hidden one next to the target first,
@@ -205,13 +215,14 @@ Outcome replace(StagedFile& staged, const QString& target)
     const bool unnamed = staged.path_.isEmpty();
     const QString from =
         unnamed ? linkUnderTempName(staged.fd_, QFileInfo(target).absoluteDir()) : staged.path_;
-    if (from.isEmpty()) return Outcome::failed;
+    if (from.isEmpty()) return noting(Outcome::failed);
     if (::rename(native(from).constData(), to.constData()) == 0) {
         staged.release();
         return Outcome::done;
     }
+    const int error = errno;
     if (unnamed) ::unlink(native(from).constData());
-    return Outcome::failed;
+    return noting(Outcome::failed, error);
 }
 
 Outcome publishByRename(const QString& staged, const QString& target)
@@ -222,7 +233,7 @@ Outcome publishByRename(const QString& staged, const QString& target)
     if (errno == EEXIST) return Outcome::exists;
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
         return publishByLink(staged, target);
-    return Outcome::failed;
+    return noting(Outcome::failed);
 }
 
 Outcome publishByLink(const QString& staged, const QString& target)
@@ -234,7 +245,7 @@ Outcome publishByLink(const QString& staged, const QString& target)
     if (errno == EEXIST) return Outcome::exists;
     if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
         return publishByClaim(staged, target);
-    return Outcome::failed;
+    return noting(Outcome::failed);
 }
 
 Outcome publishByClaim(const QString& staged, const QString& target)
@@ -243,11 +254,17 @@ Outcome publishByClaim(const QString& staged, const QString& target)
     const QByteArray to = native(target);
     const int fd =
         ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return errno == EEXIST ? Outcome::exists : Outcome::failed;
+    if (fd < 0) return errno == EEXIST ? Outcome::exists : noting(Outcome::failed);
     ::close(fd);
     if (::rename(native(staged).constData(), to.constData()) == 0) return Outcome::done;
+    const int error = errno;
     ::unlink(to.constData());
-    return Outcome::failed;
+    return noting(Outcome::failed, error);
+}
+
+int lastError()
+{
+    return latestError;
 }
 
 void removeStaleTemporaries(const QString& folder)

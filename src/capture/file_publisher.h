@@ -54,6 +54,11 @@ Outcome publishByRename(const QString& staged, const QString& target);
 Outcome publishByLink(const QString& staged, const QString& target);
 Outcome publishByClaim(const QString& staged, const QString& target);
 
+// The errno behind the latest cannotCreate or failed outcome of stage, stageNamed,
+// publish or replace on this thread (ENOSPC, ENAMETOOLONG, EROFS...), so that a failure can
+// say why; 0 when none was recorded.
+int lastError();
+
 // Removes the temporary files in `folder` that no live writer holds: regular files of
 // this user, named by the pattern, whose lock is free. Left by saves that were killed.
 void removeStaleTemporaries(const QString& folder);

@@ -11,7 +11,11 @@
 #include <QFileInfo>
 #include <QColorSpace>
 #include <QPainter>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <unistd.h>
+#include <sys/stat.h>
 
 namespace glimso::Saver {
 
@@ -31,16 +35,27 @@ QString followingLinks(const QString& path)
     return file.isSymLink() ? path : file.filePath();
 }
 
-} // namespace
-
-SaveError SaveError::folder(const QString& folderPath, const QString& home)
+QString encodingCause(ImageFormat format)
 {
-    return {Kind::folder, abbreviatingHome(folderPath, home)};
+    return QCoreApplication::translate("Saver", "The image could not be encoded as %1")
+        .arg(ImageEncoders::extension(format).toUpper());
 }
 
-SaveError SaveError::write()
+} // namespace
+
+SaveError SaveError::folder(const QString& folderPath, const QString& home, const QString& cause)
 {
-    return {Kind::write, {}};
+    return {Kind::folder, abbreviatingHome(folderPath, home), cause};
+}
+
+SaveError SaveError::target(const QString& folderPath, const QString& cause)
+{
+    return {Kind::target, abbreviatingHome(folderPath, QDir::homePath()), cause};
+}
+
+SaveError SaveError::write(const QString& cause)
+{
+    return {Kind::write, {}, cause};
 }
 
 SaveError SaveError::clipboard()
@@ -50,13 +65,60 @@ SaveError SaveError::clipboard()
 
 QString SaveError::description() const
 {
-    if (kind_ == Kind::folder)
-        return QCoreApplication::translate(
+    QString text;
+    switch (kind_) {
+    case Kind::folder:
+        text = QCoreApplication::translate(
                    "Saver", "Can't write to the save folder “%1”. Pick another one in Settings.")
-            .arg(path_);
-    if (kind_ == Kind::clipboard)
+                   .arg(path_);
+        break;
+    case Kind::target:
+        text = QCoreApplication::translate("Saver", "Can't write to the folder “%1”.").arg(path_);
+        break;
+    case Kind::clipboard:
         return QCoreApplication::translate("Saver", "The screenshot could not be copied to the clipboard.");
-    return QCoreApplication::translate("Saver", "Could not write the image file.");
+    case Kind::write: text = QCoreApplication::translate("Saver", "Could not write the image file."); break;
+    }
+    // The fixed text leads; what happened follows as a sentence of its own.
+    if (!cause_.isEmpty()) text += u' ' + cause_ + (cause_.endsWith(u'.') ? QString() : QStringLiteral("."));
+    return text;
+}
+
+QString causeOf(int error)
+{
+    if (error == 0) return {};
+    if (error == ENOENT) return QCoreApplication::translate("Saver", "The folder no longer exists");
+    if (error == EEXIST)
+        return QCoreApplication::translate("Saver", "No free name for a temporary file was found in the folder");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString folderCause(const QString& folder)
+{
+    QString existing = QDir::cleanPath(QDir(folder).absolutePath());
+    QString firstMissing;
+    while (!QFileInfo::exists(existing) && existing != u"/") {
+        firstMissing = existing;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    if (!QFileInfo(existing).isDir())
+        return firstMissing.isEmpty()
+                   ? QCoreApplication::translate("Saver", "It is a file, not a folder")
+                   : QCoreApplication::translate("Saver", "A file stands where one of its folders should be");
+    const QByteArray native = QFile::encodeName(firstMissing.isEmpty() ? existing : firstMissing);
+    if (firstMissing.isEmpty()) {
+        // It exists: can a file be made in it?
+        const QByteArray probe = native + "/.glimso-probe-XXXXXX";
+        QByteArray name = probe;
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return causeOf(errno);
+        ::close(fd);
+        ::unlink(name.constData());
+        return {};
+    }
+    if (::mkdir(native.constData(), 0700) != 0) return causeOf(errno);
+    ::rmdir(native.constData());
+    return {};
 }
 
 QString abbreviatingHome(const QString& path, const QString& home)
@@ -95,17 +157,17 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
                               const FileJob& job)
 {
     if (!QDir().mkpath(job.folder) || !QFileInfo(job.folder).isDir())
-        return SaveError::folder(job.folder, job.home);
+        return SaveError::folder(job.folder, job.home, folderCause(job.folder));
 
     // Encoded before any file exists, so a failed encode leaves nothing behind.
     const QImage pixels = job.format == ImageFormat::png ? image : opaque(image, Qt::white);
     const auto bytes = ImageEncoders::encode(pixels, job.format, job.lossyQuality);
-    if (!bytes) return SaveError::write();
+    if (!bytes) return SaveError::write(encodingCause(job.format));
 
     FilePublisher::Staged staged = FilePublisher::stage(job.folder, *bytes);
     if (staged.outcome == FilePublisher::Outcome::cannotCreate)
-        return SaveError::folder(job.folder, job.home);
-    if (staged.outcome != FilePublisher::Outcome::done) return SaveError::write();
+        return SaveError::folder(job.folder, job.home, causeOf(FilePublisher::lastError()));
+    if (staged.outcome != FilePublisher::Outcome::done) return SaveError::write(causeOf(FilePublisher::lastError()));
 
     const QDir folder(job.folder);
     const QString extension = u'.' + ImageEncoders::extension(job.format);
@@ -136,29 +198,35 @@ Result<WrittenFile> writeFile(const QImage& image, const std::optional<QString>&
                                job.format == ImageFormat::png ? *bytes : QByteArray()};
         case FilePublisher::Outcome::exists: break;
         case FilePublisher::Outcome::cannotCreate:
-        case FilePublisher::Outcome::failed: return SaveError::write();
+        case FilePublisher::Outcome::failed: return SaveError::write(causeOf(FilePublisher::lastError()));
         }
         if (numbered) {
             if (id == kMaxID) break;
             ++id;
         }
     }
-    return SaveError::write();
+    return SaveError::write(
+        numbered && id == kMaxID
+            ? QCoreApplication::translate("Saver", "The file number cannot go higher")
+            : QCoreApplication::translate("Saver", "%1 files of that name are in the folder already").arg(kMaxCandidates));
 }
 
 Result<WrittenFile> writeFileAt(const QImage& image, const QString& path, ImageFormat format,
                                 double lossyQuality)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) return SaveError::folder(folder, QDir::homePath());
+    // The path is the caller's choice, not the save folder: no pointing at Settings.
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) return SaveError::target(folder, folderCause(folder));
     const QImage pixels = format == ImageFormat::png ? image : opaque(image, Qt::white);
     const auto bytes = ImageEncoders::encode(pixels, format, lossyQuality);
-    if (!bytes) return SaveError::write();
+    if (!bytes) return SaveError::write(encodingCause(format));
     const QString target = followingLinks(path);
     FilePublisher::Staged staged = FilePublisher::stage(QFileInfo(target).absolutePath(), *bytes);
+    if (staged.outcome == FilePublisher::Outcome::cannotCreate)
+        return SaveError::target(QFileInfo(target).absolutePath(), causeOf(FilePublisher::lastError()));
     if (staged.outcome != FilePublisher::Outcome::done
         || FilePublisher::replace(staged.file, target) != FilePublisher::Outcome::done)
-        return SaveError::write();
+        return SaveError::write(causeOf(FilePublisher::lastError()));
     return WrittenFile{path, std::nullopt, format == ImageFormat::png ? *bytes : QByteArray()};
 }
 

@@ -23,28 +23,43 @@ namespace Saver {
 
 class SaveError {
 public:
-    enum class Kind { folder, write, clipboard };
+    enum class Kind { folder, target, write, clipboard };
 
     // The save folder cannot be created or written to; the path is kept with the home
-    // directory `home` shown as "~".
-    static SaveError folder(const QString& folderPath, const QString& home);
-    // Encoding or writing the image failed.
-    static SaveError write();
+    // directory `home` shown as "~". `cause` says why ("Read-only file system").
+    static SaveError folder(const QString& folderPath, const QString& home, const QString& cause = {});
+    // The folder of a file asked for by its path (a script's -o) cannot be created or
+    // written to: nothing the settings could change.
+    static SaveError target(const QString& folderPath, const QString& cause = {});
+    // Encoding or writing the image failed; `cause` says why ("No space left on device").
+    static SaveError write(const QString& cause = {});
     // The clipboard did not take the copy, and there was no file to fall back on.
     static SaveError clipboard();
 
     Kind kind() const { return kind_; }
-    QString path() const { return path_; } // the abbreviated folder, for `folder`
-    // The user-facing message, in the current language.
+    QString path() const { return path_; } // the abbreviated folder, for `folder` and `target`
+    QString cause() const { return cause_; }
+    // The user-facing message, in the current language: the fixed text, then the cause.
     QString description() const;
 
     friend bool operator==(const SaveError&, const SaveError&) = default;
 
 private:
-    SaveError(Kind kind, QString path) : kind_(kind), path_(std::move(path)) {}
+    SaveError(Kind kind, QString path, QString cause = {})
+        : kind_(kind), path_(std::move(path)), cause_(std::move(cause))
+    {
+    }
     Kind kind_;
     QString path_;
+    QString cause_;
 };
+
+// Why a file could not be made, in words: the system's text for the error, or Glimso's
+// own where that text would mislead ("The folder no longer exists" for ENOENT).
+QString causeOf(int error);
+// Why the folder cannot be made or written to, found by trying: a file in its way, the
+// system's text for the error of making its first missing part, or of writing in it.
+QString folderCause(const QString& folder);
 
 // A value or the SaveError that prevented it.
 template <typename T> class Result {

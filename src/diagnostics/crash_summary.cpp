@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace glimso {
@@ -45,7 +46,12 @@ QString fixedWidth(const QString& text, int width)
     return text.left(width).leftJustified(width, u' ');
 }
 
-QStringList frameLines(const QJsonArray& frames, const QStringList& images)
+// Every text of a report that goes into a draft passes the redactor: a report is written
+// by whatever crashed, and its symbols, queue names and exception texts may hold paths,
+// addresses or keys as well as its messages.
+using Clean = std::function<QString(const QString&)>;
+
+QStringList frameLines(const QJsonArray& frames, const QStringList& images, const Clean& clean)
 {
     QStringList lines;
     for (qsizetype i = 0; i < frames.size() && i < CrashFrames::maxFrames; ++i) {
@@ -56,7 +62,7 @@ QStringList frameLines(const QJsonArray& frames, const QStringList& images)
             image = images.at(*index);
         QString location;
         if (frame.value(QLatin1String("symbol")).isString())
-            location = frame.value(QLatin1String("symbol")).toString() + QStringLiteral(" + ")
+            location = clean(frame.value(QLatin1String("symbol")).toString()) + QStringLiteral(" + ")
                        + QString::number(integer(frame.value(QLatin1String("symbolLocation"))).value_or(0));
         else
             location = QStringLiteral("+ ")
@@ -100,35 +106,36 @@ std::optional<CrashSummary> CrashSummary::parse(const QString& ips, const QStrin
     if (!threadsValue.isArray() || !allObjects(threadsValue.toArray())) return std::nullopt;
     const QJsonArray threads = threadsValue.toArray();
 
+    const Clean clean = [&](const QString& t) { return t.isEmpty() ? t : Redactor::redact(t, userName, home); };
     CrashSummary s;
-    s.appName = text(*header, "app_name");
-    if (!header->value(QLatin1String("app_name")).isString()) s.appName = text(*header, "name");
-    s.bundleID = text(*header, "bundleID");
-    s.appVersion = text(*header, "app_version");
-    s.build = text(*header, "build_version");
-    s.osVersion = text(*header, "os_version");
-    s.timestamp = text(*body, "timestamp");
-    s.modelCode = text(*body, "modelCode");
+    s.appName = clean(text(*header, "app_name"));
+    if (!header->value(QLatin1String("app_name")).isString()) s.appName = clean(text(*header, "name"));
+    s.bundleID = clean(text(*header, "bundleID"));
+    s.appVersion = clean(text(*header, "app_version"));
+    s.build = clean(text(*header, "build_version"));
+    s.osVersion = clean(text(*header, "os_version"));
+    s.timestamp = clean(text(*body, "timestamp"));
+    s.modelCode = clean(text(*body, "modelCode"));
 
     if (const QJsonValue e = body->value(QLatin1String("exception")); e.isObject()) {
         const QJsonObject o = e.toObject();
         const QJsonValue signal = o.value(QLatin1String("signal"));
-        s.exception = joined({o.value(QLatin1String("type")).isString() ? text(o, "type") : QString(),
-                              signal.isString() ? u'(' + signal.toString() + u')' : QString(),
-                              o.value(QLatin1String("subtype")).isString() ? text(o, "subtype") : QString()},
-                             QStringLiteral(" "));
+        s.exception = clean(joined({o.value(QLatin1String("type")).isString() ? text(o, "type") : QString(),
+                                    signal.isString() ? u'(' + signal.toString() + u')' : QString(),
+                                    o.value(QLatin1String("subtype")).isString() ? text(o, "subtype") : QString()},
+                                   QStringLiteral(" ")));
     }
     if (const QJsonValue t = body->value(QLatin1String("termination")); t.isObject()) {
         const QJsonObject o = t.toObject();
-        s.termination = joined({o.value(QLatin1String("namespace")).isString() ? text(o, "namespace") : QString(),
-                                o.value(QLatin1String("indicator")).isString() ? text(o, "indicator") : QString()},
-                               QStringLiteral(": "));
+        s.termination = clean(joined({o.value(QLatin1String("namespace")).isString() ? text(o, "namespace") : QString(),
+                                      o.value(QLatin1String("indicator")).isString() ? text(o, "indicator") : QString()},
+                                     QStringLiteral(": ")));
     }
 
     QStringList images;
     if (const QJsonValue used = body->value(QLatin1String("usedImages")); used.isArray() && allObjects(used.toArray()))
         for (const QJsonValue& image : used.toArray()) {
-            const QString name = text(image.toObject(), "name");
+            const QString name = clean(text(image.toObject(), "name"));
             images << (name.isEmpty() ? QStringLiteral("???") : name);
         }
 
@@ -146,12 +153,12 @@ std::optional<CrashSummary> CrashSummary::parse(const QString& ips, const QStrin
         const QJsonObject thread = threads.at(crashed).toObject();
         s.crashedThread = QString::number(crashed);
         if (thread.value(QLatin1String("queue")).isString())
-            s.crashedThread += QStringLiteral(" (") + text(thread, "queue") + u')';
-        s.frames = frameLines(thread.value(QLatin1String("frames")).toArray(), images);
+            s.crashedThread += QStringLiteral(" (") + clean(text(thread, "queue")) + u')';
+        s.frames = frameLines(thread.value(QLatin1String("frames")).toArray(), images, clean);
     }
     if (const QJsonValue bt = body->value(QLatin1String("lastExceptionBacktrace"));
         bt.isArray() && allObjects(bt.toArray()))
-        s.exceptionBacktrace = frameLines(bt.toArray(), images);
+        s.exceptionBacktrace = frameLines(bt.toArray(), images, clean);
 
     if (const QJsonValue asi = body->value(QLatin1String("asi")); asi.isObject()) {
         const QJsonObject o = asi.toObject();

@@ -24,8 +24,9 @@ struct CrashSummary {
     QStringList exceptionBacktrace;
     QStringList messages; // application-specific information, redacted
 
-    // Nothing when the text is not a report of the expected shape. `userName` and `home`
-    // are scrubbed from the messages. Pure; safe on any thread.
+    // Nothing when the text is not a report of the expected shape. Every text field is
+    // redacted (`userName` and `home` scrubbed too); the frame lines' image names and
+    // symbols as well. Pure; safe on any thread.
     static std::optional<CrashSummary> parse(const QString& ips, const QString& userName,
                                              const QString& home);
     // The same, for the user running Glimso.

@@ -33,26 +33,41 @@ struct RuleSource {
     const char16_t* run = nullptr;    // runBeforeMark: the pattern's leading run
     const char16_t* asciiRun = u"";   // ASCII characters of that run besides letters and digits
     bool letterAfterMark = false;     // a match always has a letter right after its mark
+    const char16_t* anyOf = nullptr;  // "|"-separated texts, one of which every match holds
 };
 
 constexpr uint32_t ci = UREGEX_CASE_INSENSITIVE;
 
+// A path in a message is quoted or comes last, as a file name may hold blanks and any
+// punctuation: an unquoted one runs to the end of the text, less the closing brackets and
+// blanks there.
+#define GLIMSO_PATH_TAIL uR"re([^\s"'()\[\],;<>](?:[\s\S]*[^)\]>\s])?)re"
+
 const RuleSource sources[] = {
     // key=value where the key names something personal; the key keeps its own case
-    {uR"re(\b(title|name|file|filename|path|url|window|folder)=(?:"[^"]*"|“[^”]*”|'[^']*'|\S+))re",
+    {uR"re(\b(title|name|file|filename|path|url|window|folder)=(?:"[^"]*"|“[^”]*”|'[^']*'|(?:~/|/))re"
+     GLIMSO_PATH_TAIL uR"re(|\S+))re",
      // "filename" is the longest key; case folding never makes a key longer in the text
      ci, u"$1=<redacted>", u'=', Search::nearMark, 8, u"tnfpuwTNFPUW"},
     // anything in typographic or straight double quotes, or typographic single quotes
     {uR"re(“[^”]*”|"[^"]*"|‘[^’]*’)re", 0, u"“<redacted>”", 0, Search::everywhere},
     {uR"re(file://\S+)re", ci, u"<path>", u':', Search::nearMark, 4, u"fF"}, // "file" before ':'
     // an absolute or home-relative path at the start or after a separator
-    {uR"re((?:^|(?<=[\s=:(\[<,]))(?:~/|/)[^\s"'()\[\],;<>]+)re", 0, u"<path>", u'/',
+    {uR"re((?:^|(?<=[\s=:(\[<,]))(?:~/|/))re" GLIMSO_PATH_TAIL, 0, u"<path>", u'/',
      Search::nearMark, 1, u"~/"},
     {uR"re([A-Z0-9._%+\-]+@[A-Z0-9.\-]+\.[A-Z]{2,})re", ci, u"<email>", u'@',
      Search::runBeforeMark, 0, u"", uR"re([A-Z0-9._%+\-]+)re", u"._%+-"},
     {uR"re([\p{L}\p{N}_\-]+\.(?:png|jpe?g|heic|gif|webp|tiff?|bmp|pdf|pptx?|key|docx?|xlsx?|numbers|pages|txt|md|rtf|csv|json|zip|dmg|mov|mp4|m4v|sketch|fig|psd|ips|log)\b)re",
      ci, u"<file>", u'.', Search::runBeforeMark, 0, u"", uR"re([\p{L}\p{N}_\-]+)re", u"_-", true},
+    // the published token formats of the sensitive-text detector's service keys
+    {uR"re(\b(?:(?:sk|pk|rk)[_\-](?:(?:live|test|prod)[_\-])?[A-Za-z0-9_\-]{16,}|gh[pousr]_[A-Za-z0-9]{20,})re"
+     uR"re(|github_pat_[A-Za-z0-9_]{20,}|AKIA[A-Z0-9]{16}\b|xox[baprs]-[A-Za-z0-9\-]{10,}|AIza[0-9A-Za-z_\-]{30,})re"
+     uR"re(|eyJ[A-Za-z0-9_\-]{10,}\.[A-Za-z0-9_\-]{10,}(?:\.[A-Za-z0-9_\-]+)?))re",
+     0, u"<key>", 0, Search::everywhere, 0, u"", nullptr, u"", false,
+     u"sk_|sk-|pk_|pk-|rk_|rk-|ghp_|gho_|ghu_|ghs_|ghr_|github_pat_|AKIA|xoxb-|xoxa-|xoxp-|xoxr-|xoxs-|AIza|eyJ"},
 };
+
+#undef GLIMSO_PATH_TAIL
 
 constexpr int ruleCount = int(std::size(sources));
 
@@ -181,6 +196,21 @@ int32_t runStart(icu::RegexMatcher& run, const icu::UnicodeString& text, int32_t
     return U_SUCCESS(status) ? start : -1;
 }
 
+// Whether the text holds one of the "|"-separated literals.
+bool holdsAnyOf(const icu::UnicodeString& text, std::u16string_view literals)
+{
+    while (!literals.empty()) {
+        const size_t bar = literals.find(u'|');
+        const std::u16string_view literal = literals.substr(0, bar);
+        if (text.indexOf(literal.data(), int32_t(literal.size()), 0) >= 0)
+            return true;
+        if (bar == std::u16string_view::npos)
+            break;
+        literals.remove_prefix(bar + 1);
+    }
+    return false;
+}
+
 icu::UnicodeString replaceEverywhere(const Rule& rule, Matchers& m, const icu::UnicodeString& text)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -249,6 +279,8 @@ icu::UnicodeString applyRule(int index, const icu::UnicodeString& text, bool fas
     if (!fast)
         return replaceEverywhere(rule, m, text);
     if (rule.source->mark && text.indexOf(rule.source->mark) < 0)
+        return text;
+    if (rule.source->anyOf && !holdsAnyOf(text, rule.source->anyOf))
         return text;
     if (rule.source->search == Search::everywhere)
         return replaceEverywhere(rule, m, text);

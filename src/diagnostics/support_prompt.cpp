@@ -20,7 +20,7 @@ void SupportPrompt::captureFinished(bool success)
     const SupportCount::Outcome outcome = SupportCount::captureFinished(SupportCount::load(m_statePath), true);
     // When the state cannot be written the prompt is still shown at most once per run.
     if (!SupportCount::store(m_statePath, outcome.state))
-        AppLog::info(QStringLiteral("app"), QStringLiteral("support count not written: ") + m_statePath);
+        AppLog::info(QStringLiteral("app"), QStringLiteral("the support prompt's count could not be written"));
     if (outcome.showPrompt && !m_window) present();
 }
 

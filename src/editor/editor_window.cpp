@@ -54,7 +54,7 @@ std::optional<QImage> EditorWindow::readImage(const QString& path, QString* erro
             const QImage heic = HeicReader::decode(file.readAll());
             if (!heic.isNull()) return heic;
         }
-        return fail(QStringLiteral("not an image: ") + path);
+        return fail(QStringLiteral("not an image"));
     }
     if (reader.format() == "png" && size.isValid() && usableCanvasSize(QSizeF(size))) {
         QFile file(path);
@@ -64,11 +64,11 @@ std::optional<QImage> EditorWindow::readImage(const QString& path, QString* erro
         }
     }
     if (size.isValid() && !usableCanvasSize(QSizeF(size)))
-        return fail(QStringLiteral("the image is too large to edit: ") + path);
+        return fail(QStringLiteral("the image is too large to edit"));
     // Qt's default limit (256 MiB) turns away large but real captures.
     reader.setAllocationLimit(int(kMaxCanvasPixels * 4 / (1024 * 1024)));
     const QImage image = toImageFormat(reader.read());
-    if (image.isNull()) return fail(QStringLiteral("not an image: ") + path);
+    if (image.isNull()) return fail(QStringLiteral("not an image"));
     return image;
 }
 

@@ -32,7 +32,8 @@ class EditorWindow : public QWidget {
     Q_OBJECT
 public:
     // The file's first image, in Glimso's pixel format; nothing, with `error`, when the file
-    // cannot be read as an image or is too large to edit.
+    // cannot be read as an image or is too large to edit. The error says what is wrong,
+    // never where: the caller knows the path, and a log line must not hold it.
     static std::optional<QImage> readImage(const QString& path, QString* error);
 
     // Opens an editor on the file, shown and active; null (with `error`) when it is not

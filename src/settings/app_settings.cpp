@@ -74,10 +74,16 @@ void AppSettings::readStoredValues(QStringList* changes)
     take(styleEnabled_, d.boolValue("styleEnabled").value_or(false), "styleEnabled", changes);
     StylePreset style = StylePreset::standard();
     if (auto data = load("style")) {
-        if (auto preset = StylePresetJson::decode(*data))
-            style = *preset;
-        else if (!changes)
+        if (auto preset = StylePresetJson::decode(*data)) {
+            // A value written by hand beyond the sliders' ranges (a padding of 1e9) would
+            // make an image no renderer can hold: it is read held to them, the file kept.
+            style = StyleRanges::clamped(*preset);
+            if (style != *preset && (!changes || style != style_))
+                AppLog::info(QStringLiteral("app"), QStringLiteral("stored style out of range (") + StyleRanges::firstOutside(*preset)
+                                                        + QStringLiteral("), held to the style's ranges"));
+        } else if (!changes) {
             AppLog::info(QStringLiteral("app"), QStringLiteral("stored style unreadable, the default look is used"));
+        }
     }
     take(style_, style, "style", changes);
     // Presets that do not read are left out; the others stay. The stored text keeps them
@@ -85,7 +91,7 @@ void AppSettings::readStoredValues(QStringList* changes)
     QList<StylePreset> presets;
     if (auto data = load("stylePresets")) {
         if (auto list = StylePresetJson::decodeReadable(*data)) {
-            presets = list->presets;
+            for (const StylePreset& p : list->presets) presets.append(StyleRanges::clamped(p));
             if (list->unreadable > 0 && !changes)
                 AppLog::info(QStringLiteral("app"), QStringLiteral("%1 of %2 saved style presets unreadable, left out")
                                                         .arg(list->unreadable)

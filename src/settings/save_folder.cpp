@@ -44,7 +44,8 @@ std::optional<QString> fromUserText(const QString& text, const QString& home)
 {
     const bool control = std::any_of(text.begin(), text.end(),
                                      [](QChar c) { return c.category() == QChar::Other_Control; });
-    if (text.isEmpty() || control) return std::nullopt;
+    // Blanks alone name no folder anyone meant: a folder called "   " in the home folder.
+    if (text.trimmed().isEmpty() || control) return std::nullopt;
     if (QDir::isAbsolutePath(text)) return QDir::cleanPath(text);
     if (!QDir::isAbsolutePath(home)) return std::nullopt; // nothing to take it in
     if (text == u"~") return QDir::cleanPath(home);

@@ -27,7 +27,7 @@ Sources currentSources();
 
 // `text` as an absolute, clean folder path: "~" and "~/x" are taken in `home`, and so is
 // any other relative path (never the current folder of whoever typed it). Nothing for an
-// empty text or one with control characters.
+// empty or blank text or one with control characters.
 std::optional<QString> fromUserText(const QString& text, const QString& home);
 
 } // namespace SaveFolder

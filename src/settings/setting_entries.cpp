@@ -5,6 +5,8 @@
 #include "settings/save_folder.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QDir>
 #include <algorithm>
 #include <cmath>
@@ -185,6 +187,33 @@ std::optional<QList<StylePreset>> parseStyleList(const QString& text)
     return list;
 }
 
+// What in a style's text keeps it out, for the refusal.
+QString styleRefusal(const QString& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) return QStringLiteral("it is not JSON: ") + error.errorString();
+    if (!doc.isObject()) return QStringLiteral("it is not a JSON object");
+    if (QString why = StylePresetJson::whyUnreadable(doc.object()); !why.isEmpty()) return why;
+    return StyleRanges::firstOutside(*StylePresetJson::fromJson(doc.object()));
+}
+
+QString styleListRefusal(const QString& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) return QStringLiteral("it is not JSON: ") + error.errorString();
+    if (!doc.isArray()) return QStringLiteral("it is not a JSON array");
+    const QJsonArray array = doc.array();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString why = array.at(i).isObject()
+                                ? styleRefusal(QString::fromUtf8(QJsonDocument(array.at(i).toObject()).toJson()))
+                                : QStringLiteral("it is not a JSON object");
+        if (!why.isEmpty()) return QStringLiteral("preset %1: %2").arg(i + 1).arg(why);
+    }
+    return {};
+}
+
 std::vector<SettingEntry> makeEntries()
 {
     std::vector<SettingEntry> e;
@@ -218,7 +247,7 @@ std::vector<SettingEntry> makeEntries()
     e.push_back({"style", "the JSON of one style preset, with " + StyleRanges::describe(),
                  [](const AppSettings& s) { return QString::fromUtf8(StylePresetJson::encode(s.style())); },
                  setter<StylePreset>(parseStyle, [](AppSettings& s, const StylePreset& p) { s.setStyle(p); }),
-                 readsDataAs(StylePresetJson::decode)});
+                 readsDataAs(StylePresetJson::decode), styleRefusal});
     e.push_back({"stylePresets", "a JSON array of style presets, each with " + StyleRanges::describe(),
                  [](const AppSettings& s) {
                      return QString::fromUtf8(StylePresetJson::encodeList(s.stylePresets()));
@@ -230,7 +259,8 @@ std::vector<SettingEntry> makeEntries()
                      const auto data = StoredValue::toData(v);
                      const auto list = data ? StylePresetJson::decodeReadable(*data) : std::nullopt;
                      return list && (!list->presets.isEmpty() || list->unreadable == 0);
-                 }});
+                 },
+                 styleListRefusal});
     e.push_back(enumEntry("outputScale", &AppSettings::outputScale, &AppSettings::setOutputScale));
     e.push_back(integerEntry("maxWidth", &AppSettings::maxWidth, &AppSettings::setMaxWidth, 0,
                              SettingEntries::kMaxMaxWidth));

@@ -23,6 +23,9 @@ struct SettingEntry {
     std::function<bool(AppSettings&, const QString&)> set;
     // Whether a value as the settings file gives it back parses to the key's type.
     std::function<bool(const QVariant&)> reads;
+    // For a value `set` refused: what in it is wrong, when there is more to say than what
+    // the key takes ("its id is not a UUID"); empty otherwise.
+    std::function<QString(const QString&)> refusal = {};
 };
 
 namespace SettingEntries {

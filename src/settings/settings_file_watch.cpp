@@ -38,6 +38,13 @@ void SettingsFileWatch::watchPaths()
     if (QFileInfo::exists(filePath_)) watcher_->addPath(filePath_);
 }
 
+void SettingsFileWatch::catchUp()
+{
+    settle_->stop();
+    watchPaths();
+    settings_.reload();
+}
+
 void SettingsFileWatch::somethingChanged()
 {
     // Lock files and temporaries come and go beside the settings file: each restarts the

@@ -22,6 +22,12 @@ public:
     SettingsFileWatch(AppSettings& settings, const QString& filePath, QObject* parent = nullptr);
     ~SettingsFileWatch() override;
 
+    // Reads the file now instead of when the events settle. A command that wrote the file
+    // has returned before its next command reaches the running Glimso, whose file events may
+    // still be on their way: each request takes in the file first, so no capture after a
+    // `settings set` ever uses the value before it.
+    void catchUp();
+
 private:
     void watchPaths();
     void somethingChanged();

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <utility>
+
 namespace glimso {
 
 StylePreset StylePreset::makeNew()
@@ -34,6 +36,36 @@ bool contains(const StylePreset& p)
     return cornerRadius.contains(p.cornerRadius) && shadowRadius.contains(p.shadowRadius)
         && shadowOpacity.contains(p.shadowOpacity) && padding.contains(p.padding)
         && colorContains(p.color1) && colorContains(p.color2);
+}
+
+StylePreset clamped(const StylePreset& preset)
+{
+    StylePreset p = preset;
+    p.cornerRadius = cornerRadius.clamped(p.cornerRadius);
+    p.shadowRadius = shadowRadius.clamped(p.shadowRadius);
+    p.shadowOpacity = shadowOpacity.clamped(p.shadowOpacity);
+    p.padding = padding.clamped(p.padding);
+    for (RGBA* c : {&p.color1, &p.color2})
+        for (double* v : {&c->r, &c->g, &c->b, &c->a}) *v = colorComponent.clamped(*v);
+    return p;
+}
+
+QString firstOutside(const StylePreset& p)
+{
+    const auto outside = [](const char* name, double v, Range r) {
+        return r.contains(v) ? QString()
+                             : QStringLiteral("%1 %2 is outside %3 to %4").arg(QLatin1String(name)).arg(v).arg(r.min).arg(r.max);
+    };
+    for (const QString& why : {outside("cornerRadius", p.cornerRadius, cornerRadius),
+                               outside("shadowRadius", p.shadowRadius, shadowRadius),
+                               outside("shadowOpacity", p.shadowOpacity, shadowOpacity),
+                               outside("padding", p.padding, padding)})
+        if (!why.isEmpty()) return why;
+    for (const auto& [name, c] : {std::pair{"color1", p.color1}, std::pair{"color2", p.color2}})
+        for (const double v : {c.r, c.g, c.b, c.a})
+            if (!colorComponent.contains(v))
+                return QStringLiteral("a component of %1 (%2) is outside 0 to 1").arg(QLatin1String(name)).arg(v);
+    return {};
 }
 
 QString describe()
@@ -120,6 +152,27 @@ std::optional<StylePreset> fromJson(const QJsonObject& o)
     p.color1 = *c1;
     p.color2 = *c2;
     return p;
+}
+
+QString whyUnreadable(const QJsonObject& o)
+{
+    if (fromJson(o)) return {};
+    const QJsonValue id = o.value("id");
+    if (!id.isString()) return QStringLiteral("its id is missing or not a text");
+    if (id.toString().size() != 36 || QUuid::fromString(id.toString()).isNull())
+        return QStringLiteral("its id is not a UUID (36 characters: hexadecimal digits and hyphens, 8-4-4-4-12)");
+    for (const char* key : {"name", "background"})
+        if (!o.value(QLatin1String(key)).isString())
+            return QStringLiteral("its %1 is missing or not a text").arg(QLatin1String(key));
+    if (!o.value("shadow").isBool()) return QStringLiteral("its shadow is missing or not true or false");
+    for (const char* key : {"cornerRadius", "shadowRadius", "shadowOpacity", "padding"})
+        if (!number(o, key)) return QStringLiteral("its %1 is missing or not a number").arg(QLatin1String(key));
+    if (!enumFromRaw<BackgroundKind>(o.value("background").toString()))
+        return QStringLiteral("its background is none of none, solid and gradient");
+    for (const char* key : {"color1", "color2"})
+        if (!colorFromJson(o.value(QLatin1String(key))))
+            return QStringLiteral("its %1 is not an object of the four numbers r, g, b and a").arg(QLatin1String(key));
+    return QStringLiteral("it does not read as a style preset");
 }
 
 QByteArray encode(const StylePreset& preset)

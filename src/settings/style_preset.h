@@ -42,11 +42,12 @@ struct StylePreset {
 };
 
 // The ranges the style settings' sliders offer; a preset set from outside (the command
-// line) is refused outside them. The renderer copes with any value a hand-edited file holds.
+// line) is refused outside them, and one a hand-edited file holds is read held to them.
 namespace StyleRanges {
 struct Range {
     double min, max;
     bool contains(double v) const { return v >= min && v <= max; } // false for NaN
+    double clamped(double v) const { return v >= min ? (v <= max ? v : max) : min; } // NaN: min
 };
 inline constexpr Range cornerRadius{0, 40};
 inline constexpr Range shadowRadius{2, 60};
@@ -56,6 +57,11 @@ inline constexpr Range colorComponent{0, 1};
 
 // Whether every number of the preset is within its range.
 bool contains(const StylePreset& preset);
+// The preset with every number held to its range.
+StylePreset clamped(const StylePreset& preset);
+// The first number outside its range, as "padding 1e+09 is outside 0 to 160"; empty when
+// there is none.
+QString firstOutside(const StylePreset& preset);
 // "cornerRadius 0 to 40, shadowRadius 2 to 60, ...", for messages.
 QString describe();
 } // namespace StyleRanges
@@ -65,6 +71,8 @@ QString describe();
 namespace StylePresetJson {
 QJsonObject toJson(const StylePreset& preset);
 std::optional<StylePreset> fromJson(const QJsonObject& object);
+// Why fromJson gives nothing for the object, as "its id is not a UUID"; empty when it reads.
+QString whyUnreadable(const QJsonObject& object);
 
 QByteArray encode(const StylePreset& preset);
 std::optional<StylePreset> decode(const QByteArray& data);

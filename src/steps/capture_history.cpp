@@ -2,6 +2,8 @@
 
 #include "capture/file_publisher.h"
 #include "capture/image_encoders.h"
+#include "capture/saver.h"
+#include "diagnostics/app_log.h"
 #include "platform/clipboard.h"
 
 #include <QBuffer>
@@ -12,7 +14,10 @@
 #include <QStandardPaths>
 #include <QTimeZone>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace glimso::CaptureHistory {
@@ -48,15 +53,34 @@ void saveThumbnail(const QString& entry, const QImage& thumbnail)
     thumbnail.save(path, "PNG"); // only a cache: a failure costs a slower menu
 }
 
+void log(const QString& line) { AppLog::info(QStringLiteral("history"), line); }
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 // Only Glimso's own captures go: a PNG the user put in the folder, or one that no longer
-// reads as a PNG (a capture damaged, or something else under its name), stays.
+// reads as a PNG (a capture damaged or cut short, or something else under its name), stays.
 void removeEntry(const QString& path)
 {
     if (!HistoryPolicy::isOwnName(QFileInfo(path).fileName())) return;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (reader.format() != "png" || !reader.size().isValid()) return;
-    if (QFile::remove(path)) QFile::remove(thumbnailPath(path));
+    if (!isReadable(path)) {
+        log(QStringLiteral("an entry that does not read as a PNG image was kept"));
+        return;
+    }
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        log(QStringLiteral("an entry could not be deleted: ") + systemText(errno));
+        return;
+    }
+    QFile::remove(thumbnailPath(path));
+}
+
+// Why no entry could be written to the folder.
+QString addFailure(const QString& folder, bool encoded, bool folderMade, FilePublisher::Outcome outcome)
+{
+    if (folder.isEmpty()) return QStringLiteral("there is no data folder");
+    if (!encoded) return QStringLiteral("the image could not be encoded as PNG");
+    if (!folderMade) return QStringLiteral("the history folder cannot be made: ") + Saver::folderCause(folder);
+    if (outcome == FilePublisher::Outcome::exists) return QStringLiteral("no free name was found");
+    return Saver::causeOf(FilePublisher::lastError());
 }
 
 } // namespace
@@ -67,25 +91,49 @@ QString folder()
     return data.isEmpty() ? QString() : data + QStringLiteral("/Glimso/History");
 }
 
-std::optional<QString> add(const QString& folder, const QImage& image, const QByteArray& png, const QDateTime& now)
+std::optional<QString> add(const QString& folder, const QImage& image, const QByteArray& png, const QDateTime& now,
+                           QString* why)
 {
     std::optional<QString> written;
     QByteArray bytes = png;
     if (bytes.isEmpty()) bytes = ImageEncoders::png(image).value_or(QByteArray());
-    if (!folder.isEmpty() && !bytes.isEmpty() && QDir().mkpath(folder)) {
+    const bool folderMade = !folder.isEmpty() && !bytes.isEmpty() && QDir().mkpath(folder);
+    FilePublisher::Outcome outcome = FilePublisher::Outcome::failed;
+    if (folderMade) {
         FilePublisher::Staged staged = FilePublisher::stage(folder, bytes);
+        outcome = staged.outcome;
         // Two captures within a millisecond: the later one takes the next free one.
         for (qint64 attempt = 0; staged.outcome == FilePublisher::Outcome::done && attempt < kMaxNameAttempts; ++attempt) {
             const QString path = QDir(folder).filePath(HistoryPolicy::fileName(now.addMSecs(attempt)));
-            const auto outcome = FilePublisher::publish(staged.file, path);
+            outcome = FilePublisher::publish(staged.file, path);
             if (outcome == FilePublisher::Outcome::exists) continue;
             if (outcome == FilePublisher::Outcome::done) written = path;
             break;
         }
     }
+    if (!written) {
+        // The capture itself stands; only its copy here is missing, and that is said.
+        const QString reason = addFailure(folder, !bytes.isEmpty(), folderMade, outcome);
+        log(QStringLiteral("the capture was not kept in the history: ") + reason);
+        if (why) *why = reason;
+    }
     if (written) saveThumbnail(*written, makeThumbnail(image));
     prune(folder);
     return written;
+}
+
+bool isReadable(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    static const QByteArray end("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    if (file.read(8) != signature || file.size() < 8 + 25 + 12 || !file.seek(file.size() - 12)
+        || file.read(12) != end)
+        return false;
+    file.close();
+    QImageReader reader(path, "png");
+    return reader.size().isValid();
 }
 
 std::optional<QDateTime> entryDate(const QString& path)
@@ -127,10 +175,16 @@ void clear(const QString& folder)
 bool copyToClipboard(const QString& file, Clipboard& clipboard)
 {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    if (!in.open(QIODevice::ReadOnly)) {
+        log(QStringLiteral("an entry could not be opened, nothing was copied: ") + in.errorString());
+        return false;
+    }
     const QByteArray bytes = in.readAll();
     QImage image;
-    if (!image.loadFromData(bytes)) return false;
+    if (!image.loadFromData(bytes)) {
+        log(QStringLiteral("an entry does not read as an image, nothing was copied"));
+        return false;
+    }
     // A PNG's bytes go as they are; anything else the clipboard encodes from the pixels.
     QBuffer buffer;
     buffer.setData(bytes);

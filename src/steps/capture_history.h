@@ -24,14 +24,19 @@ QString folder();
 
 // Writes the capture as a new entry, whole or not at all, then prunes to the limit. `png`
 // is the image already encoded, when the caller has it. The new file's path, or nothing
-// when it could not be written.
+// when it could not be written (logged with the reason, also given in `why`).
 std::optional<QString> add(const QString& folder, const QImage& image, const QByteArray& png = {},
-                           const QDateTime& now = QDateTime::currentDateTimeUtc());
+                           const QDateTime& now = QDateTime::currentDateTimeUtc(), QString* why = nullptr);
+
+// Whether the entry reads as a whole PNG image: its header, its size and its closing chunk
+// (a capture cut short by a full disk or a crash has none).
+bool isReadable(const QString& path);
 
 // The entries, newest first (HistoryPolicy::sorted).
 QList<HistoryPolicy::DatedFile> entries(const QString& folder);
 
-// Deletes the entries beyond the newest kLimit; a file that will not go is skipped.
+// Deletes the entries beyond the newest kLimit; a file that will not go, or one that is
+// not Glimso's own readable capture, stays (and the log says so).
 void prune(const QString& folder);
 // Deletes every entry; the folder and whatever else it holds stay.
 void clear(const QString& folder);

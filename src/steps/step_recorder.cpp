@@ -2,16 +2,36 @@
 
 #include "capture/file_publisher.h"
 #include "capture/image_encoders.h"
+#include "capture/saver.h"
 #include "steps/deck_writer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace glimso {
 
 namespace {
 // Recordings started within one second: a number after the name keeps them apart.
 constexpr int kMaxSameSecondFolders = 100;
+// Removes the folder when it is an empty folder; otherwise says why it stays.
+QString removeEmptyFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink()) return QStringLiteral("is no longer there");
+    if (info.isSymLink() || !info.isDir()) return QStringLiteral("has something else in its place, which was kept");
+    if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return QStringLiteral("holds files that are not steps and was kept");
+    if (::rmdir(QFile::encodeName(folder).constData()) != 0)
+        return QStringLiteral("could not be removed: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
 } // namespace
 
 StepRecorder& StepRecorder::shared()
@@ -56,15 +76,28 @@ bool StepRecorder::start(const QString& saveFolder, const QDateTime& now)
 
 std::optional<QString> StepRecorder::add(const QImage& image, const QByteArray& png)
 {
+    m_lastFailure.clear();
     if (!m_folder) return std::nullopt;
     const QByteArray bytes = png.isEmpty() ? ImageEncoders::png(image).value_or(QByteArray()) : png;
-    if (bytes.isEmpty()) return std::nullopt;
+    if (bytes.isEmpty()) {
+        m_lastFailure = QCoreApplication::translate("StepRecorder", "The image could not be encoded as PNG");
+        return std::nullopt;
+    }
     const QString path = QDir(*m_folder).filePath(stepFileName(int(m_steps.size()) + 1));
     FilePublisher::Staged staged = FilePublisher::stage(*m_folder, bytes);
-    // A file of that name already there is the user's: it stays, and this step fails.
-    if (staged.outcome != FilePublisher::Outcome::done
-        || FilePublisher::publish(staged.file, path) != FilePublisher::Outcome::done)
+    if (staged.outcome != FilePublisher::Outcome::done) {
+        m_lastFailure = Saver::causeOf(FilePublisher::lastError());
         return std::nullopt;
+    }
+    // A file of that name already there is the user's: it stays, and this step fails.
+    const FilePublisher::Outcome published = FilePublisher::publish(staged.file, path);
+    if (published != FilePublisher::Outcome::done) {
+        m_lastFailure = published == FilePublisher::Outcome::exists
+                            ? QCoreApplication::translate("StepRecorder", "A file named %1 is in the steps folder already")
+                                  .arg(stepFileName(int(m_steps.size()) + 1))
+                            : Saver::causeOf(FilePublisher::lastError());
+        return std::nullopt;
+    }
     m_steps << path;
     changed();
     return path;
@@ -73,12 +106,12 @@ std::optional<QString> StepRecorder::add(const QImage& image, const QByteArray& 
 std::optional<StepRecorder::Recording> StepRecorder::stop()
 {
     if (!m_folder) return std::nullopt;
-    Recording recording{*m_folder, m_steps};
+    Recording recording{*m_folder, m_steps, {}};
     m_folder.reset();
     m_steps.clear();
     changed();
     // Only an empty folder goes: anything the user put there meanwhile stays with it.
-    if (recording.steps.isEmpty()) QDir().rmdir(recording.folder);
+    if (recording.steps.isEmpty()) recording.folderKept = removeEmptyFolder(recording.folder);
     return recording;
 }
 

@@ -35,10 +35,15 @@ public:
     // the caller has it. The step file, or nothing when idle or when it could not be
     // written (the number is then taken by the next step).
     std::optional<QString> add(const QImage& image, const QByteArray& png = {});
+    // Why the latest add wrote no step ("No space left on device"); empty after one that did.
+    QString lastFailure() const { return m_lastFailure; }
 
     struct Recording {
         QString folder;
         QStringList steps;
+        // With no steps: why the folder was not removed ("is no longer there"), to follow
+        // "the steps folder"; empty when it was.
+        QString folderKept;
     };
     // Ends the recording before anything else, so a capture from here on is an ordinary
     // one. A recording without steps loses its folder (when nothing else was put there).
@@ -58,6 +63,7 @@ public:
 private:
     void changed();
 
+    QString m_lastFailure;
     std::optional<QString> m_folder;
     QStringList m_steps;
 };

@@ -1,9 +1,11 @@
 #include "app_delegate_test_support.h"
 
+#include "diagnostics/app_log.h"
 #include "editor/editor_window.h"
 #include "style/floating_preview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,28 @@ TEST(AppDelegateEditor, OpensOneEditorPerFileAndRefusesOtherFiles)
     EXPECT_TRUE(reply.notImage);
     EXPECT_EQ(editors().size(), 2);
     for (auto* editor : editors()) editor->close();
+}
+
+// The log says what was wrong with the file, never where it is; the one who asked is told
+// both.
+TEST(AppDelegateEditor, ARefusalIsLoggedWithoutThePath)
+{
+    Controller c;
+    const QString folder = c.temp.dir.filePath("Secret Taxes 2025");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile text(folder + "/salary-of-alice secret");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    const EditReply reply = c.delegate.runEdit(text.fileName());
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.error, "not an image: " + text.fileName());
+    const QStringList lines = AppLog::recentLines(3); // this refusal's
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith("[editor] no editor opened: not an image")) << lines.last().toStdString();
+    for (const QString& line : lines)
+        for (const char* leak : {"Secret", "Taxes", "salary", "alice"})
+            EXPECT_FALSE(line.contains(QLatin1String(leak))) << line.toStdString();
 }
 
 // A click on the floating preview opens the editor on its file; a file that went away

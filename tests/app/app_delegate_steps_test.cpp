@@ -112,7 +112,7 @@ TEST(AppDelegateSteps, AStepThatCannotBeWrittenFailsTheCaptureAndRecordingGoesOn
     ASSERT_TRUE(c.delegate.startSteps().ok);
     const QString folder = *c.delegate.stepRecorder().folder();
     QDir(folder).removeRecursively();
-    EXPECT_EQ(c.capture(), "failed: Could not write the image file.");
+    EXPECT_EQ(c.capture(), "failed: Could not write the image file. The folder no longer exists.");
     EXPECT_TRUE(c.delegate.stepRecorder().isActive());
     QDir().mkpath(folder);
     EXPECT_EQ(c.capture(), folder + "/Step 01.png");

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QDeadlineTimer>
 #include <QtConcurrent>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 using namespace glimso;
@@ -52,6 +53,7 @@ TEST(CommandLine, SetAcceptsOnlyValuesOfTheKeysType)
         {"fileNameTemplate", "Shot {id}", true}, {"fileNameTemplate", "Shot\n{id}", false},
         {"fileNameTemplate", QString("a") + QChar(0x85), false},
         {"saveFolder", "/srv/shots", true}, {"saveFolder", "", false},
+        {"saveFolder", "   ", false},      {"saveFolder", "\t ", false},
         {"hotKeyModifiers", "4294967295", true}, {"hotKeyModifiers", "4294967296", false},
         {"hotKeyLabel", "F5", true},       {"hotKeyLabel", "\t", false},
         {"language", "english", true},    {"language", "turkish", true},
@@ -82,10 +84,30 @@ TEST(CommandLine, ARefusalSaysWhatTheKeyTakes)
 {
     TempSettings temp;
     const auto s = temp.open();
+    const auto withId = [](const QString& id) {
+        QJsonObject o = StylePresetJson::toJson(StylePreset::standard());
+        o["id"] = id;
+        return o;
+    };
+    const auto padded = [](double padding) {
+        StylePreset p = StylePreset::standard();
+        p.padding = padding;
+        return QString::fromUtf8(StylePresetJson::encode(p));
+    };
     const struct { QString key, value, message; } cases[] = {
         {"lossyQuality", "-1", "glimso: lossyQuality takes a number from 0.1 to 1; nothing was changed\n"},
         {"fileIDDigits", "20", "glimso: fileIDDigits takes a whole number from 0 to 19; nothing was changed\n"},
         {"style", "{}", "padding 0 to 160"},
+        // What is wrong comes first, then what the key takes.
+        {"style", QString::fromUtf8(QJsonDocument(withId("not-a-uuid")).toJson(QJsonDocument::Compact)),
+         "glimso: style refused: its id is not a UUID"},
+        {"style", QString::fromUtf8(QJsonDocument(withId("{" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "}"))
+                                        .toJson(QJsonDocument::Compact)),
+         "glimso: style refused: its id is not a UUID"},
+        {"style", "[1]", "glimso: style refused: it is not a JSON object\n"},
+        {"style", padded(161), "glimso: style refused: padding 161 is outside 0 to 160\n"},
+        {"stylePresets", "[" + padded(20) + "," + padded(-1) + "]",
+         "glimso: stylePresets refused: preset 2: padding -1 is outside 0 to 160\n"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(run(*s, {"settings", "set", c.key, c.value}).err.contains(c.message)) << c.message.toStdString();

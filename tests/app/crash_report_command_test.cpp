@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/crash_report_command.h"
 
 #include <QFile>
@@ -48,4 +49,29 @@ TEST(CrashReportCommand, PrintsTheCrashSectionOrSaysWhyNot)
     EXPECT_EQ(crashReport({dir.filePath("missing.ips")}).code, 2);
     EXPECT_EQ(crashReport({}).code, 2);
     EXPECT_EQ(crashReport({report, other}).code, 2);
+}
+
+// What a report holds never reaches the terminal as control characters.
+TEST(CrashReportCommand, ControlCharactersArePrintedEscaped)
+{
+    QTemporaryDir dir;
+    const QString report = dir.filePath("Glimso-2.ips");
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"app_name":"Glimso"})"
+               "\n"
+               R"({"exception":{"type":"SIG\u001b[2J\u0007\u0000X"},"threads":[{"queue":"q\r\u009bz","frames":[]}]})");
+    file.close();
+    const Outcome r = crashReport({report});
+    EXPECT_EQ(r.code, 0);
+    for (const QChar c : r.out)
+        EXPECT_TRUE(c == u'\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7f && !(c.unicode() >= 0x80 && c.unicode() <= 0x9f)))
+            << "control character " << int(c.unicode()) << " in " << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(R"(Exception: SIG\x1b[2J\x07\x00X)")) << r.out.toStdString();
+}
+
+TEST(CommandLinePrintable, EscapesControlCharactersOnly)
+{
+    EXPECT_EQ(CommandLine::printable(QString::fromUtf8("a\tb\r\n\x1b\x7f") + QChar(0x9b) + QChar(0) + QString::fromUtf8("é😀")),
+              QString::fromUtf8("a\tb\\r\\n\\x1b\\x7f\\x9b\\x00é😀"));
 }

@@ -41,3 +41,26 @@ TEST(StepsCommand, RequestsAndRepliesSurviveTheirTripAndJunkIsRefused)
         EXPECT_FALSE(stepsRequestFromJson(junk)) << junk;
     EXPECT_FALSE(stepsReplyFromJson("{\"steps\":3}"));
 }
+
+// A stop without steps says the folder went only when it did.
+TEST(StepsCommand, AnEmptyStopSaysWhatBecameOfTheFolder)
+{
+    const StepsRequest stop{StepsRequest::Action::stop, StepsRequest::Ending::keep};
+    StepsReply reply;
+    reply.folder = "/a/Glimso Steps";
+    for (const auto& [kept, message] :
+         {std::pair<QString, QString>{"", "glimso: no steps were recorded; the empty folder was removed\n"},
+          {"has something else in its place, which was kept",
+           "glimso: no steps were recorded; nothing was removed: the steps folder has something else in its "
+           "place, which was kept\n"}}) {
+        reply.folderKept = kept;
+        const auto travelled = stepsReplyFromJson(stepsReplyToJson(reply));
+        ASSERT_TRUE(travelled);
+        EXPECT_EQ(*travelled, reply);
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        EXPECT_EQ(printStepsReply(stop, *travelled, o, e), 0);
+        e.flush();
+        EXPECT_EQ(err, message);
+    }
+}

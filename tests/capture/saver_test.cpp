@@ -1,6 +1,7 @@
 #include "capture/saver.h"
 #include "core/image.h"
 #include "platform/fake/fake_clipboard.h"
+#include "core/file_fault_support.h"
 #include "settings/settings_test_support.h"
 
 #include <gtest/gtest.h>
@@ -236,17 +237,17 @@ TEST(Saver, AFolderThatCannotBeMadeIsAFolderErrorNamedFromHome)
     job.home = home.path();
     const auto written = Saver::writeFile(sample(), std::nullopt, job);
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(), Saver::SaveError::folder(folder, home.path()));
+    EXPECT_EQ(written.error().kind(), Saver::SaveError::Kind::folder);
     EXPECT_EQ(written.error().path(), "~/Pictures/Shots");
-    EXPECT_EQ(
-        written.error().description(),
-        QString::fromUtf8(
-            "Can't write to the save folder “~/Pictures/Shots”. Pick another one in Settings."));
+    EXPECT_EQ(written.error().description(),
+              QString::fromUtf8("Can't write to the save folder “~/Pictures/Shots”. Pick another one in "
+                                "Settings. A file stands where one of its folders should be."));
 
     // The whole save fails the same way, named from this user's home, and copies nothing.
     const auto result = f.save();
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), Saver::SaveError::folder(folder, QDir::homePath()));
+    EXPECT_EQ(result.error().kind(), Saver::SaveError::Kind::folder);
+    EXPECT_EQ(result.error().path(), Saver::SaveError::folder(folder, QDir::homePath()).path());
     EXPECT_TRUE(f.clipboard.writes().isEmpty());
     EXPECT_EQ(everything(home.path()), QStringList{"Pictures"});
 }
@@ -276,7 +277,7 @@ TEST(Saver, AFailedWriteLeavesNothingBehindAndTheClipboardAlone)
     encodeFails.settings->setFormat(ImageFormat::jpeg);
     const auto refused = encodeFails.save(std::nullopt, tooWide);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), Saver::SaveError::write());
+    EXPECT_EQ(refused.error(), Saver::SaveError::write("The image could not be encoded as JPG"));
     EXPECT_TRUE(encodeFails.files().isEmpty());
     EXPECT_TRUE(encodeFails.clipboard.writes().isEmpty());
 
@@ -293,10 +294,78 @@ TEST(Saver, AFailedWriteLeavesNothingBehindAndTheClipboardAlone)
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     ASSERT_FALSE(full.ok());
-    EXPECT_EQ(full.error(), Saver::SaveError::write());
+    EXPECT_EQ(full.error(), Saver::SaveError::write("File too large"));
     EXPECT_TRUE(diskFull.files().isEmpty());
     EXPECT_TRUE(diskFull.clipboard.writes().isEmpty());
     EXPECT_EQ(diskFull.settings->nextID(), 3);
+}
+
+// Noise, so that its PNG is as large as its pixels.
+QImage noise(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, random.generate() | 0xff000000u);
+    return image;
+}
+
+// A failed write says what happened after the fixed text: the system's reason or the limit
+// that was hit.
+TEST(Saver, AFailedWriteSaysWhy)
+{
+    // So many files of the name that no free one is left.
+    SaveFixture crowded;
+    crowded.settings->setFileNameTemplate("Shot");
+    touch(crowded.folder.filePath("Shot.png"));
+    for (int n = 2; n <= 10000; ++n) touch(crowded.folder.filePath(QStringLiteral("Shot (%1).png").arg(n)));
+    const auto noName = crowded.save();
+    ASSERT_FALSE(noName.ok());
+    EXPECT_EQ(noName.error().description(),
+              "Could not write the image file. 10000 files of that name are in the folder already.");
+
+    // A file name longer than the file system takes, asked for by its path.
+    QTemporaryDir dir;
+    const auto tooLong = Saver::writeFileAt(sample(), dir.filePath(QString(300, u'n') + ".png"), ImageFormat::png, 0.9);
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(tooLong.error().description(), "Could not write the image file. File name too long.");
+}
+
+TEST(Saver, AFullDiskIsNamed)
+{
+    QTemporaryDir dir;
+    const test::SmallFileSystem small(dir.filePath("small"), 64);
+    if (!small.ok()) GTEST_SKIP() << "no file system can be mounted here";
+    SaveFixture f;
+    f.settings->setSaveFolderPath(dir.filePath("small"));
+    const auto full = f.save(std::nullopt, noise(400, 300));
+    ASSERT_FALSE(full.ok());
+    EXPECT_EQ(full.error().description(), "Could not write the image file. No space left on device.");
+    EXPECT_TRUE(everything(dir.filePath("small")).isEmpty());
+}
+
+// A script's own path in a folder that cannot be written is not the save folder's fault.
+TEST(Saver, AReadOnlyFolderOfAnExactPathIsNotTheSaveFolder)
+{
+    QTemporaryDir dir;
+    const test::ReadOnlyFolder readOnly(dir.filePath("ro"));
+    if (!readOnly.ok()) GTEST_SKIP() << "no read-only folder can be made here";
+    for (const QString& path : {dir.filePath("ro/shot.png"), dir.filePath("ro/sub/shot.png")}) {
+        const auto written = Saver::writeFileAt(sample(), path, ImageFormat::png, 0.9);
+        ASSERT_FALSE(written.ok()) << path.toStdString();
+        EXPECT_EQ(written.error().kind(), Saver::SaveError::Kind::target);
+        const QString text = written.error().description();
+        EXPECT_FALSE(text.contains("Settings")) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8("Can't write to the folder “"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(readOnly.reason() + ".")) << text.toStdString();
+    }
+    // The save folder itself read-only: the fixed text, then the reason.
+    SaveFixture f;
+    f.settings->setSaveFolderPath(dir.filePath("ro"));
+    const auto saved = f.save();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().description().endsWith("Pick another one in Settings. " + readOnly.reason() + "."))
+        << saved.error().description().toStdString();
 }
 
 TEST(Saver, WrittenFilesDecodeToTheImage)

@@ -44,12 +44,12 @@ INSTANTIATE_TEST_SUITE_P(, AppLogTimestamp,
 TEST(AppLog, InfoReachesTheFileRedacted)
 {
     const QString probe = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    AppLog::info("capture", "probe " + probe + " saved " + CurrentUser::homePath() +
-                                "/Desktop/plan.png in window=“Secret”");
+    AppLog::info("capture", "probe " + probe + " in window=“Secret” saved " + CurrentUser::homePath() +
+                                "/Desktop/plan.png");
     const QStringList lines = AppLog::recentLines(200);
     ASSERT_FALSE(lines.isEmpty());
     static const QRegularExpression shape(
-        R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[capture\] probe \S+ saved <path> in window=<redacted>$)");
+        R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[capture\] probe \S+ in window=<redacted> saved <path>$)");
     EXPECT_TRUE(shape.match(lines.last()).hasMatch()) << lines.last().toStdString();
     EXPECT_TRUE(lines.last().contains(probe));
     EXPECT_TRUE(AppLog::filePath().endsWith("/Glimso/Logs/glimso.log"));

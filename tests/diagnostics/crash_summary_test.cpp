@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace glimso;
@@ -147,4 +149,30 @@ TEST(CrashSummary, MessagesAreRedactedInKeyOrderAndTheSectionFollowsTheFields)
     const auto bare = parse(report({}, R"([])"));
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->reportSection(), (QStringList{"== Crash ==", "Crashed thread :"}));
+}
+
+// A report planted by another program may hold anything in any field: every field that
+// reaches the draft is redacted, not only the messages.
+TEST(CrashSummary, EveryFieldOfTheSectionIsRedacted)
+{
+    const QString token = "ghp_" + QString(30, u'Q') + "9z";
+    const QString secrets =
+        QStringLiteral("ada.lovelace@example.com /home/ada/Secret Taxes 2025/salary ada ") + token;
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{{"s", secrets}}).toJson(QJsonDocument::Compact));
+    const QString quoted = json.mid(5, json.size() - 6); // the JSON string, quotes included
+    const QString header = QStringLiteral(R"({"app_name":"Glimso","app_version":%1,"build_version":%1})").arg(quoted);
+    const auto s = parse(report(
+        QStringLiteral(R"("timestamp":%1,"exception":{"type":"SIGSEGV","signal":%1,"subtype":%1},)"
+                       R"("termination":{"namespace":%1,"indicator":%1},"usedImages":[{"name":%1}],)"
+                       R"("lastExceptionBacktrace":[{"imageIndex":0,"symbol":%1}])")
+            .arg(quoted),
+        QStringLiteral(R"([{"queue":%1,"frames":[{"imageIndex":0,"symbol":%1,"symbolLocation":3}]}])").arg(quoted),
+        header));
+    ASSERT_TRUE(s);
+    const QString section = s->reportSection().join(u'\n');
+    for (const char* leak : {"example.com", "lovelace", "/home", "Secret", "Taxes", "salary", "ada", "ghp_"})
+        EXPECT_FALSE(section.contains(QLatin1String(leak), Qt::CaseInsensitive)) << leak << " in\n"
+                                                                                  << section.toStdString();
+    EXPECT_TRUE(section.contains("Exception: SIGSEGV (<email>")) << section.toStdString();
+    EXPECT_TRUE(s->frames.value(0).endsWith(" + 3")) << "the location keeps its offset";
 }

@@ -29,6 +29,8 @@ TEST(RedactionRules, AgreeWithIcuOnTrickyTexts)
         "xname=1 name==2 a=name=3 nameX=4 =name 5", "ﬁlename=a FILENAME=b", "😀name=x",
         "title=\"open", "name=“unterminated", "file:///a b", "FILE://x", "see /a and ~/b",
         "x=/a (y /b) [z /c] <w /d>, /e", "a/b", "~/", "/", "name=a.png", "a.png=name=b",
+        "see /a b c)) ]", "path=/x y) z", "name=~/a b", "/ a", "ghp_ABCDEFGHIJKLMNOPQRSTUVWX12",
+        "xoxb-1234567890 eyJabcdefghijk.abcdefghijkl.x AIza", "sk-" "ghp_",
     };
     for (const char* text : texts)
         expectSameAsIcu(QString::fromUtf8(text));
@@ -40,7 +42,7 @@ TEST(RedactionRules, AgreeWithIcuOnRandomTexts)
         "a", "Z", "é", "K", "ſ", "ﬁ", "😀", "0", "9", "_", "-", ".", "@", "=", "/", "~", ":",
         " ", ",", ";", "(", ")", "[", "<", "\"", "'", "“", "”", "‘", "’", "%", "+", "²",
         "png", "PDF", "jpeg", "mp4", "com", "name", "title", "file", "filename", "url",
-        "file://", "\u0301", "\u200d",
+        "file://", "\u0301", "\u200d", "ghp_", "AKIA", "sk_", "xoxb-", "eyJ", "QQQQQQQQQQ",
     };
     // lone surrogate halves and NUL: broken text must not trip anything either
     pieces << QString(QChar(0xD83D)) << QString(QChar(0xDE00)) << QString(QChar(0));

@@ -32,8 +32,19 @@ const RedactCase redactCases[] = {
      "saved <path>"},
     {"HomeWithTrailingSlash", "saved /home/demo/x/plan.png", "demo", "/home/demo/",
      "saved <path>"},
-    {"SiblingOfHomeStaysWholePath", "read /home/demo2/secret-plan today", "xy",
-     "/home/demo", "read <path> today"},
+    // A path in a message is quoted or last: an unquoted one runs to the end, blanks and all.
+    {"SiblingOfHomeStaysWholePath", "read /home/demo2/secret-plan", "xy", "/home/demo", "read <path>"},
+    {"PathWithBlanksRunsToTheEnd",
+     "the image is too large to edit: /home/alice/Secret Taxes 2025/salary-of-alicesecret", "alice",
+     "/home/alice", "the image is too large to edit: <path>"},
+    {"PathOutsideHomeWithBlanks", "cannot open /srv/My Files/plan b", "", "", "cannot open <path>"},
+    {"ClosingBracketsAfterAPathStay", "(at /opt/my thing)]", "", "", "(at <path>)]"},
+    {"KeyWithBarePathRunsToTheEnd", "path=/home/x/My Taxes/a b", "", "", "path=<redacted>"},
+    {"KeyWithBareHomePath", "folder=~/Tax returns", "", "", "folder=<redacted>"},
+    {"ServiceKeys", "token ghp_ABCDEFGHIJKLMNOPQRSTUVWX12 and sk_live_abcdefghijklmnop1234 used", "", "",
+     "token <key> and <key> used"},
+    {"CloudKeyId", "id AKIAABCDEFGHIJKLMNOP.", "", "", "id <key>."},
+    {"KeyPrefixAloneStays", "desk-top ghp_short sk-", "", "", "desk-top ghp_short sk-"},
     {"BareHome", "cwd=/home/demo", "xy", "/home/demo", "cwd=~"},
     {"KeyKeepsItsCase", "Window=“Secret plan”", "", "", "Window=<redacted>"},
     {"KeyWithSingleQuotes", "name='my file' ok", "", "", "name=<redacted> ok"},
@@ -95,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(, RedactorLength, testing::ValuesIn(lengthCases),
 
 TEST(Redactor, ConcurrentCallsAgree)
 {
-    const QString text = "saved /home/demo/a.png for Demo in “Plan”, mail demo@example.com";
-    const QString expected = "saved <path> for <user> in “<redacted>”, mail <email>";
+    const QString text = "mail demo@example.com for Demo in “Plan”, saved /home/demo/a.png";
+    const QString expected = "mail <email> for <user> in “<redacted>”, saved <path>";
     std::vector<QString> results(8);
     std::vector<std::thread> threads;
     for (auto& result : results)

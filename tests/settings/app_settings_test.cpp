@@ -227,3 +227,31 @@ TEST(AppSettings, AnUnreadableSavedPresetIsLeftOutAndTheOthersKept)
     EXPECT_TRUE(temp.text().contains("42"));
     EXPECT_TRUE(s->d().movedAsideTo().isEmpty());
 }
+
+// A style written by hand beyond the sliders' ranges is read held to them, so captures are
+// styled as near to it as the ranges allow; the file keeps what the user wrote.
+TEST(AppSettings, AnOutOfRangeStoredStyleIsHeldToTheRanges)
+{
+    StylePreset wild = StylePreset::standard();
+    wild.padding = 1e9;
+    wild.cornerRadius = -3;
+    wild.shadowOpacity = 7;
+    wild.color1 = {2, -1, 0.5, 1};
+    const QByteArray json = StylePresetJson::encode(wild);
+    TempSettings temp;
+    {
+        const auto writer = temp.open();
+        writer->store("style", json);
+        writer->store("stylePresets", "[" + json + "]");
+    }
+    const auto s = temp.open();
+    StylePreset held = wild;
+    held.padding = 160;
+    held.cornerRadius = 0;
+    held.shadowOpacity = 1;
+    held.color1 = {1, 0, 0.5, 1};
+    EXPECT_EQ(s->style(), held);
+    EXPECT_EQ(s->stylePresets(), QList<StylePreset>{held});
+    EXPECT_TRUE(StyleRanges::contains(s->style()));
+    EXPECT_TRUE(temp.text().contains("1000000000")) << "the file is kept as it is";
+}

@@ -1,10 +1,14 @@
 // The history folder: entries written whole, pruned to the newest 20, foreign files left
 // alone, and copies to the clipboard.
+#include "app/history_command.h"
+#include "core/file_fault_support.h"
+#include "diagnostics/app_log.h"
 #include "platform/fake/fake_clipboard.h"
 #include "steps/capture_history.h"
 #include "steps/steps_test_support.h"
 
 #include <QDir>
+#include <QTextStream>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -149,4 +153,56 @@ TEST(CaptureHistory, ThumbnailsFollowTheirEntry)
     f.write("x");
     f.close();
     EXPECT_TRUE(CaptureHistory::thumbnail(*path).isNull());
+}
+
+// A history copy that cannot be written says why: in the log, and to the caller.
+TEST(CaptureHistory, ACopyThatCannotBeWrittenSaysWhy)
+{
+    QTemporaryDir dir;
+    const test::ReadOnlyFolder readOnly(dir.filePath("History"));
+    if (!readOnly.ok()) GTEST_SKIP() << "no read-only folder can be made here";
+    QString why;
+    EXPECT_FALSE(CaptureHistory::add(dir.filePath("History"), filled({4, 4}, Qt::red), {},
+                                     QDateTime::currentDateTimeUtc(), &why));
+    EXPECT_EQ(why, readOnly.reason());
+    const QStringList lines = AppLog::recentLines(5);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith("[history] the capture was not kept in the history: " + readOnly.reason()))
+        << lines.last().toStdString();
+}
+
+// A capture of Glimso's own name cut short (its end lost to a full disk or a crash) no
+// longer reads: pruning leaves it, and the history command marks it.
+TEST(CaptureHistory, ACapturesCutShortIsNeverPrunedAndIsMarked)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("History");
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    const auto first = CaptureHistory::add(folder, filled({64, 48}, Qt::red), {}, start);
+    ASSERT_TRUE(first);
+    const QByteArray whole = readAll(*first);
+    QFile cut(*first);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(whole.left(whole.size() - 20)); // the header and size still there
+    cut.close();
+    EXPECT_FALSE(CaptureHistory::isReadable(*first));
+    nextMillisecond();
+    for (int i = 1; i <= 21; ++i) {
+        ASSERT_TRUE(CaptureHistory::add(folder, filled({8, 6}, Qt::blue), {}, start.addMSecs(i)));
+        nextMillisecond();
+    }
+    EXPECT_TRUE(QFile::exists(*first)) << "an entry that does not read stays";
+    EXPECT_TRUE(CaptureHistory::isReadable(CaptureHistory::entries(folder).first().path));
+
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    EXPECT_EQ(runHistoryCommand({}, o, e, folder), 0);
+    o.flush();
+    e.flush();
+    EXPECT_TRUE(out.contains(*first + "\t(does not read as an image)\n")) << out.toStdString();
+    EXPECT_EQ(err, "glimso: a history entry does not read as an image: " + *first + "\n");
+    out.clear();
+    EXPECT_EQ(runHistoryCommand({"--json"}, o, e, folder), 0);
+    o.flush();
+    EXPECT_EQ(out.count("\"readable\": false"), 1) << out.toStdString();
 }

@@ -3,6 +3,8 @@
 #include "steps/steps_test_support.h"
 
 #include <QDir>
+#include <QFile>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,9 +66,11 @@ TEST(StepRecorder, StepsAreNumberedAndAFailedWriteKeepsItsNumber)
     EXPECT_EQ(*first, folder + "/Step 01.png");
     EXPECT_EQ(QImage(*first).pixelColor(0, 0), QColor(Qt::red));
 
-    // The folder deleted during the recording: the step fails, the recording goes on.
+    // The folder deleted during the recording: the step fails and says why, the recording
+    // goes on.
     QDir(folder).removeRecursively();
     EXPECT_FALSE(recorder.add(step()));
+    EXPECT_EQ(recorder.lastFailure(), "The folder no longer exists");
     EXPECT_TRUE(recorder.isActive());
     QDir().mkpath(folder);
     EXPECT_EQ(recorder.add(step()).value_or(QString()), folder + "/Step 02.png");
@@ -83,7 +87,43 @@ TEST(StepRecorder, AFileOfTheStepsNameIsNeverOverwritten)
     mine.write("mine");
     mine.close();
     EXPECT_FALSE(recorder.add(step()));
+    EXPECT_EQ(recorder.lastFailure(), "A file named Step 01.png is in the steps folder already");
     EXPECT_EQ(glimso::test::readAll(mine.fileName()), "mine");
+}
+
+// An empty recording's folder goes only when it is an empty folder still; otherwise the
+// stop says what stood there instead.
+TEST(StepRecorder, AnEmptyRecordingSaysWhyItsFolderStayed)
+{
+    QTemporaryDir dir;
+    StepRecorder recorder;
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> meanwhile;
+        QString kept;
+    } cases[] = {
+        {"removed", [](const QString&) {}, ""},
+        {"gone", [](const QString& f) { QDir(f).removeRecursively(); }, "is no longer there"},
+        {"a file in its place",
+         [](const QString& f) {
+             QDir(f).removeRecursively();
+             QFile file(f);
+             file.open(QIODevice::WriteOnly);
+         },
+         "has something else in its place, which was kept"},
+        {"a file of the user's in it", [](const QString& f) { QFile(f + "/notes.txt").open(QIODevice::WriteOnly); },
+         "holds files that are not steps and was kept"},
+    };
+    int second = 0;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(recorder.start(dir.path(), march7.addSecs(++second)));
+        const QString folder = *recorder.folder();
+        c.meanwhile(folder);
+        const auto stopped = recorder.stop();
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(stopped->folderKept, c.kept) << c.name;
+        EXPECT_EQ(QFileInfo::exists(folder), !c.kept.isEmpty() && c.kept != "is no longer there") << c.name;
+    }
 }
 
 TEST(StepRecorder, StopEndsAtOnceAndAnEmptyRecordingLosesItsFolder)
