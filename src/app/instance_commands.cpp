@@ -9,10 +9,10 @@
 #include "app/steps_command.h"
 #include "app/url_command.h"
 #include "core/build_info.h"
+#include "core/regular_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -288,12 +288,12 @@ int editCommand(const QStringList& args, QTextStream& err)
 {
     if (args.size() != 1) return usage(err, QStringLiteral("edit takes one image file"));
     const QFileInfo info(args.first());
-    QFile file(info.absoluteFilePath());
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        err << "glimso: cannot read " << args.first() << "\n";
+    const RegularFile::Read head = RegularFile::read(info.absoluteFilePath(), 16);
+    if (!head) {
+        err << "glimso: cannot read " << args.first() << ": " << head.error << "\n";
         return exitUsage;
     }
-    if (!looksLikeEditableImage(file.read(16))) {
+    if (!looksLikeEditableImage(*head.bytes)) {
         err << "glimso: not an image: " << args.first() << "\n";
         return exitUsage;
     }

@@ -4,6 +4,7 @@
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
 #include "core/image.h"
+#include "core/regular_file.h"
 #include "scroll/row_signature.h"
 #include "scroll/scroll_capture.h"
 #include "scroll/stitcher.h"
@@ -47,7 +48,9 @@ int runStitchCommand(const QStringList& arguments, QTextStream& out, QTextStream
 
     std::vector<QImage> frames;
     for (const QString& file : files) {
-        QImageReader reader(file);
+        const RegularFile::Opened opened = RegularFile::open(file);
+        if (!opened) return refuse(err, "not an image: " + file + " (" + opened.error + ")");
+        QImageReader reader(opened.file.get());
         QImage frame = toImageFormat(reader.read());
         if (frame.isNull()) return refuse(err, "not an image: " + file + " (" + reader.errorString() + ")");
         if (!frames.empty() && frame.width() != frames.front().width())

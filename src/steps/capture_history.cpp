@@ -2,6 +2,7 @@
 
 #include "capture/file_publisher.h"
 #include "capture/image_encoders.h"
+#include "core/regular_file.h"
 #include "platform/clipboard.h"
 
 #include <QBuffer>
@@ -29,6 +30,13 @@ QString thumbnailPath(const QString& entry)
     return info.absolutePath() + u'/' + thumbnailFolderName + u'/' + info.fileName();
 }
 
+// The image in a file; a null image when it is not a regular file or not an image.
+QImage readImage(const QString& path)
+{
+    const RegularFile::Opened file = RegularFile::open(path);
+    return file ? QImageReader(file.file.get()).read() : QImage();
+}
+
 QImage makeThumbnail(const QImage& image)
 {
     if (image.isNull()) return {};
@@ -53,8 +61,9 @@ void saveThumbnail(const QString& entry, const QImage& thumbnail)
 void removeEntry(const QString& path)
 {
     if (!HistoryPolicy::isOwnName(QFileInfo(path).fileName())) return;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+    const RegularFile::Opened file = RegularFile::open(path);
+    if (!file) return;
+    QImageReader reader(file.file.get());
     if (reader.format() != "png" || !reader.size().isValid()) return;
     if (QFile::remove(path)) QFile::remove(thumbnailPath(path));
 }
@@ -126,9 +135,9 @@ void clear(const QString& folder)
 
 bool copyToClipboard(const QString& file, Clipboard& clipboard)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = in.readAll();
+    const RegularFile::Read read = RegularFile::read(file);
+    if (!read) return false;
+    const QByteArray& bytes = *read.bytes;
     QImage image;
     if (!image.loadFromData(bytes)) return false;
     // A PNG's bytes go as they are; anything else the clipboard encodes from the pixels.
@@ -143,11 +152,11 @@ QImage thumbnail(const QString& entry)
     const QFileInfo entryInfo(entry);
     const QFileInfo cached(thumbnailPath(entry));
     if (cached.exists() && cached.lastModified() >= entryInfo.lastModified()) {
-        QImage image(cached.absoluteFilePath());
+        QImage image = readImage(cached.absoluteFilePath());
         image.setDevicePixelRatio(thumbnailScale);
         if (!image.isNull()) return image;
     }
-    QImage image(entry);
+    const QImage image = readImage(entry);
     if (image.isNull()) return {};
     const QImage made = makeThumbnail(image);
     saveThumbnail(entry, made);
