@@ -199,10 +199,10 @@ auto sendToInstance(const Send& send, const QString& what, QString* error) -> de
         QThread::msleep(100);
     }
     *error = started ? QStringLiteral("Glimso did not start in %1 s while waiting for %2")
-                           .arg((total.elapsed() + 999) / 1000)
+                           .arg((total.elapsed() + 500) / 1000)
                            .arg(what)
                      : QStringLiteral("the running Glimso did not answer in %1 s while waiting for %2")
-                           .arg((total.elapsed() + 999) / 1000)
+                           .arg((total.elapsed() + 500) / 1000)
                            .arg(what);
     return {};
 }
