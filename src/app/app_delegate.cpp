@@ -271,6 +271,7 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
     if (textMode) warmUpTextRecognizer();
     CaptureSession* session = newSession();
     session->onRecognizing = [this](bool running) { recognitionRunning(running); };
+    tellQueuedCaptures();
     if (scrollMode && !textMode)
         session->beginScroll();
     else
@@ -428,8 +429,27 @@ void AppDelegate::captureDirect(const DirectCapture& request, CaptureReply reply
         if (quitting_) return; // answered and gone already
         QueuedCapture capture = std::move(*delayed);
         delayedCaptures_.erase(delayed);
+        if (!capture.reply.callerWaits()) {
+            AppLog::info(QStringLiteral("capture"), QStringLiteral("scripted capture dropped: its command has gone"));
+            return;
+        }
         enqueueCapture(std::move(capture));
     });
+}
+
+void AppDelegate::dropCapturesWithoutCaller()
+{
+    const auto dropped = std::erase_if(queuedCaptures_, [](const QueuedCapture& c) { return !c.reply.callerWaits(); });
+    if (dropped > 0)
+        AppLog::info(QStringLiteral("capture"),
+                     QStringLiteral("%1 scripted capture(s) dropped: their command has gone").arg(dropped));
+}
+
+void AppDelegate::tellQueuedCaptures()
+{
+    // A session without a script's outcome is the user's own: an overlay, or its alert.
+    const bool onScreen = session_ && !session_->onOutcome;
+    for (const QueuedCapture& c : queuedCaptures_) c.reply.setBehindScreen(onScreen);
 }
 
 void AppDelegate::enqueueCapture(QueuedCapture capture)
@@ -442,15 +462,19 @@ void AppDelegate::enqueueCapture(QueuedCapture capture)
     }
     queuedCaptures_.push_back(std::move(capture));
     startNextQueuedCapture();
+    tellQueuedCaptures();
 }
 
 void AppDelegate::startNextQueuedCapture()
 {
+    dropCapturesWithoutCaller();
     if (session_ || quitting_ || queuedCaptures_.empty()) return;
     QueuedCapture next = std::move(queuedCaptures_.front());
     queuedCaptures_.pop_front();
+    next.reply.setBehindScreen(false); // its turn has come
     CaptureSession* session = newSession();
     session->onOutcome = std::move(next.reply);
+    tellQueuedCaptures();
     session->captureDirect(next.request);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/capture_reply.h"
 #include "app/edit_command.h"
 #include "app/steps_command.h"
 #include "capture/direct_capture.h"
@@ -62,10 +63,13 @@ public:
     void recaptureLast();
     // A capture a script asked for (`glimso capture`), after its delay. Scripts expect
     // their capture to happen, so it waits its turn behind the capture in progress, in
-    // order, up to kMaxQueuedCaptures; the outcome goes back through `reply` in every case.
-    using CaptureReply = std::function<void(const DirectCaptureOutcome&)>;
+    // order, up to kMaxQueuedCaptures; the outcome goes back through `reply` in every case
+    // but one: a capture whose command has gone before its turn came is dropped. A command
+    // whose capture waits behind the capture on screen is told so.
     void captureDirect(const DirectCapture& request, CaptureReply reply);
     static constexpr std::size_t kMaxQueuedCaptures = 64;
+    // The command of a waiting scripted capture has gone: its capture is dropped.
+    void dropCapturesWithoutCaller();
 
     // Ends Glimso, from "Quit Glimso" or a quit signal: no new capture starts, waiting
     // scripted captures are answered, a pick in progress ends as Esc would, a capture
@@ -178,6 +182,8 @@ private:
     CaptureSession* newSession();
     void enqueueCapture(QueuedCapture capture);
     void startNextQueuedCapture();
+    // Tells each queued capture's command whether it waits behind the capture on screen.
+    void tellQueuedCaptures();
     bool screenCaptureAllowed();
     // What the permission monitors ask: the platform's access checks and the detector.
     PermissionMonitor::Services permissionServices();

@@ -7,6 +7,7 @@
 #include "app/launch_at_login.h"
 #include "app/private_folder.h"
 #include "core/build_info.h"
+#include "core/regular_file.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/crash_reporter.h"
 #include "onboarding/onboarding_window.h"
@@ -20,7 +21,6 @@
 #include "settings/settings_window.h"
 #include "settings/style_settings_view.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -97,9 +97,9 @@ void AppDelegate::offerCrashReport(const QDateTime& since)
     connect(box, &QMessageBox::finished, this, [this, box, send, path = *report] {
         askingAboutCrash_ = false;
         if (box->clickedButton() != send) return;
-        QFile file(path);
         std::optional<CrashSummary> summary;
-        if (file.open(QIODevice::ReadOnly)) summary = CrashSummary::parse(QString::fromUtf8(file.read(64 * 1024 * 1024)));
+        if (const RegularFile::Read report = RegularFile::read(path, 64 * 1024 * 1024))
+            summary = CrashSummary::parse(QString::fromUtf8(*report.bytes));
         composeFeedback(ReportKind::crash, summary);
     });
     box->open();

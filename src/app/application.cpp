@@ -92,6 +92,7 @@ int runApplication(int argc, char** argv)
     instance.onCapture = [&delegate](const DirectCapture& request, InstanceServer::CaptureReply reply) {
         delegate.captureDirect(request, std::move(reply));
     };
+    instance.onCaptureCallerGone = [&delegate] { delegate.dropCapturesWithoutCaller(); };
     instance.onSteps = [&delegate](const StepsRequest& request) { return delegate.runSteps(request); };
     instance.onEdit = [&delegate](const QString& path) { return delegate.runEdit(path); };
     instance.onSettings = [&delegate](const QString& name) {

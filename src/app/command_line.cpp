@@ -1,5 +1,6 @@
 #include "app/crash_report_command.h"
 #include "app/feedback_command.h"
+#include "core/regular_file.h"
 #include "platform/desktop/xdg_mail_composer.h"
 #include "app/command_line.h"
 #include "app/deck_command.h"
@@ -112,7 +113,12 @@ int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
     }
     if (input.isEmpty()) return usage(err, wrongUse);
 
-    QImageReader reader(input);
+    const RegularFile::Opened file = RegularFile::open(input);
+    if (!file) {
+        err << "glimso: not an image: " << input << " (" << file.error << ")\n";
+        return exitUsage;
+    }
+    QImageReader reader(file.file.get());
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {

@@ -1,9 +1,8 @@
 #include "app/crash_report_command.h"
 
 #include "app/command_line.h"
+#include "core/regular_file.h"
 #include "diagnostics/crash_summary.h"
-
-#include <QFile>
 
 namespace glimso {
 
@@ -16,12 +15,12 @@ int runCrashReportCommand(const QStringList& arguments, QTextStream& out, QTextS
 {
     if (arguments.size() != 1 || arguments.first().startsWith(u"--"))
         return CommandLine::usage(err, QStringLiteral("crash-report takes one .ips file"));
-    QFile file(arguments.first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "glimso: cannot read " << arguments.first() << ": " << file.errorString() << "\n";
+    const RegularFile::Read report = RegularFile::read(arguments.first(), kMaxReportBytes);
+    if (!report) {
+        err << "glimso: cannot read " << arguments.first() << ": " << report.error << "\n";
         return CommandLine::exitUsage;
     }
-    const auto summary = CrashSummary::parse(QString::fromUtf8(file.read(kMaxReportBytes)));
+    const auto summary = CrashSummary::parse(QString::fromUtf8(*report.bytes));
     if (!summary) {
         err << "glimso: not a crash report: " << arguments.first() << "\n";
         return CommandLine::exitFailure;

@@ -1,6 +1,7 @@
 #include "app/desktop_integration.h"
 
 #include "app/launch_at_login.h"
+#include "core/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,10 +91,7 @@ bool DesktopIntegration::installForUser(const QString& executable, QString* repo
 
     const QString entry = entryFor(QString::fromUtf8(resource(QStringLiteral(":/desktop/glimso.desktop"))),
                                    executable);
-    QFile existing(mimeapps);
-    const QString mimeText = existing.open(QIODevice::ReadOnly) ? QString::fromUtf8(existing.readAll())
-                                                                 : QString();
-    existing.close();
+    const QString mimeText = QString::fromUtf8(RegularFile::read(mimeapps).bytes.value_or(QByteArray()));
     if (!writeAtomically(entryPath, entry.toUtf8(), error)
         || !writeAtomically(iconPath, resource(QStringLiteral(":/desktop/glimso.svg")), error)
         || !writeAtomically(mimeapps, withSchemeHandler(mimeText).toUtf8(), error))

@@ -24,7 +24,8 @@ const QByteArray kStepsVerb = QByteArrayLiteral("steps ");
 const QByteArray kEditVerb = QByteArrayLiteral("edit ");
 const QByteArray kSettingsVerb = QByteArrayLiteral("settings ");
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
-const QByteArray kWait = QByteArrayLiteral("wait\n");
+const QByteArray kWaitVerb = QByteArrayLiteral("wait");
+const QByteArray kBehindScreen = QByteArrayLiteral("screen");
 
 // What follows `verb` on a request or reply line: nothing when the line is too long, has
 // another verb, is empty or holds control characters.
@@ -63,21 +64,72 @@ bool connectToInstance(QLocalSocket& socket, int timeoutMs)
     return false;
 }
 
-// One request line and its one-line answer: nothing when no Glimso runs, an empty answer
-// when it does not reply in time or replies with something too long.
-std::optional<std::optional<QByteArray>> exchangeLines(const QByteArray& request, int connectTimeoutMs,
-                                                       int replyTimeoutMs)
+QString seconds(qint64 ms) { return QString::number((ms + 999) / 1000); }
+
+// The instance's answer line, or why there is none, naming what was waited for.
+struct Answer {
+    std::optional<QByteArray> line;
+    QString error;
+};
+
+// Sends the request and reads the one line that answers it, past the instance's "wait"
+// lines. Gives up when the instance is silent for longer than it may be, when its capture
+// waits behind the one on screen for longer than kReplyIdleMs, or at `overall`.
+Answer exchange(QLocalSocket& socket, const QByteArray& request, const QString& what, int overallMs,
+                const std::function<void(const QString&)>& notice)
+{
+    using namespace InstanceChannel;
+    const QDeadlineTimer overall(overallMs);
+    qint64 allowedMs = kReplyIdleMs;
+    QDeadlineTimer idle(allowedMs);
+    std::optional<QDeadlineTimer> behindScreen;
+    const auto silent = [&] {
+        return Answer{std::nullopt, QStringLiteral("the running Glimso did not answer in %1 s while waiting for %2")
+                                        .arg(seconds(allowedMs), what)};
+    };
+    socket.write(request);
+    for (;;) {
+        while (socket.bytesToWrite() > 0 || !socket.canReadLine()) {
+            if (socket.bytesAvailable() > kMaxCaptureLine)
+                return {std::nullopt, QStringLiteral("the running Glimso sent a line too long while waiting for ") + what};
+            if (behindScreen && behindScreen->hasExpired())
+                return {std::nullopt, QStringLiteral("gave up after %1 s %2")
+                                          .arg(seconds(kReplyIdleMs), QLatin1String(kWaitingForScreen))};
+            if (overall.hasExpired())
+                return {std::nullopt, QStringLiteral("gave up after %1 s waiting for %2")
+                                          .arg(seconds(overallMs), what)};
+            if (idle.hasExpired()) return silent();
+            qint64 left = std::min(overall.remainingTime(), idle.remainingTime());
+            if (behindScreen) left = std::min(left, behindScreen->remainingTime());
+            const bool ready = socket.bytesToWrite() > 0 ? socket.waitForBytesWritten(int(std::max<qint64>(left, 1)))
+                                                         : socket.waitForReadyRead(int(std::max<qint64>(left, 1)));
+            if (!ready && socket.state() != QLocalSocket::ConnectedState && !socket.canReadLine())
+                return {std::nullopt, QStringLiteral("the running Glimso closed the connection while waiting for ") + what};
+        }
+        const QByteArray line = socket.readLine(kMaxCaptureLine + 1);
+        if (const auto wait = parseWaitLine(line)) {
+            allowedMs = wait->silentMs;
+            idle = QDeadlineTimer(allowedMs);
+            if (!wait->behindScreen) {
+                behindScreen.reset();
+            } else if (!behindScreen) {
+                behindScreen = QDeadlineTimer(kReplyIdleMs);
+                if (notice) notice(QLatin1String(kWaitingForScreen));
+            }
+            continue;
+        }
+        const auto body = lineBody(line, QByteArray(), kMaxCaptureLine);
+        if (!body) return {std::nullopt, QStringLiteral("the running Glimso gave no answer while waiting for ") + what};
+        return {*body, {}};
+    }
+}
+
+// One request line and its one-line answer: nothing when no Glimso runs.
+std::optional<Answer> exchangeLines(const QByteArray& request, const QString& what, int connectTimeoutMs)
 {
     QLocalSocket socket;
     if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
-    const QDeadlineTimer deadline(replyTimeoutMs);
-    socket.write(request);
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return std::optional<QByteArray>();
-    while (!socket.canReadLine())
-        if (socket.bytesAvailable() > InstanceChannel::kMaxCaptureLine || !socket.waitForReadyRead(int(deadline.remainingTime())))
-            return std::optional<QByteArray>();
-    return lineBody(socket.readLine(InstanceChannel::kMaxCaptureLine + 1), QByteArray(), InstanceChannel::kMaxCaptureLine);
+    return exchange(socket, request, what, InstanceChannel::kLongJobMs, {});
 }
 
 } // namespace
@@ -124,32 +176,36 @@ QByteArray InstanceChannel::captureReply(const DirectCaptureOutcome& outcome)
     return outcomeToJson(outcome) + '\n';
 }
 
+std::optional<InstanceChannel::WaitNotice> InstanceChannel::parseWaitLine(const QByteArray& line)
+{
+    if (line == kWaitVerb + '\n') return WaitNotice{};
+    const auto body = lineBody(line, kWaitVerb + ' ', kMaxOpenLine);
+    if (!body) return std::nullopt;
+    if (*body == kBehindScreen) return WaitNotice{true, kReplyIdleMs};
+    bool ok = false;
+    const int s = body->toInt(&ok);
+    if (!ok || s <= 0 || !std::all_of(body->begin(), body->end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return WaitNotice{false, std::clamp(s, kReplyIdleMs / 1000, kLongJobMs / 1000) * 1000};
+}
+
+QByteArray InstanceChannel::waitLine(const WaitNotice& notice)
+{
+    if (notice.behindScreen) return kWaitVerb + ' ' + kBehindScreen + '\n';
+    if (notice.silentMs > kReplyIdleMs) return kWaitVerb + ' ' + QByteArray::number((notice.silentMs + 999) / 1000) + '\n';
+    return kWaitVerb + '\n';
+}
+
 std::optional<DirectCaptureOutcome> InstanceChannel::sendCapture(const DirectCapture& request,
-                                                                 int connectTimeoutMs, int replyTimeoutMs)
+                                                                 int connectTimeoutMs, int replyTimeoutMs,
+                                                                 const std::function<void(const QString&)>& notice)
 {
     QLocalSocket socket;
     if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
-
-    const auto noAnswer = DirectCaptureOutcome::failed(QStringLiteral("the running Glimso did not answer"));
-    const QDeadlineTimer overall(replyTimeoutMs);
-    QDeadlineTimer idle(kReplyIdleMs);
-    const auto remaining = [&] { return int(std::min(overall.remainingTime(), idle.remainingTime())); };
-    socket.write(captureRequest(request));
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(remaining())) return noAnswer;
-    for (;;) {
-        while (!socket.canReadLine()) {
-            if (socket.bytesAvailable() > kMaxCaptureLine || overall.hasExpired() || idle.hasExpired()
-                || !socket.waitForReadyRead(remaining()))
-                return noAnswer;
-        }
-        const QByteArray line = socket.readLine(kMaxCaptureLine + 1);
-        if (line == kWait) {
-            idle = QDeadlineTimer(kReplyIdleMs);
-            continue;
-        }
-        return parseCaptureReply(line).value_or(noAnswer);
-    }
+    const Answer answer = exchange(socket, captureRequest(request), QStringLiteral("the capture"), replyTimeoutMs, notice);
+    if (!answer.line) return DirectCaptureOutcome::failed(answer.error);
+    return outcomeFromJson(*answer.line)
+        .value_or(DirectCaptureOutcome::failed(QStringLiteral("the running Glimso's answer to the capture did not read")));
 }
 
 std::optional<StepsRequest> InstanceChannel::parseStepsRequest(const QByteArray& line)
@@ -163,13 +219,19 @@ QByteArray InstanceChannel::stepsRequest(const StepsRequest& request)
     return kStepsVerb + stepsRequestToJson(request) + '\n';
 }
 
-std::optional<StepsReply> InstanceChannel::sendSteps(const StepsRequest& request, int connectTimeoutMs,
-                                                     int replyTimeoutMs)
+std::optional<StepsReply> InstanceChannel::sendSteps(const StepsRequest& request, int connectTimeoutMs)
 {
-    const auto answer = exchangeLines(stepsRequest(request), connectTimeoutMs, replyTimeoutMs);
+    QString what;
+    switch (request.action) {
+    case StepsRequest::Action::start: what = QStringLiteral("the step recording to start"); break;
+    case StepsRequest::Action::stop: what = QStringLiteral("the step recording to end"); break;
+    case StepsRequest::Action::status: what = QStringLiteral("the step recording's status"); break;
+    }
+    const auto answer = exchangeLines(stepsRequest(request), what, connectTimeoutMs);
     if (!answer) return std::nullopt;
-    const StepsReply noAnswer = StepsReply::failed(QStringLiteral("the running Glimso did not answer"));
-    return *answer ? stepsReplyFromJson(**answer).value_or(noAnswer) : noAnswer;
+    if (!answer->line) return StepsReply::failed(answer->error);
+    return stepsReplyFromJson(*answer->line)
+        .value_or(StepsReply::failed(QStringLiteral("the running Glimso's answer about steps did not read")));
 }
 
 std::optional<QString> InstanceChannel::parseEditRequest(const QByteArray& line)
@@ -183,12 +245,13 @@ QByteArray InstanceChannel::editRequest(const QString& path)
     return kEditVerb + editRequestToJson(path) + '\n';
 }
 
-std::optional<EditReply> InstanceChannel::sendEdit(const QString& path, int connectTimeoutMs, int replyTimeoutMs)
+std::optional<EditReply> InstanceChannel::sendEdit(const QString& path, int connectTimeoutMs)
 {
-    const auto answer = exchangeLines(editRequest(path), connectTimeoutMs, replyTimeoutMs);
+    const auto answer = exchangeLines(editRequest(path), QStringLiteral("the editor to open"), connectTimeoutMs);
     if (!answer) return std::nullopt;
-    const EditReply noAnswer = EditReply::failed(QStringLiteral("the running Glimso did not answer"));
-    return *answer ? editReplyFromJson(**answer).value_or(noAnswer) : noAnswer;
+    if (!answer->line) return EditReply::failed(answer->error);
+    return editReplyFromJson(*answer->line)
+        .value_or(EditReply::failed(QStringLiteral("the running Glimso's answer about the editor did not read")));
 }
 
 std::optional<QString> InstanceChannel::parseSettingsRequest(const QByteArray& line)
@@ -203,11 +266,14 @@ QByteArray InstanceChannel::settingsRequest(const QString& tab)
     return kSettingsVerb + tab.toUtf8() + '\n';
 }
 
-std::optional<QString> InstanceChannel::sendSettings(const QString& tab, int connectTimeoutMs, int replyTimeoutMs)
+std::optional<InstanceChannel::SettingsAnswer> InstanceChannel::sendSettings(const QString& tab, int connectTimeoutMs)
 {
-    const auto answer = exchangeLines(settingsRequest(tab), connectTimeoutMs, replyTimeoutMs);
+    const auto answer = exchangeLines(settingsRequest(tab), QStringLiteral("the settings window"), connectTimeoutMs);
     if (!answer) return std::nullopt;
-    return *answer ? QString::fromUtf8(**answer) : QString();
+    if (!answer->line) return SettingsAnswer{false, answer->error};
+    if (*answer->line == kSettingsShown) return SettingsAnswer{true, {}};
+    return SettingsAnswer{false, QStringLiteral("the running Glimso did not show its settings (%1)")
+                                     .arg(QString::fromUtf8(*answer->line))};
 }
 
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
@@ -306,12 +372,15 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     } else if (const auto capture = InstanceChannel::parseCaptureRequest(line)) {
         startCapture(socket, *capture);
     } else if (const auto steps = InstanceChannel::parseStepsRequest(line)) {
+        if (steps->action == StepsRequest::Action::stop && steps->ending == StepsRequest::Ending::exportDeck)
+            announceLongJob(socket, kExportMs);
         const StepsReply reply = onSteps ? onSteps(*steps)
                                          : StepsReply::failed(QStringLiteral("Glimso is not ready to record steps"));
         socket->write(stepsReplyToJson(reply) + '\n');
         socket->flush();
         socket->disconnectFromServer();
     } else if (const auto path = InstanceChannel::parseEditRequest(line)) {
+        announceLongJob(socket, kEditorOpenMs);
         const EditReply reply = onEdit ? onEdit(*path) : EditReply::failed(QStringLiteral("Glimso is not ready to edit"));
         socket->write(editReplyToJson(reply) + '\n');
         socket->flush();
@@ -327,41 +396,69 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     }
 }
 
+// Sent before the job, and flushed: this thread says nothing more until it is done.
+void InstanceServer::announceLongJob(QLocalSocket* socket, int ms)
+{
+    socket->write(InstanceChannel::waitLine({false, ms}));
+    socket->flush();
+}
+
+bool InstanceServer::PendingCapture::listening() const
+{
+    return !replied && client && client->state() == QLocalSocket::ConnectedState;
+}
+
+void InstanceServer::PendingCapture::tell() const
+{
+    if (!listening()) return;
+    client->write(InstanceChannel::waitLine({behindScreen, InstanceChannel::kReplyIdleMs}));
+    client->flush();
+}
+
 void InstanceServer::startCapture(QLocalSocket* socket, const DirectCapture& request)
 {
-    m_capturesPending.emplace_back(socket);
+    auto pending = std::make_shared<PendingCapture>();
+    pending->client = socket;
+    m_capturesPending.push_back(pending);
     if (!m_keepAlive) {
         m_keepAlive = new QTimer(this);
         m_keepAlive->setInterval(InstanceChannel::kKeepAliveMs);
         connect(m_keepAlive, &QTimer::timeout, this, &InstanceServer::keepAlive);
     }
     m_keepAlive->start();
+    // A client that goes before its answer is told to whoever holds its capture, so that a
+    // capture still waiting its turn is dropped rather than taken for nobody.
+    connect(socket, &QLocalSocket::disconnected, this, [this, pending] {
+        if (!pending->replied && onCaptureCallerGone) onCaptureCallerGone();
+    });
     // The capture may end long after the client gave up: the socket is gone by then. The
     // answer is flushed at once, as the instance may be quitting right after.
-    auto reply = [client = QPointer<QLocalSocket>(socket), replied = std::make_shared<bool>(false)](
-                     const DirectCaptureOutcome& outcome) {
-        if (std::exchange(*replied, true) || !client || client->state() != QLocalSocket::ConnectedState)
-            return;
-        client->write(InstanceChannel::captureReply(outcome));
-        client->flush();
-        client->disconnectFromServer();
+    auto send = [pending](const DirectCaptureOutcome& outcome) {
+        const bool listening = pending->listening();
+        pending->replied = true;
+        if (!listening) return;
+        pending->client->write(InstanceChannel::captureReply(outcome));
+        pending->client->flush();
+        pending->client->disconnectFromServer();
     };
+    CaptureReply::Caller caller;
+    caller.waits = [pending] { return pending->listening(); };
+    caller.behindScreen = [pending](bool behind) {
+        if (std::exchange(pending->behindScreen, behind) != behind) pending->tell();
+    };
+    const CaptureReply reply(send, std::move(caller));
     if (onCapture)
         onCapture(request, reply);
     else
         reply(DirectCaptureOutcome::failed(QStringLiteral("Glimso is not ready to capture")));
 }
 
-// Tells every client whose capture is still queued or running that it is not forgotten.
+// Tells every client whose capture is still queued or running that it is not forgotten,
+// and whether it waits behind the capture on screen.
 void InstanceServer::keepAlive()
 {
-    std::erase_if(m_capturesPending, [](const QPointer<QLocalSocket>& s) {
-        return !s || s->state() != QLocalSocket::ConnectedState;
-    });
-    for (const QPointer<QLocalSocket>& client : m_capturesPending) {
-        client->write(kWait);
-        client->flush();
-    }
+    std::erase_if(m_capturesPending, [](const std::shared_ptr<PendingCapture>& p) { return !p->listening(); });
+    for (const auto& pending : m_capturesPending) pending->tell();
     if (m_capturesPending.empty()) m_keepAlive->stop();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/capture_reply.h"
 #include "app/edit_command.h"
 #include "app/steps_command.h"
 #include "capture/direct_capture.h"
@@ -40,6 +41,27 @@ inline constexpr qsizetype kMaxCaptureLine = 16384;
 std::optional<QString> parseRequest(const QByteArray& line);
 QByteArray request(const QString& url);
 
+// How long a command waits on the running instance, whatever it asked: it gives up when
+// the instance says nothing for kReplyIdleMs. An instance at work says so with a "wait"
+// line; before a long job on its main thread (writing a deck, reading a huge image) it
+// announces how long it may stay silent, kLongJobMs at most. A capture queued behind the
+// capture on screen (an overlay someone is picking in) is told so, and its command gives
+// up when that lasts longer than kReplyIdleMs too.
+inline constexpr int kReplyIdleMs = 15000;
+inline constexpr int kLongJobMs = 10 * 60 * 1000;
+inline constexpr int kKeepAliveMs = 2000; // the instance's "wait" lines, while a capture waits
+
+struct WaitNotice {
+    bool behindScreen = false;
+    int silentMs = kReplyIdleMs;
+    friend bool operator==(const WaitNotice&, const WaitNotice&) = default;
+};
+// "wait", "wait screen" or "wait SECONDS"; nothing for any other line.
+std::optional<WaitNotice> parseWaitLine(const QByteArray& line);
+QByteArray waitLine(const WaitNotice& notice);
+// What a command prints (on standard error) once its capture waits behind the one on screen.
+inline constexpr const char* kWaitingForScreen = "waiting for the capture on screen to end";
+
 // Hands a URL to the running instance; false when none answers within `timeoutMs`.
 bool sendOpen(const QString& url, int timeoutMs = 2000);
 
@@ -50,37 +72,41 @@ QByteArray captureRequest(const DirectCapture& request);
 std::optional<DirectCaptureOutcome> parseCaptureReply(const QByteArray& line);
 QByteArray captureReply(const DirectCaptureOutcome& outcome);
 
-// While a capture waits its turn or runs, the instance says so every kKeepAliveMs with a
-// "wait" line; a client that hears nothing for kReplyIdleMs stops waiting.
-inline constexpr int kKeepAliveMs = 2000;
-inline constexpr int kReplyIdleMs = 15000;
-
-// Hands a capture to the running instance and waits for its outcome. Nothing when no
-// instance answers within `connectTimeoutMs`; a failed outcome when one took the request
-// but fell silent, or sent no outcome within `replyTimeoutMs` (starting another one would
-// not help then).
+// Hands a capture to the running instance and waits for its outcome, saying "wait" lines
+// every kKeepAliveMs meanwhile. Nothing when no instance answers within
+// `connectTimeoutMs`; a failed outcome, saying what it waited for, when one took the
+// request but fell silent, kept it behind the capture on screen too long, or sent no
+// outcome within `replyTimeoutMs` (starting another one would not help then). `notice`
+// hears kWaitingForScreen once the capture waits behind the one on screen.
 std::optional<DirectCaptureOutcome> sendCapture(const DirectCapture& request, int connectTimeoutMs,
-                                                int replyTimeoutMs);
+                                                int replyTimeoutMs,
+                                                const std::function<void(const QString&)>& notice = {});
 
-// The steps request: "steps <json>", answered at once with one line of JSON. Nothing when
-// no instance answers within `connectTimeoutMs`; a failed reply when one took the request
-// but sent no answer within `replyTimeoutMs` (an export may take a while).
+// The other requests are answered with one line each, within the bounds above. Each send
+// gives nothing when no instance answers within `connectTimeoutMs`, and a failure that
+// says what it waited for when one took the request but did not answer.
+
+// The steps request: "steps <json>", answered with one line of JSON (a stop with --export
+// once the deck is written).
 std::optional<StepsRequest> parseStepsRequest(const QByteArray& line);
 QByteArray stepsRequest(const StepsRequest& request);
-std::optional<StepsReply> sendSteps(const StepsRequest& request, int connectTimeoutMs, int replyTimeoutMs);
+std::optional<StepsReply> sendSteps(const StepsRequest& request, int connectTimeoutMs);
 
 // The edit request: "edit <json>" with the file's absolute path, answered once the editor
-// is open or refused. Nothing when no instance answers within `connectTimeoutMs`.
+// is open or refused.
 std::optional<QString> parseEditRequest(const QByteArray& line);
 QByteArray editRequest(const QString& path);
-std::optional<EditReply> sendEdit(const QString& path, int connectTimeoutMs, int replyTimeoutMs);
+std::optional<EditReply> sendEdit(const QString& path, int connectTimeoutMs);
 
 // The settings request: "settings <tab>", answered "ok" once the window shows, or with an
-// error line for a tab the instance does not know. Nothing when no instance answers
-// within `connectTimeoutMs`; an empty answer when one took the request but did not reply.
+// error line for a tab the instance does not know.
 std::optional<QString> parseSettingsRequest(const QByteArray& line);
 QByteArray settingsRequest(const QString& tab);
-std::optional<QString> sendSettings(const QString& tab, int connectTimeoutMs, int replyTimeoutMs);
+struct SettingsAnswer {
+    bool shown = false;
+    QString error; // why not, when not shown
+};
+std::optional<SettingsAnswer> sendSettings(const QString& tab, int connectTimeoutMs);
 inline constexpr const char* kSettingsShown = "ok";
 
 } // namespace InstanceChannel
@@ -113,9 +139,13 @@ public:
     std::function<void(const QString& url)> onOpen;
 
     // Called on the main thread with each capture a client asked for. `reply` sends the
-    // outcome back once; it may be called later, also after the client went away.
-    using CaptureReply = std::function<void(const DirectCaptureOutcome&)>;
+    // outcome back once; it may be called later, also after the client went away, which
+    // it tells (callerWaits), as it tells the client that it waits behind the capture on
+    // screen (setBehindScreen).
+    using CaptureReply = glimso::CaptureReply;
     std::function<void(const DirectCapture&, CaptureReply reply)> onCapture;
+    // Called on the main thread when the client of an unanswered capture has gone.
+    std::function<void()> onCaptureCallerGone;
 
     // Called on the main thread with each steps request; its answer goes back at once.
     std::function<StepsReply(const StepsRequest&)> onSteps;
@@ -133,10 +163,22 @@ private:
     void startCapture(QLocalSocket* socket, const DirectCapture& request);
     void stopWaitingFor(QLocalSocket* socket);
     void keepAlive();
+    static void announceLongJob(QLocalSocket* socket, int ms);
 
+    // How long the answers that follow may take, said before a long job on this thread.
+    static constexpr int kEditorOpenMs = 60 * 1000; // reading a very large image
+    static constexpr int kExportMs = InstanceChannel::kLongJobMs;
+
+    struct PendingCapture {
+        QPointer<QLocalSocket> client;
+        bool replied = false;
+        bool behindScreen = false;
+        bool listening() const;
+        void tell() const;
+    };
     std::unique_ptr<QLocalServer> m_server;
     std::deque<QPointer<QLocalSocket>> m_waiting; // oldest first
-    std::vector<QPointer<QLocalSocket>> m_capturesPending;
+    std::vector<std::shared_ptr<PendingCapture>> m_capturesPending;
     QTimer* m_keepAlive = nullptr;
     int m_idleTimeoutMs = kDefaultIdleTimeoutMs;
 };

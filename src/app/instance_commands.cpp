@@ -9,10 +9,10 @@
 #include "app/steps_command.h"
 #include "app/url_command.h"
 #include "core/build_info.h"
+#include "core/regular_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -162,16 +162,18 @@ bool processRuns(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPE
 
 // Runs `send` until the running Glimso answers, starting one when none runs. The instance
 // lock tells a Glimso that is starting, busy or without a channel from an absent one, so a
-// second Glimso is never started beside a first. Nothing, with `error` set, when no answer
-// comes.
+// second Glimso is never started beside a first. Nothing, with `error` set (saying `what`
+// was waited for), when no answer comes.
 template <typename Send>
-auto sendToInstance(const Send& send, QString* error) -> decltype(send(0))
+auto sendToInstance(const Send& send, const QString& what, QString* error) -> decltype(send(0))
 {
     const PrivateFolder::Outcome folder = PrivateFolder::runtimeFolder();
     if (!folder.ok()) {
         *error = QStringLiteral("no private folder for talking to Glimso: ") + folder.error;
         return {};
     }
+    QElapsedTimer total;
+    total.start();
     if (auto answer = send(2000)) return answer;
     std::optional<qint64> started;
     QElapsedTimer waited;
@@ -196,7 +198,12 @@ auto sendToInstance(const Send& send, QString* error) -> decltype(send(0))
         if (auto answer = send(500)) return answer;
         QThread::msleep(100);
     }
-    *error = started ? QStringLiteral("Glimso did not start") : QStringLiteral("the running Glimso does not answer");
+    *error = started ? QStringLiteral("Glimso did not start in %1 s while waiting for %2")
+                           .arg((total.elapsed() + 500) / 1000)
+                           .arg(what)
+                     : QStringLiteral("the running Glimso did not answer in %1 s while waiting for %2")
+                           .arg((total.elapsed() + 500) / 1000)
+                           .arg(what);
     return {};
 }
 
@@ -219,7 +226,8 @@ int openCommand(QStringList args, QTextStream& out, QTextStream& err)
         return exitOk;
     }
     QString error;
-    if (sendToInstance([&](int timeoutMs) { return InstanceChannel::sendOpen(url, timeoutMs); }, &error))
+    if (sendToInstance([&](int timeoutMs) { return InstanceChannel::sendOpen(url, timeoutMs); },
+                       QStringLiteral("the URL to be taken"), &error))
         return exitOk;
     err << "glimso: " << error << "\n";
     return exitFailure;
@@ -237,11 +245,15 @@ int captureCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     // The instance says "wait" while the capture is queued or runs; this only bounds a
     // capture that never ends.
     const int replyTimeoutMs = (request->delaySeconds + 15 * 60) * 1000;
+    const auto notice = [&err](const QString& text) {
+        err << "glimso: " << text << "\n";
+        err.flush();
+    };
     const auto outcome = sendToInstance(
         [&](int connectTimeoutMs) {
-            return InstanceChannel::sendCapture(*request, connectTimeoutMs, replyTimeoutMs);
+            return InstanceChannel::sendCapture(*request, connectTimeoutMs, replyTimeoutMs, notice);
         },
-        &error);
+        QStringLiteral("the capture"), &error);
     if (!outcome) {
         err << "glimso: " << error << "\n";
         return exitFailure;
@@ -262,14 +274,10 @@ int stepsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     QString error;
     const auto request = parseStepsArguments(args, &error);
     if (!request) return usage(err, error);
-    // An export of many steps runs before the answer comes.
-    constexpr int replyTimeoutMs = 10 * 60 * 1000;
-    const auto send = [&](int connectTimeoutMs) {
-        return InstanceChannel::sendSteps(*request, connectTimeoutMs, replyTimeoutMs);
-    };
+    const auto send = [&](int connectTimeoutMs) { return InstanceChannel::sendSteps(*request, connectTimeoutMs); };
     std::optional<StepsReply> reply;
     if (request->action == StepsRequest::Action::start) {
-        reply = sendToInstance(send, &error);
+        reply = sendToInstance(send, QStringLiteral("the step recording to start"), &error);
     } else {
         reply = send(2000);
         if (!reply && request->action == StepsRequest::Action::status) reply = StepsReply{};
@@ -288,12 +296,12 @@ int editCommand(const QStringList& args, QTextStream& err)
 {
     if (args.size() != 1) return usage(err, QStringLiteral("edit takes one image file"));
     const QFileInfo info(args.first());
-    QFile file(info.absoluteFilePath());
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        err << "glimso: cannot read " << args.first() << "\n";
+    const RegularFile::Read head = RegularFile::read(info.absoluteFilePath(), 16);
+    if (!head) {
+        err << "glimso: cannot read " << args.first() << ": " << head.error << "\n";
         return exitUsage;
     }
-    if (!looksLikeEditableImage(file.read(16))) {
+    if (!looksLikeEditableImage(*head.bytes)) {
         err << "glimso: not an image: " << args.first() << "\n";
         return exitUsage;
     }
@@ -301,9 +309,9 @@ int editCommand(const QStringList& args, QTextStream& err)
     if (InstanceChannel::editRequest(path).size() > InstanceChannel::kMaxCaptureLine)
         return usage(err, QStringLiteral("the path is too long"));
     QString error;
-    // Reading a very large image takes the instance a moment before it answers.
     const auto reply = sendToInstance(
-        [&](int connectTimeoutMs) { return InstanceChannel::sendEdit(path, connectTimeoutMs, 60000); }, &error);
+        [&](int connectTimeoutMs) { return InstanceChannel::sendEdit(path, connectTimeoutMs); },
+        QStringLiteral("the editor to open"), &error);
     if (!reply) {
         err << "glimso: " << error << "\n";
         return exitFailure;
@@ -325,14 +333,14 @@ int settingsOpenCommand(const QStringList& args, QTextStream& err)
     const QString tab = args.value(0, tabs.first());
     QString error;
     const auto reply = sendToInstance(
-        [&](int connectTimeoutMs) { return InstanceChannel::sendSettings(tab, connectTimeoutMs, 10000); }, &error);
+        [&](int connectTimeoutMs) { return InstanceChannel::sendSettings(tab, connectTimeoutMs); },
+        QStringLiteral("the settings window"), &error);
     if (!reply) {
         err << "glimso: " << error << "\n";
         return exitFailure;
     }
-    if (*reply != QLatin1String(InstanceChannel::kSettingsShown)) {
-        err << "glimso: the running Glimso did not show its settings"
-            << (reply->isEmpty() ? QString() : QStringLiteral(" (") + *reply + u')') << "\n";
+    if (!reply->shown) {
+        err << "glimso: " << reply->error << "\n";
         return exitFailure;
     }
     return exitOk;

@@ -1,5 +1,7 @@
 #include "app/launch_at_login.h"
 
+#include "core/regular_file.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -134,9 +136,7 @@ namespace {
 
 std::optional<QByteArray> readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    return RegularFile::read(path).bytes;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "capture/text_reader.h"
+#include "core/regular_file.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 #include "core/image.h"
 #include "core/read_failure.h"
@@ -64,7 +65,9 @@ int runProcessCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     const auto format = ImageEncoders::formatForPath(output);
     if (!format) return refuse(err, "the output must end in .png, .jpg, .jpeg or .heic: " + output);
 
-    QImageReader reader(input);
+    const RegularFile::Opened file = RegularFile::open(input);
+    if (!file) return refuse(err, "not an image: " + input + " (" + file.error + ")");
+    QImageReader reader(file.file.get());
     const QImage image = toImageFormat(reader.read());
     if (image.isNull())
         return refuse(err, "not an image: " + input + " (" + ReadFailure::reason(input, reader.errorString()) + ")");

@@ -6,6 +6,7 @@
 #include "core/image.h"
 #include "core/read_failure.h"
 #include "scroll/frame_match.h"
+#include "core/regular_file.h"
 #include "scroll/row_signature.h"
 #include "scroll/scroll_capture.h"
 #include "scroll/stitcher.h"
@@ -49,7 +50,9 @@ int runStitchCommand(const QStringList& arguments, QTextStream& out, QTextStream
 
     std::vector<QImage> frames;
     for (const QString& file : files) {
-        QImageReader reader(file);
+        const RegularFile::Opened opened = RegularFile::open(file);
+        if (!opened) return refuse(err, "not an image: " + file + " (" + opened.error + ")");
+        QImageReader reader(opened.file.get());
         QImage frame = toImageFormat(reader.read());
         if (frame.isNull())
             return refuse(err, "not an image: " + file + " (" + ReadFailure::reason(file, reader.errorString()) + ")");

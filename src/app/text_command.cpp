@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "core/read_failure.h"
+#include "core/regular_file.h"
 #include "platform/text_recognizer.h"
 #include "text/ocr.h"
 #include "text/ocr_text.h"
@@ -57,7 +58,12 @@ int runTextCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
 
     const QString input = parser.positionalArguments().first();
-    QImageReader reader(input);
+    const RegularFile::Opened file = RegularFile::open(input);
+    if (!file) {
+        err << "glimso: not an image: " << input << " (" << file.error << ")\n";
+        return CommandLine::exitUsage;
+    }
+    QImageReader reader(file.file.get());
     reader.setAutoTransform(true);
     reader.setAllocationLimit(2048); // MiB: a 20000 x 20000 screenshot reads
     const QImage image = reader.read();

@@ -1,6 +1,7 @@
 #include "diagnostics/crash_handler.h"
 
 #include "core/build_info.h"
+#include "core/regular_file.h"
 #include "diagnostics/crash_symbols.h"
 #include "diagnostics/system_info.h"
 
@@ -152,12 +153,13 @@ std::optional<QString> collect(const QString& folder, const CrashRecord::Identit
 {
     if (folder.isEmpty()) return std::nullopt;
     const QString recordPath = folder + u'/' + QLatin1String(kRecordName);
-    QFile file(recordPath);
-    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QFileInfo recordInfo(recordPath);
+    if (!recordInfo.exists() || recordInfo.size() == 0) return std::nullopt;
     // A record is a few hundred kilobytes at most (most of it the memory map).
-    const auto record = CrashRecord::parse(file.read(8 * 1024 * 1024));
-    const QDateTime when = QFileInfo(file).lastModified();
-    file.close();
+    const RegularFile::Read bytes = RegularFile::read(recordPath, 8 * 1024 * 1024);
+    if (!bytes) return std::nullopt;
+    const auto record = CrashRecord::parse(*bytes.bytes);
+    const QDateTime when = recordInfo.lastModified();
     if (!record) {
         QFile::remove(recordPath);
         return std::nullopt;

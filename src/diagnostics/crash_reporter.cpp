@@ -1,7 +1,8 @@
 #include "diagnostics/crash_reporter.h"
 
+#include "core/regular_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,10 +20,10 @@ QString statePath()
 
 CrashCheckState load(const QString& path)
 {
-    QFile file(path);
     CrashCheckState state;
-    if (!file.open(QIODevice::ReadOnly)) return state;
-    const QJsonObject o = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    const RegularFile::Read read = RegularFile::read(path, 64 * 1024);
+    if (!read) return state;
+    const QJsonObject o = QJsonDocument::fromJson(*read.bytes).object();
     const QDateTime launch = QDateTime::fromString(o.value(QLatin1String("lastLaunch")).toString(), Qt::ISODateWithMs);
     if (launch.isValid()) state.lastLaunch = launch;
     state.handledReport = o.value(QLatin1String("handledReport")).toString();
@@ -41,9 +42,9 @@ bool store(const QString& path, const CrashCheckState& state)
 
 bool isGlimsoCrash(const QString& path, const QString& bundleID)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QString head = QString::fromUtf8(file.read(4096));
+    const RegularFile::Read read = RegularFile::read(path, 4096);
+    if (!read) return false;
+    const QString head = QString::fromUtf8(*read.bytes);
     return head.contains(QStringLiteral("\"bundleID\":\"") + bundleID + u'"');
 }
 

@@ -1,5 +1,6 @@
 #include "diagnostics/log_file.h"
 
+#include "core/regular_file.h"
 #include "diagnostics/rolling_log.h"
 
 #include <QDir>
@@ -22,9 +23,10 @@ constexpr qint64 maxReadBytes = 8 * capBytes;
 // it cannot be read.
 std::optional<QByteArray> readTail(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened)
         return std::nullopt;
+    QFile& file = *opened;
     const qint64 size = file.size();
     if (size <= maxReadBytes)
         return file.readAll();

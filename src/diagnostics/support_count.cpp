@@ -1,7 +1,8 @@
 #include "diagnostics/support_count.h"
 
+#include "core/regular_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,9 +37,9 @@ QString statePath(const QString& xdgStateHome, const QString& home)
 
 SupportState load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QJsonObject object = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    const RegularFile::Read read = RegularFile::read(path, 64 * 1024);
+    if (!read) return {};
+    const QJsonObject object = QJsonDocument::fromJson(*read.bytes).object();
     SupportState state;
     state.captureCount = std::max(object.value(countKey).toInt(0), 0);
     state.promptShown = object.value(shownKey).toBool(false);

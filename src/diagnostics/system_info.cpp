@@ -1,6 +1,7 @@
 #include "diagnostics/system_info.h"
 
-#include <QFile>
+#include "core/regular_file.h"
+
 #include <QSysInfo>
 #include <sys/utsname.h>
 
@@ -9,9 +10,7 @@ namespace glimso::SystemInfo {
 namespace {
 QString readSmallFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.read(64 * 1024));
+    return QString::fromUtf8(RegularFile::read(path, 64 * 1024).bytes.value_or(QByteArray()));
 }
 
 // os-release values may be quoted with single or double quotes.

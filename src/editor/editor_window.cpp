@@ -3,6 +3,7 @@
 #include "capture/image_format_path.h"
 #include "capture/saver.h"
 #include "core/image.h"
+#include "core/regular_file.h"
 #include "editor/editor_canvas_view.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_tool_icons.h"
@@ -46,28 +47,31 @@ std::optional<QImage> EditorWindow::readImage(const QString& path, QString* erro
         if (error) *error = why;
         return std::nullopt;
     };
-    QImageReader reader(path);
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened) return fail(QStringLiteral("not an image (") + opened.error + u')');
+    QFile& file = *opened;
+    const auto readFromStart = [&file] { return file.seek(0) ? file.readAll() : QByteArray(); };
+    QImageReader reader(&file);
     const QSize size = reader.size();
     if (!reader.canRead()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxHeicFileBytes) {
-            const QImage heic = HeicReader::decode(file.readAll());
+        if (file.size() <= kMaxHeicFileBytes) {
+            const QImage heic = HeicReader::decode(readFromStart());
             if (!heic.isNull()) return heic;
         }
         return fail(QStringLiteral("not an image"));
     }
     if (reader.format() == "png" && size.isValid() && usableCanvasSize(QSizeF(size))) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QImage image = PngReader::decode(file.readAll());
-            if (!image.isNull()) return image;
-        }
+        const QImage image = PngReader::decode(readFromStart());
+        if (!image.isNull()) return image;
     }
     if (size.isValid() && !usableCanvasSize(QSizeF(size)))
         return fail(QStringLiteral("the image is too large to edit"));
+    // A reader of its own from the start: the one above has read the header.
+    if (!file.seek(0)) return fail(QStringLiteral("not an image"));
+    QImageReader decoder(&file);
     // Qt's default limit (256 MiB) turns away large but real captures.
-    reader.setAllocationLimit(int(kMaxCanvasPixels * 4 / (1024 * 1024)));
-    const QImage image = toImageFormat(reader.read());
+    decoder.setAllocationLimit(int(kMaxCanvasPixels * 4 / (1024 * 1024)));
+    const QImage image = toImageFormat(decoder.read());
     if (image.isNull()) return fail(QStringLiteral("not an image"));
     return image;
 }

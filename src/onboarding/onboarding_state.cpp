@@ -1,7 +1,8 @@
 #include "onboarding/onboarding_state.h"
 
+#include "core/regular_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,9 +24,9 @@ QString statePath()
 
 bool completed(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    return QJsonDocument::fromJson(file.read(64 * 1024)).object().value(completedKey).toBool(false);
+    const RegularFile::Read read = RegularFile::read(path, 64 * 1024);
+    if (!read) return false;
+    return QJsonDocument::fromJson(*read.bytes).object().value(completedKey).toBool(false);
 }
 
 bool storeCompleted(const QString& path)

@@ -1,5 +1,6 @@
 #include "settings/user_defaults.h"
 
+#include "core/regular_file.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/message_filter.h"
 
@@ -119,9 +120,7 @@ QString freeSiblingName(const QString& path, const QString& tag)
 QString openForReadingError(const QString& path)
 {
     if (!QFileInfo::exists(path)) return {};
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) return {};
-    return file.errorString();
+    return RegularFile::open(path).error;
 }
 
 // QSettings only reports that a write failed; ask the file system why, the way QSettings

@@ -4,6 +4,7 @@
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
 #include "diagnostics/app_log.h"
+#include "core/regular_file.h"
 #include "platform/clipboard.h"
 
 #include <QBuffer>
@@ -32,6 +33,13 @@ QString thumbnailPath(const QString& entry)
 {
     const QFileInfo info(entry);
     return info.absolutePath() + u'/' + thumbnailFolderName + u'/' + info.fileName();
+}
+
+// The image in a file; a null image when it is not a regular file or not an image.
+QImage readImage(const QString& path)
+{
+    const RegularFile::Opened file = RegularFile::open(path);
+    return file ? QImageReader(file.file.get()).read() : QImage();
 }
 
 QImage makeThumbnail(const QImage& image)
@@ -124,15 +132,15 @@ std::optional<QString> add(const QString& folder, const QImage& image, const QBy
 
 bool isReadable(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened) return false;
+    QFile& file = *opened;
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
     static const QByteArray end("\0\0\0\0IEND\xae\x42\x60\x82", 12);
     if (file.read(8) != signature || file.size() < 8 + 25 + 12 || !file.seek(file.size() - 12)
-        || file.read(12) != end)
+        || file.read(12) != end || !file.seek(0))
         return false;
-    file.close();
-    QImageReader reader(path, "png");
+    QImageReader reader(&file, "png");
     return reader.size().isValid();
 }
 
@@ -174,12 +182,12 @@ void clear(const QString& folder)
 
 bool copyToClipboard(const QString& file, Clipboard& clipboard)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        log(QStringLiteral("an entry could not be opened, nothing was copied: ") + in.errorString());
+    const RegularFile::Read read = RegularFile::read(file);
+    if (!read) {
+        log(QStringLiteral("an entry could not be opened, nothing was copied: ") + read.error);
         return false;
     }
-    const QByteArray bytes = in.readAll();
+    const QByteArray& bytes = *read.bytes;
     QImage image;
     if (!image.loadFromData(bytes)) {
         log(QStringLiteral("an entry does not read as an image, nothing was copied"));
@@ -197,11 +205,11 @@ QImage thumbnail(const QString& entry)
     const QFileInfo entryInfo(entry);
     const QFileInfo cached(thumbnailPath(entry));
     if (cached.exists() && cached.lastModified() >= entryInfo.lastModified()) {
-        QImage image(cached.absoluteFilePath());
+        QImage image = readImage(cached.absoluteFilePath());
         image.setDevicePixelRatio(thumbnailScale);
         if (!image.isNull()) return image;
     }
-    QImage image(entry);
+    const QImage image = readImage(entry);
     if (image.isNull()) return {};
     const QImage made = makeThumbnail(image);
     saveThumbnail(entry, made);

@@ -1,5 +1,6 @@
 #include "steps/deck_writer.h"
 
+#include "core/regular_file.h"
 #include "steps/pptx.h"
 
 #include <QFile>
@@ -25,8 +26,9 @@ QString archiveError(zip_t* archive) { return QString::fromUtf8(zip_strerror(arc
 
 std::optional<QSize> pngSize(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true); // a JPEG named .png is not a PNG
+    const RegularFile::Opened file = RegularFile::open(path);
+    if (!file) return std::nullopt;
+    QImageReader reader(file.file.get()); // by content: a JPEG named .png is not a PNG
     if (reader.format() != "png") return std::nullopt;
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return std::nullopt;

@@ -1,10 +1,11 @@
 #include "style/preview_thumb_view.h"
 
+#include "core/regular_file.h"
+
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDrag>
-#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,9 +30,8 @@ QMimeData* PreviewThumbView::dragData(const QString& file, const QImage& image)
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(file)});
     QByteArray png;
-    QFile saved(file);
-    if (file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && saved.open(QIODevice::ReadOnly))
-        png = saved.readAll();
+    if (file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        png = RegularFile::read(file).bytes.value_or(QByteArray());
     if (!png.startsWith("\x89PNG")) {
         png.clear();
         QBuffer buffer(&png);

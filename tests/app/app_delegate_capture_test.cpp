@@ -357,3 +357,50 @@ TEST(AppDelegateCapture, SlowRecognitionShowsBusyAndTheNextCaptureWaits)
     QTest::keyClick(shownOverlay(), Qt::Key_Escape);
     EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 5000));
 }
+
+// A scripted capture asked for while the user picks waits behind the pick, and its command
+// is told so at once; one whose command has gone meanwhile is dropped, so the Esc that
+// ends the pick writes nothing and leaves the clipboard alone, while one still waited for
+// is taken.
+TEST(AppDelegateCapture, ACaptureBehindThePickIsToldSoAndDroppedWhenItsCommandHasGone)
+{
+    CaptureController c;
+    addScreenDisplay(c);
+    auto& clipboard = static_cast<FakeClipboard&>(*c.platform->clipboard);
+    c.delegate.startCapture(false, false);
+    OverlayWindow* overlay = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (overlay = shownOverlay()) != nullptr; }, 10000));
+
+    struct Command {
+        QString file;
+        bool waits = true;
+        QList<bool> told;
+        std::optional<DirectCaptureOutcome> outcome;
+    } gone{c.folder.filePath("gone.png")}, waiting{c.folder.filePath("waiting.png")};
+    for (Command* command : {&gone, &waiting}) {
+        DirectCapture request;
+        request.target = DirectCapture::Target::region;
+        request.region = Rect(0, 0, 40, 30);
+        request.outputPath = command->file;
+        CaptureReply::Caller caller;
+        caller.waits = [command] { return command->waits; };
+        caller.behindScreen = [command](bool behind) {
+            if (command->told.isEmpty() || command->told.last() != behind) command->told << behind;
+        };
+        c.delegate.captureDirect(request, CaptureReply([command](const DirectCaptureOutcome& o) { command->outcome = o; },
+                                                       std::move(caller)));
+        EXPECT_EQ(command->told, QList<bool>{true}) << "told at once";
+    }
+    gone.waits = false;
+    c.delegate.dropCapturesWithoutCaller();
+
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return waiting.outcome.has_value(); }, 10000));
+    EXPECT_TRUE(waiting.outcome->ok) << waiting.outcome->error.toStdString();
+    EXPECT_EQ(waiting.told, (QList<bool>{true, false})) << "no longer behind once its turn came";
+    ASSERT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+    EXPECT_FALSE(gone.outcome);
+    EXPECT_FALSE(QFileInfo::exists(gone.file));
+    EXPECT_TRUE(QFileInfo::exists(waiting.file));
+    EXPECT_EQ(clipboard.writes().size(), 1) << "only the capture still waited for was copied";
+}

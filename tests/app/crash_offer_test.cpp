@@ -1,5 +1,6 @@
 #include "app_delegate_test_support.h"
 #include "core/build_info.h"
+#include "core/fifo_test_support.h"
 #include "diagnostics/crash_reporter.h"
 #include "platform/fake/fake_mail_composer.h"
 
@@ -47,6 +48,22 @@ TEST(CrashReporter, TheNewestReportOfGlimsoChangedSinceTheLastStart)
     EXPECT_EQ(CrashReporter::newestReport(dir.path(), since, "org.glimso.Glimso"), dir.filePath("Glimso-b.ips"));
     EXPECT_EQ(CrashReporter::newestReport(dir.path(), since.addSecs(25), "org.glimso.Glimso"), std::nullopt);
     EXPECT_EQ(CrashReporter::newestReport(dir.filePath("missing"), since, "org.glimso.Glimso"), std::nullopt);
+}
+
+// A FIFO among the reports, here behind a link with a report's name, is passed by unread.
+TEST(CrashReporter, AReportThatIsAFifoIsNeverWaitedOn)
+{
+    QTemporaryDir dir;
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-100);
+    writeReport(dir.filePath("Glimso-a.ips"), "org.glimso.Glimso", since.addSecs(10));
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_TRUE(test::makeFifo(fifo));
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("Glimso-z.ips")));
+    std::optional<QString> newest;
+    const bool waited = test::waitsOnFifo(
+        {fifo}, [&] { newest = CrashReporter::newestReport(dir.path(), since, "org.glimso.Glimso"); });
+    EXPECT_FALSE(waited) << "the FIFO was opened and waited on";
+    EXPECT_EQ(newest, dir.filePath("Glimso-a.ips"));
 }
 
 // A crash report is offered once: "Send Report…" opens a draft with the crash's details,

@@ -10,6 +10,7 @@
 #include <QtConcurrent>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -288,7 +289,7 @@ TEST(InstanceChannel, AStepsRequestIsAnsweredAtOnce)
     QString why;
     ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
     const StepsRequest request{StepsRequest::Action::stop, StepsRequest::Ending::exportDeck};
-    auto sent = QtConcurrent::run([request] { return InstanceChannel::sendSteps(request, 3000, 30000); });
+    auto sent = QtConcurrent::run([request] { return InstanceChannel::sendSteps(request, 3000); });
     ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
     EXPECT_EQ(received, request);
     ASSERT_TRUE(sent.result());
@@ -312,7 +313,7 @@ TEST(InstanceChannel, AnEditRequestCarriesThePathAndTheAnswer)
     // Any characters a file name may hold travel intact.
     const QString png = QStringLiteral("/tmp/Shot \"1\"\n\u00e9\u200f.png");
     for (const QString& path : {png, QStringLiteral("/tmp/notes.txt")}) {
-        auto sent = QtConcurrent::run([path] { return InstanceChannel::sendEdit(path, 3000, 30000); });
+        auto sent = QtConcurrent::run([path] { return InstanceChannel::sendEdit(path, 3000); });
         ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
         ASSERT_TRUE(sent.result());
         EXPECT_EQ(sent.result()->ok, path == png);
@@ -334,12 +335,82 @@ TEST(InstanceChannel, ASettingsRequestNamesTheTabAndIsAnswered)
     QString why;
     ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
     for (const QString tab : {QStringLiteral("output"), QStringLiteral("bogus")}) {
-        auto sent = QtConcurrent::run([tab] { return InstanceChannel::sendSettings(tab, 3000, 30000); });
+        auto sent = QtConcurrent::run([tab] { return InstanceChannel::sendSettings(tab, 3000); });
         ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
         ASSERT_TRUE(sent.result());
-        EXPECT_EQ(*sent.result() == InstanceChannel::kSettingsShown, tab == "output") << sent.result()->toStdString();
+        EXPECT_EQ(sent.result()->shown, tab == "output") << sent.result()->error.toStdString();
     }
     EXPECT_EQ(received, (QStringList{"output", "bogus"}));
     EXPECT_FALSE(InstanceChannel::parseSettingsRequest("settings \n"));
     EXPECT_FALSE(InstanceChannel::parseSettingsRequest("settings out\tput\n"));
+}
+
+TEST(InstanceChannel, WaitLinesSayWhatTheInstanceIsAt)
+{
+    using InstanceChannel::WaitNotice;
+    const struct {
+        QByteArray line;
+        std::optional<WaitNotice> notice;
+    } cases[] = {
+        {"wait\n", WaitNotice{}},
+        {"wait screen\n", WaitNotice{true, InstanceChannel::kReplyIdleMs}},
+        {"wait 60\n", WaitNotice{false, 60000}},
+        {"wait 1\n", WaitNotice{}}, // never less than the usual bound
+        {"wait 99999\n", WaitNotice{false, InstanceChannel::kLongJobMs}},
+        {"wait -5\n", std::nullopt},
+        {"wait +5\n", std::nullopt},
+        {"wait 0\n", std::nullopt},
+        {"wait soon\n", std::nullopt},
+        {"waiting\n", std::nullopt},
+        {"wait \n", std::nullopt},
+        {"{\"ok\":true}\n", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstanceChannel::parseWaitLine(c.line), c.notice) << c.line.toStdString();
+    for (const WaitNotice& notice : {WaitNotice{}, WaitNotice{true, InstanceChannel::kReplyIdleMs},
+                                     WaitNotice{false, InstanceChannel::kLongJobMs}})
+        EXPECT_EQ(InstanceChannel::parseWaitLine(InstanceChannel::waitLine(notice)), notice);
+}
+
+// The command hears at once that its capture waits behind the one on screen; once it has
+// gone, the instance is told and the capture's answer knows nobody waits for it.
+TEST(InstanceChannel, ACaptureClientHearsItWaitsBehindTheScreenAndItsGoingIsNoticed)
+{
+    InstanceServer server;
+    std::vector<InstanceServer::CaptureReply> replies;
+    server.onCapture = [&](const DirectCapture&, InstanceServer::CaptureReply r) {
+        r.setBehindScreen(true);
+        replies.push_back(std::move(r));
+    };
+    int gone = 0;
+    server.onCaptureCallerGone = [&] { ++gone; };
+    QString why;
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+
+    std::atomic<bool> heard{false};
+    auto sent = QtConcurrent::run([&heard] {
+        return InstanceChannel::sendCapture(windowCapture(), 3000, 30000, [&heard](const QString& text) {
+            heard = text == QLatin1String(InstanceChannel::kWaitingForScreen);
+        });
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return heard.load(); }));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0].callerWaits());
+    replies[0].setBehindScreen(false);
+    replies[0](DirectCaptureOutcome::saved("/tmp/shot.png"));
+    ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
+    ASSERT_TRUE(sent.result());
+    EXPECT_TRUE(sent.result()->ok);
+    EXPECT_EQ(gone, 0) << "an answered client is not gone";
+
+    QLocalSocket client;
+    client.connectToServer(InstanceChannel::socketPath());
+    ASSERT_TRUE(processEventsUntil([&] { return client.state() == QLocalSocket::ConnectedState; }));
+    client.write(InstanceChannel::captureRequest(windowCapture()));
+    ASSERT_TRUE(processEventsUntil([&] { return replies.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return client.canReadLine(); }));
+    EXPECT_EQ(client.readLine(), "wait screen\n");
+    client.abort();
+    EXPECT_TRUE(processEventsUntil([&] { return gone == 1; }));
+    EXPECT_FALSE(replies[1].callerWaits());
 }

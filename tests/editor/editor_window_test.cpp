@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 
 #include "capture/image_encoders.h"
+#include "core/fifo_test_support.h"
 #include "core/image.h"
 #include "editor/editor_canvas_view.h"
 #include "platform/fake/fake_clipboard.h"
@@ -105,6 +106,22 @@ TEST_F(EditorFixture, NonImageIsRefusedWithBeep)
     QString error;
     EXPECT_FALSE(EditorWindow::open(file.fileName(), {*settings, clipboard, sounds}, &error));
     EXPECT_TRUE(error.startsWith("not an image")) << error.toStdString();
+    EXPECT_EQ(sounds.played(), QStringList{"beep"});
+}
+
+// The editor may be asked to open any path (a preview's file, `glimso edit`): a FIFO
+// there is refused, not waited on.
+TEST_F(EditorFixture, AFifoIsRefusedWithoutWaitingOnIt)
+{
+    const QString fifo = folder.filePath("shot.png");
+    ASSERT_TRUE(test::makeFifo(fifo));
+    QString error;
+    EditorWindow* window = nullptr;
+    const bool waited = test::waitsOnFifo(
+        {fifo}, [&] { window = EditorWindow::open(fifo, {*settings, clipboard, sounds}, &error); });
+    EXPECT_FALSE(waited) << "the FIFO was opened and waited on";
+    EXPECT_FALSE(window);
+    EXPECT_EQ(error, QStringLiteral("not an image (not a regular file)"));
     EXPECT_EQ(sounds.played(), QStringList{"beep"});
 }
 

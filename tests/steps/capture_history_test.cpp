@@ -3,6 +3,7 @@
 #include "app/history_command.h"
 #include "core/file_fault_support.h"
 #include "diagnostics/app_log.h"
+#include "core/fifo_test_support.h"
 #include "platform/fake/fake_clipboard.h"
 #include "steps/capture_history.h"
 #include "steps/steps_test_support.h"
@@ -205,4 +206,32 @@ TEST(CaptureHistory, ACapturesCutShortIsNeverPrunedAndIsMarked)
     EXPECT_EQ(runHistoryCommand({"--json"}, o, e, folder), 0);
     o.flush();
     EXPECT_EQ(out.count("\"readable\": false"), 1) << out.toStdString();
+}
+
+// A FIFO under an entry's name (here behind a symbolic link) is not read: pruning passes
+// it by, and the menu gets neither a thumbnail nor a copy of it.
+TEST(CaptureHistory, AnEntryThatIsAFifoIsNeverWaitedOn)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("History");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_TRUE(test::makeFifo(fifo));
+    const QString entry = QDir(folder).filePath("capture-1600000000000.png");
+    ASSERT_TRUE(QFile::link(fifo, entry));
+    nextMillisecond();
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    FakeClipboard clipboard;
+    const bool waited = test::waitsOnFifo({fifo}, [&] {
+        // The twentieth capture makes 21 entries: the oldest, the link, is pruned.
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(CaptureHistory::add(folder, filled({4, 4}, Qt::blue), {}, start.addMSecs(i)));
+            nextMillisecond();
+        }
+        EXPECT_TRUE(CaptureHistory::thumbnail(entry).isNull());
+        EXPECT_FALSE(CaptureHistory::copyToClipboard(entry, clipboard));
+    });
+    EXPECT_FALSE(waited) << "the FIFO was opened and waited on";
+    EXPECT_TRUE(QFileInfo(entry).isSymLink()) << "not a capture of Glimso's: it stays";
+    EXPECT_EQ(CaptureHistory::entries(folder).size(), 21);
 }

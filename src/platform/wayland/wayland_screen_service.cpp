@@ -1,5 +1,6 @@
 #include "platform/wayland/wayland_screen_service.h"
 
+#include "core/regular_file.h"
 #include "diagnostics/app_log.h"
 #include "platform/wayland/desktop_picture.h"
 #include "platform/wayland/portal_screenshot.h"
@@ -102,13 +103,14 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
         return {{}, QCoreApplication::translate("ScreenService", "The desktop could not take a screenshot (%1).").arg(outcome.detail), false};
     case Kind::picture: break;
     }
-    QImageReader reader(outcome.path);
+    const RegularFile::Opened file = RegularFile::open(outcome.path);
+    QImageReader reader(file.file.get());
     reader.setAutoTransform(false);
-    QImage picture = reader.read();
+    QImage picture = file ? reader.read() : QImage();
     PortalScreenshot::discard(outcome.path);
     if (picture.isNull())
         return {{}, QCoreApplication::translate("ScreenService", "The desktop's screenshot could not be read (%1).")
-                        .arg(reader.errorString()), false};
+                        .arg(file ? reader.errorString() : file.error), false};
     return {std::move(picture), {}, false};
 }
 

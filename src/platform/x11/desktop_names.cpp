@@ -1,5 +1,7 @@
 #include "platform/x11/desktop_names.h"
 
+#include "core/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +21,9 @@ struct Entry {
 Entry readEntry(const QString& path)
 {
     Entry entry;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return entry;
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened) return entry;
+    QFile& file = *opened;
     bool mainGroup = false;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
