@@ -3,7 +3,8 @@
 # with --screen, --region and --last gives spectacle's pixels, without the pointer; the copy
 # lands (wl-paste reads it); the overlay picks a drawn rectangle, the window under the
 # pointer (captured alone) and, with the keys, the whole screen; Esc leaves it; where KWin
-# refuses Glimso (no desktop entry lists its interface for it), the portal takes over.
+# refuses Glimso (no desktop entry lists its interface for it), the portal takes over, and
+# its failures (no ~/Pictures to save into) are told apart from refusals.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/kde.sh"
 : "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
@@ -111,5 +112,19 @@ check "Glimso starts again" wait_until 15 launched 2
 kwin_refuses_glimso() { g capture --screen 0 -o "$out/refused.png" && last_kwin_word | grep -q refused; }
 check "a capture where KWin refuses comes through the portal" wait_until 20 kwin_refuses_glimso
 expect_eq "and is still the whole screen" "$(png_size "$out/refused.png")" "1920x1080"
+
+# The portal saves into ~/Pictures and fails without it: Glimso makes the folder, and where
+# it cannot, says why instead of calling it a refusal.
+rm -rf "$HOME/Pictures"
+check "without ~/Pictures the portal still captures" g capture --screen 0 -o "$out/nopictures.png"
+check "for Glimso made the folder" test -d "$HOME/Pictures"
+rm -rf "$HOME/Pictures"
+echo "not a folder" >"$HOME/Pictures"
+set +e; err=$(g capture --screen 0 -o "$out/none.png" 2>&1 >/dev/null); rc=$?; set -e
+expect_eq "where it cannot be made the capture fails" "$rc" "1"
+check "saying why ($err)" grep -qF "the pictures folder $HOME/Pictures is not a folder" <<<"$err"
+expect_eq "not that the desktop refused" "$(grep -c refused <<<"$err")" "0"
+rm -f "$HOME/Pictures"; mkdir "$HOME/Pictures"
+check "and the next capture comes" g capture --screen 0 -o "$out/again.png"
 kill $glimso; wait $glimso 2>/dev/null || true; glimso=
 finish
