@@ -197,6 +197,14 @@
         <source>Windows cannot be captured alone on Wayland.</source>
         <translation>Wayland&apos;de pencereler tek başına yakalanamaz.</translation>
     </message>
+    <message>
+        <source>The window is no longer on the screen.</source>
+        <translation>Pencere artık ekranda değil.</translation>
+    </message>
+    <message>
+        <source>The window could not be captured alone.</source>
+        <translation>Pencerenin görüntüsü tek başına alınamadı.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsWindow</name>

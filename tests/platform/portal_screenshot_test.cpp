@@ -1,6 +1,9 @@
 #include "platform/wayland/portal_request.h"
 #include "platform/wayland/portal_screenshot.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace glimso;
@@ -48,4 +51,29 @@ TEST(PortalScreenshot, OnlyTemporaryPicturesAreOursToDelete)
     EXPECT_TRUE(PortalScreenshot::isTemporary("/run/user/1000/shot.png", temporary));
     EXPECT_FALSE(PortalScreenshot::isTemporary("/tmp/sub/out.png", temporary));
     EXPECT_FALSE(PortalScreenshot::isTemporary("/home/ada/Pictures/Screenshot.png", temporary));
+}
+
+// A back end that never asks the user answers 1 when it could not save its picture: a
+// failure there, a refusal elsewhere; 2 stays a refusal on both.
+TEST(PortalScreenshot, AOneFromABackEndThatAsksNobodyIsAFailure)
+{
+    EXPECT_EQ(PortalScreenshot::outcome(1, {}, true).kind, Kind::failed);
+    EXPECT_EQ(PortalScreenshot::outcome(1, {}, false).kind, Kind::refused);
+    EXPECT_EQ(PortalScreenshot::outcome(2, {}, true).kind, Kind::refused);
+    EXPECT_EQ(PortalScreenshot::outcome(0, {{"uri", "file:///tmp/a.png"}}, true).kind, Kind::picture);
+}
+
+// The pictures folder is made where it is missing; a file in its place is reported.
+TEST(PortalScreenshot, ThePicturesFolderIsMadeOrItsProblemSaid)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath("Pictures");
+    EXPECT_EQ(PortalScreenshot::ensurePicturesFolder(folder), "");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(PortalScreenshot::ensurePicturesFolder(folder), "");
+    QFile file(home.filePath("File"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(PortalScreenshot::ensurePicturesFolder(file.fileName()).contains("is not a folder"));
+    EXPECT_TRUE(PortalScreenshot::ensurePicturesFolder(file.fileName() + "/Pictures").contains("could not be made"));
 }

@@ -46,6 +46,30 @@ Outcome outcome(uint response, const QVariantMap& results)
     return {Outcome::Kind::picture, uri.toLocalFile(), {}};
 }
 
+Outcome outcome(uint response, const QVariantMap& results, bool asksNobody)
+{
+    if (asksNobody && response == 1)
+        return {Outcome::Kind::failed, {}, QStringLiteral("the portal could not save its picture (1)")};
+    return outcome(response, results);
+}
+
+bool backEndAsksNobody()
+{
+    const QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
+    return names && names->isServiceRegistered(QStringLiteral("org.freedesktop.impl.portal.desktop.kde")).value();
+}
+
+QString ensurePicturesFolder(const QString& folder)
+{
+    if (folder.isEmpty()) return QStringLiteral("there is no pictures folder");
+    const QFileInfo info(folder);
+    if (info.isDir()) return {};
+    if (info.exists() || info.isSymLink())
+        return QStringLiteral("the pictures folder %1 is not a folder").arg(folder);
+    if (!QDir().mkpath(folder)) return QStringLiteral("the pictures folder %1 is missing and could not be made").arg(folder);
+    return {};
+}
+
 bool isTemporary(const QString& path, const QStringList& temporaryFolders)
 {
     const QString folder = QFileInfo(path).absoluteDir().absolutePath();
@@ -68,11 +92,18 @@ void start(QObject* context, std::function<void(const Outcome&)> done)
         done({Outcome::Kind::failed, {}, QStringLiteral("no desktop portal on the session bus")});
         return;
     }
+    // KDE's back end writes into the pictures folder and answers a bare 1 without it.
+    const bool asksNobody = backEndAsksNobody();
+    const QString folderProblem =
+        asksNobody ? ensurePicturesFolder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)) : QString();
     auto* portal = new PortalRequest(context);
-    QObject::connect(portal, &PortalRequest::answered, context, [portal, done](uint response, const QVariantMap& results) {
-        portal->deleteLater();
-        done(outcome(response, results));
-    });
+    QObject::connect(portal, &PortalRequest::answered, context,
+                     [portal, done, asksNobody, folderProblem](uint response, const QVariantMap& results) {
+                         portal->deleteLater();
+                         Outcome out = outcome(response, results, asksNobody);
+                         if (out.kind == Outcome::Kind::failed && !folderProblem.isEmpty()) out.detail = folderProblem;
+                         done(out);
+                     });
     if (!portal->send(kInterface, QStringLiteral("Screenshot"), {QString()}, {{QStringLiteral("interactive"), false}},
                       kCallTimeoutMs)) {
         const QString error = portal->error();

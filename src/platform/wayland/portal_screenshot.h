@@ -26,6 +26,16 @@ struct Outcome {
 // user's no) and 2 (a stored no) are refusals; anything else, or a URI that is not a
 // local file, a failure.
 Outcome outcome(uint response, const QVariantMap& results);
+// The same for a back end that never asks the user before a non-interactive screenshot
+// (KDE's): its 1 is a failure (it could not save the picture), not a no.
+Outcome outcome(uint response, const QVariantMap& results, bool asksNobody);
+
+// Whether the portal's back end is one that asks nobody (KDE's, on the session bus).
+bool backEndAsksNobody();
+
+// Makes the user's pictures folder where it is missing: KDE's back end saves its picture
+// there and fails without it. Empty when it is there; else why it is not, in English.
+QString ensurePicturesFolder(const QString& folder);
 
 // Whether the picture the portal wrote is ours to delete after reading: only a file in a
 // temporary folder (some back ends write to the user's Pictures folder, which is theirs).

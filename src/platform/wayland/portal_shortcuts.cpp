@@ -130,10 +130,20 @@ void PortalHotKeyService::startSession()
             return;
         }
         m_session = session;
+        // KDE Plasma 5.27 binds what CreateSession brought and answers with the bound list;
+        // its BindShortcuts would open System Settings at every start instead.
+        if (results.contains(QStringLiteral("shortcuts"))) {
+            taken(registeredIds(), results);
+            return;
+        }
         bind(session);
     });
+    // A token of its own that stays the same from one start to the next: KDE names the
+    // desktop's shortcut group after it, so the user's own choice of keys is kept there.
     if (!request->send(kInterface, QStringLiteral("CreateSession"), {},
-                       {{QStringLiteral("session_handle_token"), PortalRequest::newToken()}}, kCallTimeoutMs)) {
+                       {{QStringLiteral("session_handle_token"), QStringLiteral("glimso")},
+                        {QStringLiteral("shortcuts"), QVariant::fromValue(shortcutList())}},
+                       kCallTimeoutMs)) {
         AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("the shortcuts portal refused CreateSession: ") + request->error());
         delete request;
         refuse(registeredIds());
@@ -147,10 +157,9 @@ std::set<uint32_t> PortalHotKeyService::registeredIds() const
     return ids;
 }
 
-void PortalHotKeyService::bind(const QString& session)
+QList<PortalShortcut> PortalHotKeyService::shortcutList() const
 {
     QList<PortalShortcut> shortcuts;
-    const std::set<uint32_t> ids = registeredIds();
     for (const auto& [reference, registration] : m_registrations) {
         PortalShortcut shortcut{shortcutId(registration.id), {}};
         const auto description = m_descriptions.find(registration.id);
@@ -159,6 +168,29 @@ void PortalHotKeyService::bind(const QString& session)
         if (registration.trigger) shortcut.options.insert(QStringLiteral("preferred_trigger"), *registration.trigger);
         shortcuts << shortcut;
     }
+    return shortcuts;
+}
+
+void PortalHotKeyService::taken(const std::set<uint32_t>& ids, const QVariantMap& results)
+{
+    QList<PortalShortcut> bound;
+    results.value(QStringLiteral("shortcuts")).value<QDBusArgument>() >> bound;
+    QStringList described;
+    std::set<uint32_t> missing = ids;
+    for (const PortalShortcut& shortcut : bound) {
+        described << shortcut.id + u' ' + shortcut.options.value(QStringLiteral("trigger_description")).toString();
+        for (uint32_t id : ids)
+            if (shortcutId(id) == shortcut.id) missing.erase(id);
+    }
+    AppLog::info(QStringLiteral("hotkeys"), QStringLiteral("shortcuts bound by the portal: ") + described.join(QStringLiteral(", ")));
+    // Only a list that leaves one out says it was not bound.
+    if (results.contains(QStringLiteral("shortcuts"))) refuse(missing);
+}
+
+void PortalHotKeyService::bind(const QString& session)
+{
+    const QList<PortalShortcut> shortcuts = shortcutList();
+    const std::set<uint32_t> ids = registeredIds();
     const int attempt = m_attempt;
     auto* request = new PortalRequest(this);
     connect(request, &PortalRequest::answered, this,
@@ -170,19 +202,7 @@ void PortalHotKeyService::bind(const QString& session)
                     refuse(ids);
                     return;
                 }
-                QList<PortalShortcut> bound;
-                results.value(QStringLiteral("shortcuts")).value<QDBusArgument>() >> bound;
-                QStringList described;
-                std::set<uint32_t> missing = ids;
-                for (const PortalShortcut& shortcut : bound) {
-                    described << shortcut.id + u' ' + shortcut.options.value(QStringLiteral("trigger_description")).toString();
-                    for (uint32_t id : ids)
-                        if (shortcutId(id) == shortcut.id) missing.erase(id);
-                }
-                AppLog::info(QStringLiteral("hotkeys"),
-                             QStringLiteral("shortcuts bound by the portal: ") + described.join(QStringLiteral(", ")));
-                // Only a list that leaves one out says it was not bound.
-                if (results.contains(QStringLiteral("shortcuts"))) refuse(missing);
+                taken(ids, results);
             });
     if (!request->send(kInterface, QStringLiteral("BindShortcuts"),
                        {QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(shortcuts), QString()}, {},

@@ -60,6 +60,9 @@ private:
     };
     void scheduleBind();
     void startSession();
+    QList<PortalShortcut> shortcutList() const;
+    // The portal's answer listing the bound shortcuts: logged, the missing ones refused.
+    void taken(const std::set<uint32_t>& ids, const QVariantMap& results);
     void bind(const QString& session);
     void closeSession();
     void closeSession(const QString& session);

@@ -3,6 +3,8 @@
 #include "diagnostics/app_log.h"
 #include "platform/desktop/wl_copy_clipboard.h"
 #include "platform/platform.h"
+#include "platform/wayland/kwin_screen_service.h"
+#include "platform/wayland/kwin_windows.h"
 #include "platform/wayland/portal_screenshot.h"
 #include "platform/wayland/portal_shortcuts.h"
 #include "platform/wayland/wayland_desktop_services.h"
@@ -36,13 +38,25 @@ void installWaylandServices(Platform& platform)
 {
     auto grant = std::make_shared<PortalGrant>();
     // GLIMSO_WAYLAND_CAPTURE=portal leaves the compositor's own copying aside (tests).
+    const bool portalOnly = qEnvironmentVariable("GLIMSO_WAYLAND_CAPTURE") == QLatin1String("portal");
     std::unique_ptr<Screencopy> screencopy;
-    if (qEnvironmentVariable("GLIMSO_WAYLAND_CAPTURE") != QLatin1String("portal")) screencopy = Screencopy::connect();
-    AppLog::info(QStringLiteral("platform"), screencopy ? QStringLiteral("screens copied from the compositor")
-                                                        : QStringLiteral("screens through the desktop portal"));
+    if (!portalOnly) screencopy = Screencopy::connect();
+    const bool copies = bool(screencopy);
     platform.screens = std::make_unique<WaylandScreenService>(grant, WaylandScreenService::Shooter{},
                                                               std::move(screencopy));
     platform.windows = std::make_unique<WaylandWindowService>();
+    // KWin pictures the screen and its windows itself, and lists them to a script of ours;
+    // the portal stays behind it for when KWin refuses.
+    if (!portalOnly && !copies && KWinScreenshot::offered()) {
+        auto table = std::make_shared<KWinWindowTable>();
+        platform.screens = std::make_unique<KWinScreenService>(std::move(platform.screens), grant, table);
+        if (KWinWindows::offered()) platform.windows = std::make_unique<KWinWindowService>(table);
+    }
+    AppLog::info(QStringLiteral("platform"), copies ? QStringLiteral("screens copied from the compositor")
+                                             : dynamic_cast<KWinScreenService*>(platform.screens.get())
+                                                 ? QStringLiteral("screens through KWin's screenshot interface")
+                                                 : QStringLiteral("screens through the desktop portal"));
+    if (platform.windows->listsWindows()) AppLog::info(QStringLiteral("platform"), QStringLiteral("windows listed by KWin"));
     platform.input = std::make_unique<WaylandInputService>();
     platform.captureAccess = std::make_unique<PortalCaptureAccess>(grant);
     // The desktop's shortcuts portal where it has one; else the user binds the command.
