@@ -10,6 +10,7 @@
 #include "app/sensitive_command.h"
 #include "app/text_command.h"
 #include "app/stitch_command.h"
+#include "capture/image_file.h"
 #include "capture/saver.h"
 #include "core/image.h"
 #include "platform/desktop/qt_clipboard.h"
@@ -20,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 
 namespace glimso::CommandLine {
 
@@ -109,15 +109,13 @@ int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
     }
     if (input.isEmpty()) return usage(err, wrongUse);
 
-    QImageReader reader(input);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        err << "glimso: not an image: " << input << " (" << reader.errorString() << ")\n";
-        return exitUsage;
+    const ImageFile::Read read = ImageFile::read(input);
+    if (!read.ok()) {
+        err << "glimso: " << read.message(input) << "\n";
+        return read.problem == ImageFile::Problem::noMemory ? exitFailure : exitUsage;
     }
     QtClipboard clipboard; // does nothing without the tray app's QGuiApplication
-    const Saver::SaveResult result = Saver::save(toImageFormat(image), app, settings(), clipboard);
+    const Saver::SaveResult result = Saver::save(read.image, app, settings(), clipboard);
     if (!result.ok()) {
         err << "glimso: " << result.error().description() << "\n";
         return exitFailure;

@@ -6,8 +6,7 @@
 #include "editor/editor_canvas_view.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_tool_icons.h"
-#include "editor/heic_reader.h"
-#include "editor/png_reader.h"
+#include "capture/image_file.h"
 #include "platform/clipboard.h"
 #include "platform/sound_service.h"
 #include "settings/app_settings.h"
@@ -33,43 +32,18 @@ namespace glimso {
 
 namespace {
 
-// HEIC files are read whole into memory; a real capture is a few megabytes.
-constexpr qint64 kMaxHeicFileBytes = 512LL * 1024 * 1024;
-
 QColor qColor(RGBA c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
 
 } // namespace
 
 std::optional<QImage> EditorWindow::readImage(const QString& path, QString* error)
 {
-    const auto fail = [&](const QString& why) {
-        if (error) *error = why;
+    ImageFile::Read read = ImageFile::read(path, false);
+    if (!read.ok()) {
+        if (error) *error = read.message(path);
         return std::nullopt;
-    };
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!reader.canRead()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxHeicFileBytes) {
-            const QImage heic = HeicReader::decode(file.readAll());
-            if (!heic.isNull()) return heic;
-        }
-        return fail(QStringLiteral("not an image: ") + path);
     }
-    if (reader.format() == "png" && size.isValid() && usableCanvasSize(QSizeF(size))) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QImage image = PngReader::decode(file.readAll());
-            if (!image.isNull()) return image;
-        }
-    }
-    if (size.isValid() && !usableCanvasSize(QSizeF(size)))
-        return fail(QStringLiteral("the image is too large to edit: ") + path);
-    // Qt's default limit (256 MiB) turns away large but real captures.
-    reader.setAllocationLimit(int(kMaxCanvasPixels * 4 / (1024 * 1024)));
-    const QImage image = toImageFormat(reader.read());
-    if (image.isNull()) return fail(QStringLiteral("not an image: ") + path);
-    return image;
+    return std::move(read.image);
 }
 
 EditorWindow* EditorWindow::open(const QString& path, EditorServices services, QString* error)

@@ -1,7 +1,8 @@
 #include "steps/step_recorder.h"
 
-#include "capture/file_publisher.h"
+#include "core/file_publisher.h"
 #include "capture/image_encoders.h"
+#include "diagnostics/app_log.h"
 #include "steps/deck_writer.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@ namespace glimso {
 namespace {
 // Recordings started within one second: a number after the name keeps them apart.
 constexpr int kMaxSameSecondFolders = 100;
+// Step names taken by files of someone else's are passed over, this many at most.
+constexpr int kMaxTakenStepNames = 1000;
 } // namespace
 
 StepRecorder& StepRecorder::shared()
@@ -48,6 +51,7 @@ bool StepRecorder::start(const QString& saveFolder, const QDateTime& now)
         if (!parent.mkdir(QFileInfo(candidate).fileName())) return false;
         m_folder = QFileInfo(candidate).absoluteFilePath();
         m_steps.clear();
+        m_nextNumber = 1;
         changed();
         return true;
     }
@@ -59,15 +63,26 @@ std::optional<QString> StepRecorder::add(const QImage& image, const QByteArray& 
     if (!m_folder) return std::nullopt;
     const QByteArray bytes = png.isEmpty() ? ImageEncoders::png(image).value_or(QByteArray()) : png;
     if (bytes.isEmpty()) return std::nullopt;
-    const QString path = QDir(*m_folder).filePath(stepFileName(int(m_steps.size()) + 1));
     FilePublisher::Staged staged = FilePublisher::stage(*m_folder, bytes);
-    // A file of that name already there is the user's: it stays, and this step fails.
-    if (staged.outcome != FilePublisher::Outcome::done
-        || FilePublisher::publish(staged.file, path) != FilePublisher::Outcome::done)
-        return std::nullopt;
-    m_steps << path;
-    changed();
-    return path;
+    if (staged.outcome != FilePublisher::Outcome::done) return std::nullopt;
+    // A file that already has the step's name is the user's: it stays, and the step takes
+    // the next free number instead, so the recording goes on.
+    for (int number = m_nextNumber; number < m_nextNumber + kMaxTakenStepNames; ++number) {
+        const QString path = QDir(*m_folder).filePath(stepFileName(number));
+        const FilePublisher::Outcome outcome = FilePublisher::publish(staged.file, path);
+        if (outcome == FilePublisher::Outcome::exists) continue;
+        if (outcome != FilePublisher::Outcome::done) return std::nullopt;
+        if (number != m_nextNumber)
+            AppLog::info(QStringLiteral("capture"),
+                         QStringLiteral("step %1 is taken by another file; the step is number %2")
+                             .arg(m_nextNumber)
+                             .arg(number));
+        m_nextNumber = number + 1;
+        m_steps << path;
+        changed();
+        return path;
+    }
+    return std::nullopt;
 }
 
 std::optional<StepRecorder::Recording> StepRecorder::stop()
@@ -76,6 +91,7 @@ std::optional<StepRecorder::Recording> StepRecorder::stop()
     Recording recording{*m_folder, m_steps};
     m_folder.reset();
     m_steps.clear();
+    m_nextNumber = 1;
     changed();
     // Only an empty folder goes: anything the user put there meanwhile stays with it.
     if (recording.steps.isEmpty()) QDir().rmdir(recording.folder);

@@ -1,4 +1,4 @@
-#include "capture/file_publisher.h"
+#include "core/file_publisher.h"
 
 #include <gtest/gtest.h>
 
