@@ -425,6 +425,14 @@
         <source>The text could not be put on the clipboard.</source>
         <translation>Metin panoya konamadı.</translation>
     </message>
+    <message>
+        <source>Not enough memory to save the capture.</source>
+        <translation>Yakalamayı kaydetmek için yeterli bellek yok.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to recognise the text.</source>
+        <translation>Metni tanımak için yeterli bellek yok.</translation>
+    </message>
 </context>
 <context>
     <name>glimso::EditorCanvasView</name>

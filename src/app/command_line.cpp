@@ -13,6 +13,7 @@
 #include "capture/image_file.h"
 #include "capture/saver.h"
 #include "core/image.h"
+#include "core/out_of_memory.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 #include "settings/app_settings.h"
@@ -21,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 
 namespace glimso::CommandLine {
 
@@ -124,12 +126,9 @@ int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
     return exitOk;
 }
 
-} // namespace
-
-std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                       const std::function<AppSettings&()>& settings)
+std::optional<int> runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                              const std::function<AppSettings&()>& settings)
 {
-    if (arguments.isEmpty()) return std::nullopt;
     if (InstanceCommands::handles(arguments)) return InstanceCommands::run(arguments, out, err);
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
@@ -166,6 +165,34 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
         return runSensitiveCommand(rest, in, out, err);
     }
     return usage(err, QStringLiteral("unknown command: ") + command);
+}
+
+// What a command was doing, for "Not enough memory to ...".
+QString jobOf(const QString& command)
+{
+    static const QHash<QString, QString> jobs = {
+        {QStringLiteral("save"), QStringLiteral("save the image")},
+        {QStringLiteral("process"), QStringLiteral("process the image")},
+        {QStringLiteral("stitch"), QStringLiteral("join the frames")},
+        {QStringLiteral("text"), QStringLiteral("recognise the text")},
+        {QStringLiteral("deck"), QStringLiteral("write the deck")},
+    };
+    return jobs.value(command, QStringLiteral("run ") + command);
+}
+
+} // namespace
+
+std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                       const std::function<AppSettings&()>& settings)
+{
+    if (arguments.isEmpty()) return std::nullopt;
+    std::optional<int> code;
+    // An allocation that fails ends the command with a message, not with an abort.
+    if (!finishesWithinMemory([&] { code = runCommand(arguments, out, err, settings); })) {
+        err << "glimso: Not enough memory to " << jobOf(arguments.first()) << "\n";
+        return exitFailure;
+    }
+    return code;
 }
 
 } // namespace glimso::CommandLine

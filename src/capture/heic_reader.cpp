@@ -95,8 +95,7 @@ QImage decode(const QByteArray& bytes, QString* why, double maxPixels)
     QImage out(w, h, QImage::Format_RGBA8888);
     if (out.isNull()) return fail("not enough memory");
     for (int y = 0; y < h; ++y) std::memcpy(out.scanLine(y), pixels + size_t(y) * size_t(stride), size_t(w) * 4);
-    // In place: a huge capture must not be held twice.
-    out.convertTo(kImageFormat);
+    convertToImageFormatInPlace(out); // a huge image must not be held twice
     return out;
 }
 

@@ -89,7 +89,9 @@ Read decode(const QByteArray& bytes, bool autoTransform, double maxPixels)
         image = HeicReader::decode(bytes, &why, maxPixels);
     } else {
         const QSize size = reader.size();
-        if (size.isValid() && double(size.width()) * double(size.height()) > maxPixels)
+        // Without a header that reads it is no image at all, whatever its first bytes.
+        if (!size.isValid()) return failure(Problem::notImage, {}, reader.errorString());
+        if (double(size.width()) * double(size.height()) > maxPixels)
             return failure(Problem::tooLarge, format,
                            QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
         if (format == "png") image = PngReader::decode(bytes, &why, maxPixels);

@@ -102,7 +102,7 @@ QImage decode(const QByteArray& bytes, double maxPixels, QString* why)
     case Step::noMemory: return fail(QStringLiteral("not enough memory"));
     case Step::ok: break;
     }
-    image.convertTo(kImageFormat); // in place: a huge image must not be held twice
+    convertToImageFormatInPlace(image); // a huge image must not be held twice
     return image;
 }
 

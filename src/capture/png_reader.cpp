@@ -35,8 +35,7 @@ QImage decode(const QByteArray& bytes, QString* why, double maxPixels)
     const size_t size = size_t(image.sizeInBytes());
     if (const int error = spng_decode_image(ctx.get(), image.bits(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
         return failWith(error);
-    // In place: a huge capture must not be held twice.
-    image.convertTo(kImageFormat);
+    convertToImageFormatInPlace(image); // a huge image must not be held twice
     return image;
 }
 

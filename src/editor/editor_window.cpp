@@ -3,6 +3,7 @@
 #include "capture/image_format_path.h"
 #include "capture/saver.h"
 #include "core/image.h"
+#include "core/out_of_memory.h"
 #include "editor/editor_canvas_view.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_tool_icons.h"
@@ -208,8 +209,12 @@ bool EditorWindow::saveResult()
     // A file deleted meanwhile is not brought back from the editor's copy behind the
     // user's back; they may have meant it.
     const bool exists = QFileInfo::exists(path_);
-    const auto written = exists ? Saver::writeFileAt(image, path_, format, services_.settings.lossyQuality())
-                                : Saver::Result<Saver::WrittenFile>(Saver::SaveError::write());
+    Saver::Result<Saver::WrittenFile> written = Saver::SaveError::write();
+    // An encode that runs out of memory fails this save, not Glimso.
+    if (exists && !finishesWithinMemory([&] {
+            written = Saver::writeFileAt(image, path_, format, services_.settings.lossyQuality());
+        }))
+        written = Saver::SaveError::write();
     // The result goes to the clipboard in every case, so a failed save loses nothing.
     const bool copied = written.ok() && !written.value().png.isEmpty()
                             ? services_.clipboard.setPngImage(written.value().png, image)

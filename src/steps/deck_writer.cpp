@@ -1,6 +1,7 @@
 #include "steps/deck_writer.h"
 
 #include "capture/image_file.h"
+#include "core/out_of_memory.h"
 #include "steps/deck_output.h"
 #include "steps/pptx.h"
 
@@ -50,9 +51,7 @@ QString checkStep(const QString& file)
     return read.message(file);
 }
 
-} // namespace
-
-QString write(const QStringList& pngFiles, const QString& deckPath, const QString& title)
+QString writeDeck(const QStringList& pngFiles, const QString& deckPath, const QString& title)
 {
     QList<QSizeF> sizes;
     for (const QString& file : pngFiles) {
@@ -118,6 +117,17 @@ QString write(const QStringList& pngFiles, const QString& deckPath, const QStrin
     archive.release();
     if (!output.publish()) return failure + QStringLiteral("the finished archive could not take its name");
     return {};
+}
+
+} // namespace
+
+QString write(const QStringList& pngFiles, const QString& deckPath, const QString& title)
+{
+    QString error;
+    // The staged file goes with the unwinding, so nothing is left of a deck that ran out.
+    if (!finishesWithinMemory([&] { error = writeDeck(pngFiles, deckPath, title); }))
+        return QStringLiteral("Not enough memory to write the deck");
+    return error;
 }
 
 } // namespace glimso::DeckWriter
