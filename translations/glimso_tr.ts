@@ -492,6 +492,14 @@
         <source>The image could not be encoded as PNG</source>
         <translation>Görüntü PNG olarak kodlanamadı</translation>
     </message>
+    <message>
+        <source>Not enough memory to save the capture.</source>
+        <translation>Yakalamayı kaydetmek için yeterli bellek yok.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to recognise the text.</source>
+        <translation>Metni tanımak için yeterli bellek yok.</translation>
+    </message>
 </context>
 <context>
     <name>glimso::EditorCanvasView</name>

@@ -9,7 +9,7 @@
 #include "app/notices.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
-#include "capture/file_publisher.h"
+#include "core/file_publisher.h"
 #include "core/build_info.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/support_count.h"

@@ -11,9 +11,11 @@
 #include "app/sensitive_command.h"
 #include "app/text_command.h"
 #include "app/stitch_command.h"
+#include "capture/image_file.h"
 #include "capture/saver.h"
 #include "core/image.h"
 #include "core/read_failure.h"
+#include "core/out_of_memory.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 #include "settings/app_settings.h"
@@ -22,7 +24,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
+#include <QHash>
 
 namespace glimso::CommandLine {
 
@@ -113,20 +115,13 @@ int saveCommand(const QStringList& args, QTextStream& out, QTextStream& err,
     }
     if (input.isEmpty()) return usage(err, wrongUse);
 
-    const RegularFile::Opened file = RegularFile::open(input);
-    if (!file) {
-        err << "glimso: not an image: " << input << " (" << file.error << ")\n";
-        return exitUsage;
-    }
-    QImageReader reader(file.file.get());
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        err << "glimso: not an image: " << input << " (" << ReadFailure::reason(input, reader.errorString()) << ")\n";
-        return exitUsage;
+    const ImageFile::Read read = ImageFile::read(input);
+    if (!read.ok()) {
+        err << "glimso: " << read.message(input) << "\n";
+        return read.problem == ImageFile::Problem::noMemory ? exitFailure : exitUsage;
     }
     QtClipboard clipboard; // does nothing without the tray app's QGuiApplication
-    const Saver::SaveResult result = Saver::save(toImageFormat(image), app, settings(), clipboard);
+    const Saver::SaveResult result = Saver::save(read.image, app, settings(), clipboard);
     if (!result.ok()) {
         err << "glimso: " << result.error().description() << "\n";
         return exitFailure;
@@ -156,10 +151,11 @@ QString printable(const QString& text)
     return shown;
 }
 
-std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
-                       const std::function<AppSettings&()>& settings)
+namespace {
+
+std::optional<int> runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                              const std::function<AppSettings&()>& settings)
 {
-    if (arguments.isEmpty()) return std::nullopt;
     if (InstanceCommands::handles(arguments)) return InstanceCommands::run(arguments, out, err);
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
@@ -196,6 +192,34 @@ std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStre
         return runSensitiveCommand(rest, in, out, err);
     }
     return usage(err, QStringLiteral("unknown command: ") + command);
+}
+
+// What a command was doing, for "Not enough memory to ...".
+QString jobOf(const QString& command)
+{
+    static const QHash<QString, QString> jobs = {
+        {QStringLiteral("save"), QStringLiteral("save the image")},
+        {QStringLiteral("process"), QStringLiteral("process the image")},
+        {QStringLiteral("stitch"), QStringLiteral("join the frames")},
+        {QStringLiteral("text"), QStringLiteral("recognise the text")},
+        {QStringLiteral("deck"), QStringLiteral("write the deck")},
+    };
+    return jobs.value(command, QStringLiteral("run ") + command);
+}
+
+} // namespace
+
+std::optional<int> run(const QStringList& arguments, QTextStream& out, QTextStream& err,
+                       const std::function<AppSettings&()>& settings)
+{
+    if (arguments.isEmpty()) return std::nullopt;
+    std::optional<int> code;
+    // An allocation that fails ends the command with a message, not with an abort.
+    if (!finishesWithinMemory([&] { code = runCommand(arguments, out, err, settings); })) {
+        err << "glimso: Not enough memory to " << jobOf(arguments.first()) << "\n";
+        return exitFailure;
+    }
+    return code;
 }
 
 } // namespace glimso::CommandLine

@@ -3,6 +3,7 @@
 #include "app/capture_command.h"
 #include "app/command_line.h"
 #include "capture/image_encoders.h"
+#include "capture/image_file.h"
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "capture/text_reader.h"
@@ -14,7 +15,6 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QImageReader>
 #include <cmath>
 
 namespace glimso {
@@ -65,12 +65,12 @@ int runProcessCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     const auto format = ImageEncoders::formatForPath(output);
     if (!format) return refuse(err, "the output must end in .png, .jpg, .jpeg or .heic: " + output);
 
-    const RegularFile::Opened file = RegularFile::open(input);
-    if (!file) return refuse(err, "not an image: " + input + " (" + file.error + ")");
-    QImageReader reader(file.file.get());
-    const QImage image = toImageFormat(reader.read());
-    if (image.isNull())
-        return refuse(err, "not an image: " + input + " (" + ReadFailure::reason(input, reader.errorString()) + ")");
+    const ImageFile::Read read = ImageFile::read(input, false);
+    if (!read.ok()) {
+        err << "glimso: " << read.message(input) << "\n";
+        return read.problem == ImageFile::Problem::noMemory ? CommandLine::exitFailure : CommandLine::exitUsage;
+    }
+    const QImage& image = read.image;
 
     CaptureContext context;
     context.scale = scale;

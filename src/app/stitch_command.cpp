@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "capture/image_encoders.h"
+#include "capture/image_file.h"
 #include "capture/saver.h"
 #include "core/image.h"
 #include "core/read_failure.h"
@@ -12,7 +13,6 @@
 #include "scroll/stitcher.h"
 
 #include <QCommandLineParser>
-#include <QImageReader>
 
 namespace glimso {
 
@@ -50,12 +50,12 @@ int runStitchCommand(const QStringList& arguments, QTextStream& out, QTextStream
 
     std::vector<QImage> frames;
     for (const QString& file : files) {
-        const RegularFile::Opened opened = RegularFile::open(file);
-        if (!opened) return refuse(err, "not an image: " + file + " (" + opened.error + ")");
-        QImageReader reader(opened.file.get());
-        QImage frame = toImageFormat(reader.read());
-        if (frame.isNull())
-            return refuse(err, "not an image: " + file + " (" + ReadFailure::reason(file, reader.errorString()) + ")");
+        ImageFile::Read read = ImageFile::read(file, false);
+        if (!read.ok()) {
+            err << "glimso: " << read.message(file) << "\n";
+            return read.problem == ImageFile::Problem::noMemory ? CommandLine::exitFailure : CommandLine::exitUsage;
+        }
+        QImage frame = std::move(read.image);
         if (!frames.empty() && frame.width() != frames.front().width())
             return refuse(err, QStringLiteral("%1 is %2 pixels wide, %3 is %4: frames must be of one width")
                                    .arg(file).arg(frame.width()).arg(files.first()).arg(frames.front().width()));

@@ -3,12 +3,12 @@
 #include "app/command_line.h"
 #include "core/read_failure.h"
 #include "core/regular_file.h"
+#include "capture/image_file.h"
 #include "platform/text_recognizer.h"
 #include "text/ocr.h"
 #include "text/ocr_text.h"
 
 #include <QCommandLineParser>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,19 +58,13 @@ int runTextCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
 
     const QString input = parser.positionalArguments().first();
-    const RegularFile::Opened file = RegularFile::open(input);
-    if (!file) {
-        err << "glimso: not an image: " << input << " (" << file.error << ")\n";
-        return CommandLine::exitUsage;
+    // A 20000 x 20000 screenshot reads.
+    const ImageFile::Read read = ImageFile::read(input, true, 20000.0 * 20000.0 * 1.25);
+    if (!read.ok()) {
+        err << "glimso: " << read.message(input) << "\n";
+        return read.problem == ImageFile::Problem::noMemory ? CommandLine::exitFailure : CommandLine::exitUsage;
     }
-    QImageReader reader(file.file.get());
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(2048); // MiB: a 20000 x 20000 screenshot reads
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        err << "glimso: not an image: " << input << " (" << ReadFailure::reason(input, reader.errorString()) << ")\n";
-        return CommandLine::exitUsage;
-    }
+    const QImage& image = read.image;
 
     const Recognition recognition = OCR::recognize(recognizer, image, false);
     if (!recognition.ok()) {

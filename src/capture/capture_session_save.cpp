@@ -7,6 +7,7 @@
 #include "capture/pipeline.h"
 #include "capture/saver.h"
 #include "capture/text_reader.h"
+#include "core/out_of_memory.h"
 #include "diagnostics/app_log.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
@@ -36,7 +37,7 @@ struct SaveDone {
     std::optional<Saver::Result<Saver::WrittenFile>> written; // nothing: no file wanted
 };
 
-SaveDone runSave(const SaveJob& job)
+SaveDone runSaveSteps(const SaveJob& job)
 {
     SaveDone done;
     done.processed = Pipeline::process(job.image, job.context, job.pipeline, job.sensitiveBoxes, &done.refused);
@@ -48,6 +49,18 @@ SaveDone runSave(const SaveJob& job)
         done.written = Saver::writeFileAt(done.processed, *job.exactPath, job.format, job.lossyQuality);
     else if (job.file)
         done.written = Saver::writeFile(done.processed, job.app, *job.file);
+    return done;
+}
+
+// A capture too large for the memory left fails alone; Glimso goes on.
+SaveDone runSave(const SaveJob& job)
+{
+    SaveDone done;
+    if (!finishesWithinMemory([&] { done = runSaveSteps(job); })) {
+        done = SaveDone();
+        done.refused = CaptureSession::tr("Not enough memory to save the capture.");
+        AppLog::info(QStringLiteral("capture"), QStringLiteral("out of memory while processing or saving"));
+    }
     return done;
 }
 

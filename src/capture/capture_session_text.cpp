@@ -5,6 +5,7 @@
 
 #include "capture/capture_plan.h"
 #include "capture/text_reader.h"
+#include "core/out_of_memory.h"
 #include "diagnostics/app_log.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
@@ -59,7 +60,12 @@ void CaptureSession::completeText(const Selection& selection, const FrozenDispla
     });
     TextRecognizer* recognizer = TextReader::recognizerOf(m_platform);
     watcher->setFuture(QtConcurrent::run([recognizer, crop, inCrop] {
-        return TextReader::read(recognizer, crop, inCrop);
+        RecognizedText result;
+        if (!finishesWithinMemory([&] { result = TextReader::read(recognizer, crop, inCrop); })) {
+            result = RecognizedText();
+            result.error = CaptureSession::tr("Not enough memory to recognise the text.");
+        }
+        return result;
     }));
 }
 

@@ -1,14 +1,35 @@
 #include "capture/image_encoders.h"
 
+#include <QThread>
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <dlfcn.h>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 
 namespace glimso::ImageEncoders {
 
 namespace {
+
+constexpr int kMaxEncoderThreads = 4;
+// What x265 allocates for one picture, about: its lookahead, reference and analysis
+// buffers per pixel, and its threads' and tables' fixed part.
+constexpr std::size_t kEncoderBytesPerPixel = 32;
+constexpr std::size_t kEncoderFixedBytes = 96u << 20;
+
+// x265 does not survive an allocation it cannot have (it goes on and crashes), so the room
+// it needs is asked for first; without it the encode ends as any failed allocation does.
+void ensureRoomForEncoder(const QImage& image)
+{
+    const std::size_t need = std::size_t(image.width()) * std::size_t(image.height()) * kEncoderBytesPerPixel
+                             + kEncoderFixedBytes;
+    void* probe = std::malloc(need);
+    if (!probe) throw std::bad_alloc();
+    std::free(probe);
+}
 
 // libheif is opened on the first HEIC save, not at start-up: loading it initialises the
 // HEVC decoder too, which cost every start of Glimso (and every `glimso` command) about
@@ -86,10 +107,15 @@ heif_error appendTo(heif_context*, const void* data, size_t size, void* userdata
 std::optional<QByteArray> heic(const QImage& image, double quality)
 {
     if (image.isNull()) return std::nullopt;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // Read as 32-bit pixels here rather than through QImage's conversion, which hands a
+    // large image to Qt's thread pool and waits for good when that cannot start a thread.
+    const bool packed = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                        || image.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage rgb = packed ? image : image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull()) return std::nullopt;
     const HeifLibrary* heif = HeifLibrary::get();
     if (!heif) return std::nullopt;
+    ensureRoomForEncoder(rgb);
 
     std::unique_ptr<heif_context, decltype(heif->contextFree)> context(heif->contextAlloc(),
                                                                         heif->contextFree);
@@ -102,6 +128,15 @@ std::optional<QByteArray> heic(const QImage& image, double quality)
     // libheif asks x265 for "slow", which takes over twice as long as x265's own default
     // for a file about 1 % smaller. A refused preset leaves the library's.
     heif->encoderSetParameterString(encoder.get(), "preset", "medium");
+    // x265 starts a thread per core and a lookahead of 20 frames for the one picture; where
+    // memory is tight, starting them is what fails (or hangs). A few threads encode a
+    // still picture about as fast.
+    const QByteArray pools = QByteArray::number(std::clamp(QThread::idealThreadCount(), 1, kMaxEncoderThreads));
+    heif->encoderSetParameterString(encoder.get(), "x265:pools", pools.constData());
+    heif->encoderSetParameterString(encoder.get(), "x265:frame-threads", "1");
+    heif->encoderSetParameterString(encoder.get(), "x265:lookahead-slices", "0");
+    heif->encoderSetParameterString(encoder.get(), "x265:bframes", "0");
+    heif->encoderSetParameterString(encoder.get(), "x265:rc-lookahead", "0");
     if (!ok(heif->encoderSetLossyQuality(encoder.get(), percentQuality(quality))))
         return std::nullopt;
 
@@ -116,9 +151,16 @@ std::optional<QByteArray> heic(const QImage& image, double quality)
     int stride = 0;
     uint8_t* plane = heif->imageGetPlane(heifImage.get(), heif_channel_interleaved, &stride);
     if (!plane) return std::nullopt;
-    const size_t rowBytes = size_t(rgb.width()) * 3;
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), rowBytes);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uint8_t* out = plane + qsizetype(y) * stride;
+        // The image comes flattened (opaque), so premultiplied or not is the same.
+        for (int x = 0; x < rgb.width(); ++x, out += 3) {
+            out[0] = uint8_t(qRed(in[x]));
+            out[1] = uint8_t(qGreen(in[x]));
+            out[2] = uint8_t(qBlue(in[x]));
+        }
+    }
 
     heif_image_handle* rawHandle = nullptr;
     if (!ok(heif->encodeImage(context.get(), heifImage.get(), encoder.get(), nullptr, &rawHandle)))

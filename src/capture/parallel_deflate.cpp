@@ -1,5 +1,7 @@
 #include "capture/parallel_deflate.h"
 
+#include "core/worker_threads.h"
+
 #include <QThread>
 #include <isa-l/igzip_lib.h>
 #include <zlib.h>
@@ -153,12 +155,7 @@ std::optional<QByteArray> zlibStream(int pieces, const Maker& make, int level, i
                 failed = true;
         }
     };
-    {
-        const int workers = std::clamp(QThread::idealThreadCount(), 1, pieces);
-        std::vector<std::jthread> helpers;
-        for (int i = 1; i < workers; ++i) helpers.emplace_back(work);
-        work();
-    }
+    runOnThreads(std::clamp(QThread::idealThreadCount(), 1, pieces), work);
     if (failed) return std::nullopt;
 
     qsizetype total = 6;

@@ -135,8 +135,14 @@ void PickSession::startImageAnalysis()
                     overlay->syncWithModel();
                 }
         });
-        watcher->setFuture(QtConcurrent::run([display] {
-            return Detector::visualRects(display.image, display.rect.size());
+        watcher->setFuture(QtConcurrent::run([display]() -> std::vector<Rect> {
+            // A hint only: without the memory for it (OpenCV reports that by its own
+            // exception), the pick goes on with the windows and elements.
+            try {
+                return Detector::visualRects(display.image, display.rect.size());
+            } catch (const std::exception&) {
+                return {};
+            }
         }));
     }
 }

@@ -1,6 +1,6 @@
 #include "capture/saver.h"
 
-#include "capture/file_publisher.h"
+#include "core/file_publisher.h"
 #include "capture/image_encoders.h"
 #include "diagnostics/app_log.h"
 #include "platform/clipboard.h"

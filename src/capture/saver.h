@@ -18,7 +18,8 @@ class AppSettings;
 class Clipboard;
 
 // Turns a finished capture into its outputs: a file in the save folder and a copy on
-// the clipboard. Never resizes; nothing is thrown.
+// the clipboard. Never resizes; nothing is thrown but a failed allocation, on which the
+// job that called ends ("Not enough memory to ...").
 namespace Saver {
 
 class SaveError {

@@ -12,6 +12,11 @@ inline constexpr QImage::Format kImageFormat = QImage::Format_ARGB32_Premultipli
 // The image in Glimso's format; the same shared image when it already is.
 QImage toImageFormat(const QImage& image);
 
+// An RGBA8888 image made Glimso's format in place, on this thread alone: Qt's own
+// conversion of a large image hands pieces to its thread pool, and waits for good when the
+// pool cannot start a thread (memory short). Other formats are converted as Qt does.
+void convertToImageFormatInPlace(QImage& image);
+
 // A fully transparent image of the given size, or a null image when it cannot be made.
 QImage makeImage(int width, int height);
 

@@ -1,12 +1,13 @@
 #include "diagnostics/log_file.h"
 
 #include "core/regular_file.h"
+#include "core/file_publisher.h"
+#include "core/save_file_leftovers.h"
 #include "diagnostics/rolling_log.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -39,6 +40,7 @@ std::optional<QByteArray> readTail(const QString& path)
 
 void rewriteTrimmed(const QString& path, const QString& line, qint64 cap)
 {
+    removeLeftovers(path);
     const QFileInfo info(path);
     QString existing;
     if (info.exists()) {
@@ -54,14 +56,23 @@ void rewriteTrimmed(const QString& path, const QString& line, qint64 cap)
         if (decoder.hasError())
             existing.clear();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(RollingLog::appending(line, existing, cap).toUtf8());
-    file.commit();
+    // Staged unnamed and then put in place of the file: a trim killed half-way leaves the
+    // file as it was and no copy beside it (the publisher sweeps what one killed at the
+    // very rename leaves).
+    FilePublisher::Staged staged =
+        FilePublisher::stage(info.absolutePath(), RollingLog::appending(line, existing, cap).toUtf8());
+    if (staged.outcome == FilePublisher::Outcome::done)
+        FilePublisher::replace(staged.file, path);
 }
 
 } // namespace
+
+void removeLeftovers(const QString& path)
+{
+    FilePublisher::removeStaleTemporaries(QFileInfo(path).absolutePath());
+    // Earlier trims went through QSaveFile, whose copies carry no lock: only old ones go.
+    SaveFileLeftovers::removeBeside(path, std::chrono::minutes(1));
+}
 
 void append(const QString& path, const QString& line, qint64 cap)
 {
@@ -69,6 +80,12 @@ void append(const QString& path, const QString& line, qint64 cap)
         return;
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
+    // Once a run too, whether or not it comes to trim.
+    static QString swept;
+    if (swept != path) {
+        removeLeftovers(path);
+        swept = path;
+    }
     const QByteArray bytes = line.toUtf8() + '\n';
     const qint64 size = info.exists() ? info.size() : 0;
     if (size + bytes.size() > cap) {

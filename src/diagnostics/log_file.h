@@ -17,6 +17,10 @@ inline constexpr qint64 capBytes = 0x20000; // 128 KiB
 // its newest lines.
 void append(const QString& path, const QString& line, qint64 cap = capBytes);
 
+// Removes the copies of the file that trims killed at their rename left beside it. Done
+// by the first append of a run and before each trim.
+void removeLeftovers(const QString& path);
+
 // The last `count` non-empty lines, oldest first; empty when the file cannot be read.
 QStringList recentLines(const QString& path, int count);
 

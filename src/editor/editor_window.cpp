@@ -4,11 +4,11 @@
 #include "capture/saver.h"
 #include "core/image.h"
 #include "core/regular_file.h"
+#include "core/out_of_memory.h"
 #include "editor/editor_canvas_view.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_tool_icons.h"
-#include "editor/heic_reader.h"
-#include "editor/png_reader.h"
+#include "capture/image_file.h"
 #include "platform/clipboard.h"
 #include "platform/sound_service.h"
 #include "settings/app_settings.h"
@@ -34,46 +34,18 @@ namespace glimso {
 
 namespace {
 
-// HEIC files are read whole into memory; a real capture is a few megabytes.
-constexpr qint64 kMaxHeicFileBytes = 512LL * 1024 * 1024;
-
 QColor qColor(RGBA c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
 
 } // namespace
 
 std::optional<QImage> EditorWindow::readImage(const QString& path, QString* error)
 {
-    const auto fail = [&](const QString& why) {
-        if (error) *error = why;
+    ImageFile::Read read = ImageFile::read(path, false);
+    if (!read.ok()) {
+        if (error) *error = read.messageWithoutPath(); // the caller names the file where it may
         return std::nullopt;
-    };
-    const RegularFile::Opened opened = RegularFile::open(path);
-    if (!opened) return fail(QStringLiteral("not an image (") + opened.error + u')');
-    QFile& file = *opened;
-    const auto readFromStart = [&file] { return file.seek(0) ? file.readAll() : QByteArray(); };
-    QImageReader reader(&file);
-    const QSize size = reader.size();
-    if (!reader.canRead()) {
-        if (file.size() <= kMaxHeicFileBytes) {
-            const QImage heic = HeicReader::decode(readFromStart());
-            if (!heic.isNull()) return heic;
-        }
-        return fail(QStringLiteral("not an image"));
     }
-    if (reader.format() == "png" && size.isValid() && usableCanvasSize(QSizeF(size))) {
-        const QImage image = PngReader::decode(readFromStart());
-        if (!image.isNull()) return image;
-    }
-    if (size.isValid() && !usableCanvasSize(QSizeF(size)))
-        return fail(QStringLiteral("the image is too large to edit"));
-    // A reader of its own from the start: the one above has read the header.
-    if (!file.seek(0)) return fail(QStringLiteral("not an image"));
-    QImageReader decoder(&file);
-    // Qt's default limit (256 MiB) turns away large but real captures.
-    decoder.setAllocationLimit(int(kMaxCanvasPixels * 4 / (1024 * 1024)));
-    const QImage image = toImageFormat(decoder.read());
-    if (image.isNull()) return fail(QStringLiteral("not an image"));
-    return image;
+    return std::move(read.image);
 }
 
 EditorWindow* EditorWindow::open(const QString& path, EditorServices services, QString* error)
@@ -238,8 +210,12 @@ bool EditorWindow::saveResult()
     // A file deleted meanwhile is not brought back from the editor's copy behind the
     // user's back; they may have meant it.
     const bool exists = QFileInfo::exists(path_);
-    const auto written = exists ? Saver::writeFileAt(image, path_, format, services_.settings.lossyQuality())
-                                : Saver::Result<Saver::WrittenFile>(Saver::SaveError::write());
+    Saver::Result<Saver::WrittenFile> written = Saver::SaveError::write();
+    // An encode that runs out of memory fails this save, not Glimso.
+    if (exists && !finishesWithinMemory([&] {
+            written = Saver::writeFileAt(image, path_, format, services_.settings.lossyQuality());
+        }))
+        written = Saver::SaveError::write();
     // The result goes to the clipboard in every case, so a failed save loses nothing.
     const bool copied = written.ok() && !written.value().png.isEmpty()
                             ? services_.clipboard.setPngImage(written.value().png, image)

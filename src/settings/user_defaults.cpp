@@ -1,6 +1,7 @@
 #include "settings/user_defaults.h"
 
 #include "core/regular_file.h"
+#include "core/save_file_leftovers.h"
 #include "diagnostics/app_log.h"
 #include "diagnostics/message_filter.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
@@ -86,6 +88,10 @@ std::optional<QStringList> toStringArray(const QVariant& v)
 } // namespace StoredValue
 
 namespace {
+
+// How long a write waits for another process's write to the file before it goes on
+// without removing leftovers.
+constexpr int kLeftoverLockWaitMs = 200;
 
 // QSettings decodes each value when it first parses its section; a value of a type this
 // build does not know (an "@Variant(...)" written by something else) makes QVariant warn
@@ -173,8 +179,19 @@ UserDefaults::UserDefaults(const QString& filePath, ValueRecognizer recognizes)
 
 UserDefaults::~UserDefaults() = default;
 
+void UserDefaults::removeLeftovers()
+{
+    // QSettings writes under this lock; holding it, every leftover copy is a dead writer's.
+    QLockFile lock(filePath_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLeftoverLockWaitMs)) return;
+    if (const int removed = SaveFileLeftovers::removeBeside(filePath_, std::chrono::seconds(0)))
+        AppLog::info(QStringLiteral("app"),
+                     QStringLiteral("removed %1 copies of the settings file left by a write that was killed").arg(removed));
+}
+
 void UserDefaults::load()
 {
+    removeLeftovers();
     readError_.clear();
     copyBeforeWriting_ = false;
     settings_ = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
@@ -250,6 +267,7 @@ bool UserDefaults::write(const std::function<void(QSettings&)>& change)
     if (!readError_.isEmpty())
         return failed(QStringLiteral("it could not be read (%1), so it is left as it is").arg(readError_));
     if (!keepCopyBeforeWriting()) return false;
+    removeLeftovers();
     {
         // Writing re-reads a file that changed on disk meanwhile.
         const ScopedMessageFilter quiet(isUndecodableValueWarning);

@@ -79,6 +79,9 @@ public:
     bool remove(const QString& key);
 
 private:
+    // Removes the complete copies of the file that a write killed at its rename left
+    // beside it ("Glimso.conf.XXXXXX"); done as the file is opened and before each write.
+    void removeLeftovers();
     void load();
     void moveAside();
     bool keepCopyBeforeWriting();

@@ -1,6 +1,6 @@
 #include "steps/capture_history.h"
 
-#include "capture/file_publisher.h"
+#include "core/file_publisher.h"
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
 #include "diagnostics/app_log.h"

@@ -1,6 +1,9 @@
 #include "steps/deck_writer.h"
 
 #include "core/regular_file.h"
+#include "capture/image_file.h"
+#include "core/out_of_memory.h"
+#include "steps/deck_output.h"
 #include "steps/pptx.h"
 
 #include <QFile>
@@ -35,13 +38,27 @@ std::optional<QSize> pngSize(const QString& path)
     return size;
 }
 
-QString write(const QStringList& pngFiles, const QString& deckPath, const QString& title)
+namespace {
+
+// Why a step cannot go into the deck; empty when it can.
+QString checkStep(const QString& file)
+{
+    const auto size = pngSize(file);
+    if (!size) return QStringLiteral("not a PNG image: %1").arg(file);
+    // Decoded whole, one at a time: a PNG cut short, or one too large to read back, would
+    // make a slide no viewer shows.
+    const ImageFile::Read read = ImageFile::read(file, false);
+    if (read.ok() && read.format == "png") return {};
+    if (read.problem == ImageFile::Problem::none) return QStringLiteral("not a PNG image: %1").arg(file);
+    return read.message(file);
+}
+
+QString writeDeck(const QStringList& pngFiles, const QString& deckPath, const QString& title)
 {
     QList<QSizeF> sizes;
     for (const QString& file : pngFiles) {
-        const auto size = pngSize(file);
-        if (!size) return QStringLiteral("not a PNG image: %1").arg(file);
-        sizes << QSizeF(*size);
+        if (const QString problem = checkStep(file); !problem.isEmpty()) return problem;
+        sizes << QSizeF(*pngSize(file));
     }
     const QMap<QString, QString> parts = PPTX::parts(sizes, title);
 
@@ -55,17 +72,19 @@ QString write(const QStringList& pngFiles, const QString& deckPath, const QStrin
     for (qsizetype i = 0; i < pngFiles.size(); ++i)
         entries.insert(PPTX::mediaPath(int(i) + 1), {{}, QFileInfo(pngFiles[i]).absoluteFilePath()});
 
-    int error = 0;
-    // libzip writes the archive to a temporary file in the deck's folder on close and then
-    // renames it into place; until then the deck path is not touched.
-    Archive archive(zip_open(QFile::encodeName(deckPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    // The archive goes to a staged file that takes the deck's name only when complete.
+    DeckOutput output(deckPath);
+    zip_error_t openError;
+    zip_error_init(&openError);
+    zip_source_t* destination = output.source(&openError);
+    Archive archive(destination ? zip_open_from_source(destination, ZIP_CREATE | ZIP_TRUNCATE, &openError) : nullptr);
     if (!archive) {
-        zip_error_t why;
-        zip_error_init_with_code(&why, error);
-        const QString message = QStringLiteral("cannot write the deck %1: %2").arg(deckPath, QString::fromUtf8(zip_error_strerror(&why)));
-        zip_error_fini(&why);
+        if (destination) zip_source_free(destination);
+        const QString message = QStringLiteral("cannot write the deck %1: %2").arg(deckPath, QString::fromUtf8(zip_error_strerror(&openError)));
+        zip_error_fini(&openError);
         return message;
     }
+    zip_error_fini(&openError);
     zip_t* za = archive.get();
     const QString failure = QStringLiteral("cannot write the deck %1: ").arg(deckPath);
 
@@ -98,7 +117,19 @@ QString write(const QStringList& pngFiles, const QString& deckPath, const QStrin
     }
     if (zip_close(za) < 0) return failure + archiveError(za); // the archive discards itself
     archive.release();
+    if (!output.publish()) return failure + QStringLiteral("the finished archive could not take its name");
     return {};
+}
+
+} // namespace
+
+QString write(const QStringList& pngFiles, const QString& deckPath, const QString& title)
+{
+    QString error;
+    // The staged file goes with the unwinding, so nothing is left of a deck that ran out.
+    if (!finishesWithinMemory([&] { error = writeDeck(pngFiles, deckPath, title); }))
+        return QStringLiteral("Not enough memory to write the deck");
+    return error;
 }
 
 } // namespace glimso::DeckWriter

@@ -8,11 +8,12 @@
 namespace glimso {
 
 // Writes a PowerPoint deck (a zip of PPTX::parts and the step images) with one slide per
-// PNG file, in order. The images go in byte for byte (stored, only their headers are
-// read); the XML parts are deflated. The archive is written to a temporary file beside
-// the deck and renamed over it once complete, so a failed export leaves neither a half
-// deck nor a temporary file, and an earlier deck at that path is replaced, never extended.
-// The images are only read.
+// PNG file, in order. Each image is decoded whole first (one that is cut short or too
+// large to read back fails the export), then goes in byte for byte (stored); the XML parts
+// are deflated. The archive is written to a staged file in the deck's folder, unnamed
+// where the file system allows, that replaces the deck only once complete, so a failed or
+// killed export leaves neither a half deck nor a temporary file, and an earlier deck at
+// that path is replaced, never extended. The images are only read.
 namespace DeckWriter {
 
 // Empty when the deck was written; otherwise why not, in English (command-line output).

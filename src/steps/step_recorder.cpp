@@ -1,8 +1,9 @@
 #include "steps/step_recorder.h"
 
-#include "capture/file_publisher.h"
+#include "core/file_publisher.h"
 #include "capture/image_encoders.h"
 #include "capture/saver.h"
+#include "diagnostics/app_log.h"
 #include "steps/deck_writer.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,8 @@ QString removeEmptyFolder(const QString& folder)
     return {};
 }
 
+// Step names taken by files of someone else's are passed over, this many at most.
+constexpr int kMaxTakenStepNames = 1000;
 } // namespace
 
 StepRecorder& StepRecorder::shared()
@@ -68,6 +71,7 @@ bool StepRecorder::start(const QString& saveFolder, const QDateTime& now)
         if (!parent.mkdir(QFileInfo(candidate).fileName())) return false;
         m_folder = QFileInfo(candidate).absoluteFilePath();
         m_steps.clear();
+        m_nextNumber = 1;
         changed();
         return true;
     }
@@ -83,24 +87,34 @@ std::optional<QString> StepRecorder::add(const QImage& image, const QByteArray& 
         m_lastFailure = QCoreApplication::translate("StepRecorder", "The image could not be encoded as PNG");
         return std::nullopt;
     }
-    const QString path = QDir(*m_folder).filePath(stepFileName(int(m_steps.size()) + 1));
     FilePublisher::Staged staged = FilePublisher::stage(*m_folder, bytes);
     if (staged.outcome != FilePublisher::Outcome::done) {
         m_lastFailure = Saver::causeOf(FilePublisher::lastError());
         return std::nullopt;
     }
-    // A file of that name already there is the user's: it stays, and this step fails.
-    const FilePublisher::Outcome published = FilePublisher::publish(staged.file, path);
-    if (published != FilePublisher::Outcome::done) {
-        m_lastFailure = published == FilePublisher::Outcome::exists
-                            ? QCoreApplication::translate("StepRecorder", "A file named %1 is in the steps folder already")
-                                  .arg(stepFileName(int(m_steps.size()) + 1))
-                            : Saver::causeOf(FilePublisher::lastError());
-        return std::nullopt;
+    // A file that already has the step's name is the user's: it stays, and the step takes
+    // the next free number instead, so the recording goes on.
+    for (int number = m_nextNumber; number < m_nextNumber + kMaxTakenStepNames; ++number) {
+        const QString path = QDir(*m_folder).filePath(stepFileName(number));
+        const FilePublisher::Outcome outcome = FilePublisher::publish(staged.file, path);
+        if (outcome == FilePublisher::Outcome::exists) continue;
+        if (outcome != FilePublisher::Outcome::done) {
+            m_lastFailure = Saver::causeOf(FilePublisher::lastError());
+            return std::nullopt;
+        }
+        if (number != m_nextNumber)
+            AppLog::info(QStringLiteral("capture"),
+                         QStringLiteral("step %1 is taken by another file; the step is number %2")
+                             .arg(m_nextNumber)
+                             .arg(number));
+        m_nextNumber = number + 1;
+        m_steps << path;
+        changed();
+        return path;
     }
-    m_steps << path;
-    changed();
-    return path;
+    m_lastFailure = QCoreApplication::translate("StepRecorder", "A file named %1 is in the steps folder already")
+                        .arg(stepFileName(m_nextNumber + kMaxTakenStepNames - 1));
+    return std::nullopt;
 }
 
 std::optional<StepRecorder::Recording> StepRecorder::stop()
@@ -109,6 +123,7 @@ std::optional<StepRecorder::Recording> StepRecorder::stop()
     Recording recording{*m_folder, m_steps, {}};
     m_folder.reset();
     m_steps.clear();
+    m_nextNumber = 1;
     changed();
     // Only an empty folder goes: anything the user put there meanwhile stays with it.
     if (recording.steps.isEmpty()) recording.folderKept = removeEmptyFolder(recording.folder);

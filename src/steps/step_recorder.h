@@ -32,8 +32,9 @@ public:
     bool start(const QString& saveFolder, const QDateTime& now = QDateTime::currentDateTime());
 
     // Writes the next step, whole or not at all; `png` is the image already encoded, when
-    // the caller has it. The step file, or nothing when idle or when it could not be
-    // written (the number is then taken by the next step).
+    // the caller has it. A name already taken by another file is passed over for the next
+    // free number. The step file, or nothing when idle or when it could not be written
+    // (the number is then taken by the next step).
     std::optional<QString> add(const QImage& image, const QByteArray& png = {});
     // Why the latest add wrote no step ("No space left on device"); empty after one that did.
     QString lastFailure() const { return m_lastFailure; }
@@ -66,6 +67,7 @@ private:
     QString m_lastFailure;
     std::optional<QString> m_folder;
     QStringList m_steps;
+    int m_nextNumber = 1; // past the last step written, and any name found taken
 };
 
 } // namespace glimso

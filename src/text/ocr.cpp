@@ -1,5 +1,6 @@
 #include "text/ocr.h"
 
+#include "core/worker_threads.h"
 #include "text/ocr_text.h"
 #include "text/sensitive.h"
 #include "text/tiling.h"
@@ -144,10 +145,7 @@ BoxesResult sensitiveBoxes(TextRecognizer& recognizer, const QImage& image)
         }
     };
     const std::size_t workers = std::min<std::size_t>(tiles.size(), std::max(1, recognizer.concurrency()));
-    std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    runOnThreads(int(workers), work);
 
     BoxesResult result;
     for (std::size_t i = 0; i < tiles.size(); ++i) {

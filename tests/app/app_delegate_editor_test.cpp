@@ -59,10 +59,11 @@ TEST(AppDelegateEditor, ARefusalIsLoggedWithoutThePath)
     text.close();
     const EditReply reply = c.delegate.runEdit(text.fileName());
     EXPECT_FALSE(reply.ok);
-    EXPECT_EQ(reply.error, "not an image: " + text.fileName());
+    EXPECT_TRUE(reply.error.startsWith("not an image")) << reply.error.toStdString();
+    EXPECT_TRUE(reply.error.endsWith(": " + text.fileName())) << reply.error.toStdString(); // the reply names it
     const QStringList lines = AppLog::recentLines(3); // this refusal's
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.last().endsWith("[editor] no editor opened: not an image")) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().contains("[editor] no editor opened: not an image")) << lines.last().toStdString();
     for (const QString& line : lines)
         for (const char* leak : {"Secret", "Taxes", "salary", "alice"})
             EXPECT_FALSE(line.contains(QLatin1String(leak))) << line.toStdString();

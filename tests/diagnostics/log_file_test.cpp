@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace glimso;
 
@@ -109,3 +111,24 @@ TEST_F(LogFileTest, RecentLinesAreTheLastNonEmptyOnesOldestFirst)
 }
 
 } // namespace
+
+TEST_F(LogFileTest, ATrimLeavesNoCopyAndRemovesTheCopiesOfKilledOnes)
+{
+    // What trims killed at their rename left: an unlocked copy under the hidden name, and
+    // an old copy under QSaveFile's name; a fresh one of those may still be written.
+    const QString hidden = dir.filePath("Logs/.glimso-Kq3x9Z.tmp");
+    const QString old = path + ".Old111";
+    const QString fresh = path + ".New222";
+    for (const QString& copy : {hidden, old, fresh}) write(copy, "a copy");
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 120;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), times, 0), 0);
+
+    write(path, logOfSize(LogFile::capBytes - 10));
+    LogFile::append(path, QString(40, u'n'));
+    EXPECT_LT(read(path).size(), LogFile::capBytes * 3 / 4 + 1);
+    EXPECT_EQ(QDir(dir.filePath("Logs")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"glimso.log", "glimso.log.New222"}));
+}

@@ -3,6 +3,7 @@
 #include "diagnostics/app_log.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -195,4 +196,31 @@ TEST(UserDefaults, ALinkedFileKeepsItsLink)
     EXPECT_TRUE(QFileInfo(aside).isSymLink());
     damaged->setNextID(13);
     EXPECT_EQ(TempSettings::bytesOf(target), "[General\n");
+}
+
+TEST(UserDefaults, CopiesLeftByAWriteKilledAtItsRenameGoUnlessAWriterIsAtWork)
+{
+    TempSettings temp("[General]\nplaySound=false\n");
+    const QString leftover = temp.file + ".Xy12Ab";
+    const auto leave = [&] {
+        QFile f(leftover);
+        f.open(QIODevice::WriteOnly);
+        f.write("[General]\nplaySound=true\n");
+    };
+    leave();
+    {
+        // Another process inside its write holds the lock: its copy may be in use.
+        QLockFile writer(temp.file + ".lock");
+        ASSERT_TRUE(writer.tryLock());
+        const auto s = temp.open();
+        EXPECT_TRUE(QFile::exists(leftover));
+    }
+    const auto s = temp.open();
+    EXPECT_FALSE(QFile::exists(leftover)) << "opening the file";
+    EXPECT_FALSE(s->playSound());
+    leave();
+    s->setPlaySound(true);
+    EXPECT_FALSE(QFile::exists(leftover)) << "writing it";
+    EXPECT_EQ(QDir(temp.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Glimso.conf"});
 }

@@ -1,6 +1,7 @@
 // The deck as a zip: its entries, the images stored byte for byte, and what a failure
 // leaves behind; and LibreOffice, a real consumer, opening it.
 #include "steps/deck_writer.h"
+#include "capture/image_file_test_support.h"
 #include "steps/steps_test_support.h"
 
 #include <QDir>
@@ -129,6 +130,35 @@ TEST(DeckWriter, AnImageThatIsNotAPngFailsAndLeavesEverythingAsItWas)
         EXPECT_EQ(readAll(dir.filePath("Step 02.png")), c.bytes) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                   (QStringList{"Step 02.png", "deck.pptx", "good.png"}))
+            << c.name;
+    }
+}
+
+TEST(DeckWriter, APngThatDoesNotDecodeWholeOrIsTooLargeToReadBackFails)
+{
+    QTemporaryDir dir;
+    const QByteArray photo = test::encoded(test::noiseImage(300, 200), "PNG");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* error;
+    } cases[] = {
+        {"cut short", photo.left(photo.size() / 2), "a damaged image: "},
+        {"a header only", test::greyPng(300, 200, 0), "a damaged image: "},
+        {"rows missing", test::greyPng(300, 200, 20), "a damaged image: "},
+        {"30000 x 30000", test::greyPng(30000, 30000, 1), "the image is larger than 1024 MB: "},
+    };
+    writePng(dir.filePath("good.png"), {10, 10});
+    const QString deck = dir.filePath("deck.pptx");
+    for (const auto& c : cases) {
+        QFile bad(dir.filePath("Step 02.png"));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(c.bytes);
+        bad.close();
+        const QString error = DeckWriter::write({dir.filePath("good.png"), bad.fileName()}, deck, "t");
+        EXPECT_TRUE(error.startsWith(c.error)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{"Step 02.png", "good.png"}))
             << c.name;
     }
 }

@@ -77,18 +77,23 @@ TEST(StepRecorder, StepsAreNumberedAndAFailedWriteKeepsItsNumber)
     EXPECT_EQ(recorder.steps().size(), 2);
 }
 
-TEST(StepRecorder, AFileOfTheStepsNameIsNeverOverwritten)
+TEST(StepRecorder, AFileOfTheStepsNameIsKeptAndTheStepTakesTheNextFreeNumber)
 {
     QTemporaryDir dir;
     StepRecorder recorder;
     ASSERT_TRUE(recorder.start(dir.path(), march7));
-    QFile mine(QDir(*recorder.folder()).filePath("Step 01.png"));
-    mine.open(QIODevice::WriteOnly);
-    mine.write("mine");
-    mine.close();
-    EXPECT_FALSE(recorder.add(step()));
-    EXPECT_EQ(recorder.lastFailure(), "A file named Step 01.png is in the steps folder already");
-    EXPECT_EQ(glimso::test::readAll(mine.fileName()), "mine");
+    const QDir folder(*recorder.folder());
+    for (const char* name : {"Step 01.png", "Step 02.png", "Step 04.png"}) {
+        QFile mine(folder.filePath(name));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+    EXPECT_EQ(recorder.add(step()).value_or(QString()), folder.filePath("Step 03.png"));
+    EXPECT_EQ(recorder.add(step()).value_or(QString()), folder.filePath("Step 05.png"));
+    EXPECT_EQ(recorder.add(step()).value_or(QString()), folder.filePath("Step 06.png"));
+    EXPECT_EQ(recorder.steps().size(), 3);
+    for (const char* name : {"Step 01.png", "Step 02.png", "Step 04.png"})
+        EXPECT_EQ(glimso::test::readAll(folder.filePath(name)), "mine") << name;
 }
 
 // An empty recording's folder goes only when it is an empty folder still; otherwise the

@@ -1,4 +1,4 @@
-#include "capture/file_publisher.h"
+#include "core/file_publisher.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -226,4 +227,32 @@ TEST(FilePublisher, StaleTemporaryFilesGoButALiveWritersStays)
     EXPECT_EQ(everything(folder),
               sorted({".glimso-folder.tmp", ".glimso-linked.tmp", nextName, "shot.png"}));
     EXPECT_EQ(contents(dir.filePath("shot.png")), "a user's file");
+}
+
+TEST(FilePublisher, ReplacingRemovesWhatAReplaceKilledAtItsRenameLeft)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("out.png"), "before");
+    // The hidden name of a replace killed between its link and its rename.
+    const int killed = inChild([&] {
+        FilePublisher::Staged staged = FilePublisher::stage(dir.path(), "killed");
+        if (staged.outcome != Outcome::done) return;
+        const QByteArray name = QFile::encodeName(dir.filePath(".glimso-Kill3d.tmp"));
+        if (::linkat(AT_FDCWD, ("/proc/self/fd/" + QByteArray::number(staged.file.descriptor())).constData(),
+                     AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            ::raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed));
+    ASSERT_EQ(everything(dir.path()), sorted({".glimso-Kill3d.tmp", "out.png"}));
+
+    FilePublisher::Staged staged = FilePublisher::stage(dir.path(), "after");
+    ASSERT_EQ(FilePublisher::replace(staged.file, dir.filePath("out.png")), Outcome::done);
+    EXPECT_EQ(contents(dir.filePath("out.png")), "after");
+    EXPECT_EQ(everything(dir.path()), QStringList{"out.png"});
+
+    // A free name takes the file at once.
+    FilePublisher::Staged fresh = FilePublisher::stage(dir.path(), "new");
+    ASSERT_EQ(FilePublisher::replace(fresh.file, dir.filePath("new.png")), Outcome::done);
+    EXPECT_EQ(contents(dir.filePath("new.png")), "new");
+    EXPECT_EQ(everything(dir.path()), sorted({"new.png", "out.png"}));
 }

@@ -38,13 +38,21 @@ Staged stage(const QString& folder, const QByteArray& bytes);
 // removes the stale temporary files of the folder, as only such file systems leave them.
 Staged stageNamed(const QString& folder, const QByteArray& bytes);
 
+// An empty staged file in `folder`, for a writer that streams into it through
+// StagedFile::descriptor() and then calls StagedFile::flush(): a file too big to be held
+// in memory whole.
+Staged stageEmpty(const QString& folder);
+
 // Gives the staged file the name `target` unless something exists there. On done the
 // staged file is used up; on exists and failed it stays for the next attempt.
 Outcome publish(StagedFile& staged, const QString& target);
 
 // Gives the staged file the name `target` in one step, replacing the file there and
 // taking over its permissions. A directory, or a file the user may not write, is not
-// replaced (failed). On failure nothing changed and the staged file stays.
+// replaced (failed). On failure nothing changed and the staged file stays. Replacing
+// gives an unnamed file a hidden temporary name for the moment of the rename (a rename
+// moves names only), so the stale temporary files of the target's folder, which a kill
+// at that moment leaves, are removed first; a free target needs no such name.
 Outcome replace(StagedFile& staged, const QString& target);
 
 // The ways publish names a hidden temporary file: atomically with
@@ -77,6 +85,10 @@ public:
     bool isStaged() const { return fd_ >= 0; }
     // The hidden temporary file; empty for an unnamed file.
     const QString& path() const { return path_; }
+    // The open file, for writing into it; -1 when nothing is staged.
+    int descriptor() const { return fd_; }
+    // Flushes what was written to disk, which must come before it is given a name.
+    bool flush();
 
 private:
     StagedFile(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
@@ -86,6 +98,7 @@ private:
 
     friend Staged stage(const QString&, const QByteArray&);
     friend Staged stageNamed(const QString&, const QByteArray&);
+    friend Staged stageEmpty(const QString&);
     friend Outcome publish(StagedFile&, const QString&);
     friend Outcome replace(StagedFile&, const QString&);
 

@@ -1,7 +1,7 @@
-#include "editor/png_reader.h"
+#include "capture/png_reader.h"
 
 #include "capture/image_encoders.h"
-#include "editor/heic_reader.h"
+#include "capture/heic_reader.h"
 
 #include "core/image.h"
 

@@ -1,4 +1,4 @@
-#include "capture/file_publisher.h"
+#include "core/file_publisher.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -129,6 +129,11 @@ StagedFile::~StagedFile()
     drop();
 }
 
+bool StagedFile::flush()
+{
+    return fd_ >= 0 && ::fsync(fd_) == 0;
+}
+
 void StagedFile::release()
 {
     if (fd_ >= 0) ::close(fd_);
@@ -143,15 +148,22 @@ void StagedFile::drop()
     release();
 }
 
-Staged stage(const QString& folder, const QByteArray& bytes)
+Staged stageEmpty(const QString& folder)
 {
     const int fd = openUnnamed(folder);
-    if (fd < 0) return stageNamed(folder, bytes);
+    if (fd < 0) return stageNamed(folder, {});
     StagedFile file(fd, {});
     // Locked too, since replace briefly gives it a temporary name.
     lockWithoutWaiting(fd);
-    if (!writeAndFlush(fd, bytes)) return {noting(Outcome::failed), {}};
     return {Outcome::done, std::move(file)};
+}
+
+Staged stage(const QString& folder, const QByteArray& bytes)
+{
+    Staged staged = stageEmpty(folder);
+    if (staged.outcome != Outcome::done) return staged;
+    if (!writeAndFlush(staged.file.fd_, bytes)) return {noting(Outcome::failed), {}};
+    return staged;
 }
 
 Staged stageNamed(const QString& folder, const QByteArray& bytes)
@@ -210,11 +222,22 @@ Outcome replace(StagedFile& staged, const QString& target)
         return noting(Outcome::failed);
     }
 
+    const bool unnamed = staged.path_.isEmpty();
+    const QDir folder = QFileInfo(target).absoluteDir();
+    if (unnamed) {
+        // What an earlier replace killed at its rename left here.
+        removeStaleTemporaries(folder.path());
+        // A free name takes the file straight away, leaving nothing behind at any moment.
+        if (::linkat(AT_FDCWD, procPath(staged.fd_).constData(), AT_FDCWD, to.constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            staged.release();
+            return Outcome::done;
+        }
+        if (errno != EEXIST) return noting(Outcome::failed);
+    }
     // rename moves names only: an unnamed file gets a hidden one next to the target first,
     // for the few microseconds until the rename.
-    const bool unnamed = staged.path_.isEmpty();
-    const QString from =
-        unnamed ? linkUnderTempName(staged.fd_, QFileInfo(target).absoluteDir()) : staged.path_;
+    const QString from = unnamed ? linkUnderTempName(staged.fd_, folder) : staged.path_;
     if (from.isEmpty()) return noting(Outcome::failed);
     if (::rename(native(from).constData(), to.constData()) == 0) {
         staged.release();

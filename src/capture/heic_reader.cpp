@@ -1,7 +1,6 @@
-#include "editor/heic_reader.h"
+#include "capture/heic_reader.h"
 
 #include "core/image.h"
-#include "style/canvas_limits.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -66,33 +65,37 @@ struct HeifDecoder {
 
 } // namespace
 
-QImage decode(const QByteArray& bytes)
+QImage decode(const QByteArray& bytes, QString* why, double maxPixels)
 {
+    const auto fail = [why](const char* reason) {
+        if (why) *why = QString::fromLatin1(reason);
+        return QImage();
+    };
     const HeifDecoder* d = HeifDecoder::get();
-    if (!d || bytes.isEmpty()) return {};
+    if (!d) return fail("no HEIC decoder here");
+    if (bytes.isEmpty()) return fail("empty");
     const std::unique_ptr<heif_context, decltype(d->contextFree)> context(d->contextAlloc(), d->contextFree);
     if (!context || d->read(context.get(), bytes.constData(), size_t(bytes.size()), nullptr).code != heif_error_Ok)
-        return {};
+        return fail("not a HEIF file libheif reads");
     heif_image_handle* rawHandle = nullptr;
-    if (d->primary(context.get(), &rawHandle).code != heif_error_Ok || !rawHandle) return {};
+    if (d->primary(context.get(), &rawHandle).code != heif_error_Ok || !rawHandle) return fail("no primary image");
     const std::unique_ptr<heif_image_handle, decltype(d->handleRelease)> handle(rawHandle, d->handleRelease);
-    if (!usableCanvasSize(QSizeF(d->handleWidth(rawHandle), d->handleHeight(rawHandle)))) return {};
+    if (double(d->handleWidth(rawHandle)) * double(d->handleHeight(rawHandle)) > maxPixels) return fail("too large");
     heif_image* rawImage = nullptr;
     if (d->decodeImage(rawHandle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
             != heif_error_Ok
         || !rawImage)
-        return {};
+        return fail("the image does not decode");
     const std::unique_ptr<heif_image, decltype(d->imageRelease)> image(rawImage, d->imageRelease);
     int stride = 0;
     const uint8_t* pixels = d->plane(rawImage, heif_channel_interleaved, &stride);
     const int w = d->imageWidth(rawImage, heif_channel_interleaved);
     const int h = d->imageHeight(rawImage, heif_channel_interleaved);
-    if (!pixels || w <= 0 || h <= 0 || stride < w * 4) return {};
+    if (!pixels || w <= 0 || h <= 0 || stride < w * 4) return fail("the image does not decode");
     QImage out(w, h, QImage::Format_RGBA8888);
-    if (out.isNull()) return {};
+    if (out.isNull()) return fail("not enough memory");
     for (int y = 0; y < h; ++y) std::memcpy(out.scanLine(y), pixels + size_t(y) * size_t(stride), size_t(w) * 4);
-    // In place: a huge capture must not be held twice.
-    out.convertTo(kImageFormat);
+    convertToImageFormatInPlace(out); // a huge image must not be held twice
     return out;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "style/canvas_limits.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace glimso::PngReader {
 
 // The PNG file's image, decoded with libspng (which reads a large capture about twice as
 // fast as Qt's reader), in Glimso's pixel format. Null when the bytes are not a PNG
-// libspng can decode or the image would be larger than a canvas may be.
-QImage decode(const QByteArray& bytes);
+// libspng can decode whole (the reason, in English, in `why`) or the image has more than
+// `maxPixels`.
+QImage decode(const QByteArray& bytes, QString* why = nullptr, double maxPixels = kMaxCanvasPixels);
 
 } // namespace glimso::PngReader
