@@ -5,14 +5,15 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
+#include <cstdint>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace glimso::PortalScreenshot {
 
@@ -46,19 +47,38 @@ Outcome outcome(uint response, const QVariantMap& results)
     return {Outcome::Kind::picture, uri.toLocalFile(), {}};
 }
 
-bool isTemporary(const QString& path, const QStringList& temporaryFolders)
+FileFacts factsOf(const QString& path)
 {
-    const QString folder = QFileInfo(path).absoluteDir().absolutePath();
-    for (const QString& temporary : temporaryFolders)
-        if (!temporary.isEmpty() && folder == QDir(temporary).absolutePath()) return true;
-    return false;
+    FileFacts facts;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (name.isEmpty() || ::lstat(name.constData(), &st) != 0) return facts;
+    facts.exists = true;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.owner = st.st_uid;
+    auto toTime = [](std::int64_t seconds, std::int64_t nanoseconds) {
+        return Outcome::Time(std::chrono::duration_cast<Outcome::Time::duration>(
+            std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds)));
+    };
+    facts.made = toTime(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+    struct statx sx {};
+    if (::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        facts.made = toTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+    return facts;
 }
 
-void discard(const QString& path)
+bool madeForRequest(const FileFacts& file, Outcome::Time asked, uid_t user)
 {
-    const QStringList temporary{QStandardPaths::writableLocation(QStandardPaths::TempLocation), QStringLiteral("/tmp"),
-                                QStringLiteral("/var/tmp")};
-    if (isTemporary(path, temporary)) QFile::remove(path);
+    using namespace std::chrono_literals;
+    // Coarse clocks: the kernel stamps files from a clock that lags by a tick, some file
+    // systems keep whole seconds or two.
+    return file.exists && file.regular && file.owner == user && file.made >= asked - 2s;
+}
+
+void discard(const Outcome& outcome)
+{
+    if (outcome.kind != Outcome::Kind::picture || outcome.path.isEmpty()) return;
+    if (madeForRequest(factsOf(outcome.path), outcome.asked, ::getuid())) QFile::remove(outcome.path);
 }
 
 void start(QObject* context, std::function<void(const Outcome&)> done)
@@ -68,11 +88,15 @@ void start(QObject* context, std::function<void(const Outcome&)> done)
         done({Outcome::Kind::failed, {}, QStringLiteral("no desktop portal on the session bus")});
         return;
     }
+    const Outcome::Time asked = std::chrono::system_clock::now();
     auto* portal = new PortalRequest(context);
-    QObject::connect(portal, &PortalRequest::answered, context, [portal, done](uint response, const QVariantMap& results) {
-        portal->deleteLater();
-        done(outcome(response, results));
-    });
+    QObject::connect(portal, &PortalRequest::answered, context,
+                     [portal, done, asked](uint response, const QVariantMap& results) {
+                         portal->deleteLater();
+                         Outcome answer = outcome(response, results);
+                         answer.asked = asked;
+                         done(answer);
+                     });
     if (!portal->send(kInterface, QStringLiteral("Screenshot"), {QString()}, {{QStringLiteral("interactive"), false}},
                       kCallTimeoutMs)) {
         const QString error = portal->error();

@@ -21,7 +21,7 @@ void PortalCaptureAccess::requestScreenCapture()
         m_asking = false;
         using Kind = PortalScreenshot::Outcome::Kind;
         if (outcome.kind == Kind::picture) {
-            PortalScreenshot::discard(outcome.path);
+            PortalScreenshot::discard(outcome);
             m_grant->set(PortalGrant::State::granted);
         } else if (outcome.kind == Kind::refused) {
             m_grant->set(PortalGrant::State::refused);

@@ -105,7 +105,7 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     QImageReader reader(outcome.path);
     reader.setAutoTransform(false);
     QImage picture = reader.read();
-    PortalScreenshot::discard(outcome.path);
+    PortalScreenshot::discard(outcome);
     if (picture.isNull())
         return {{}, QCoreApplication::translate("ScreenService", "The desktop's screenshot could not be read (%1).")
                         .arg(reader.errorString()), false};

@@ -1,0 +1,45 @@
+# Glimso on GNOME Shell (Wayland), end to end: the resident starts without a tray and says
+# how to reach it; `glimso capture` with --screen and --region gives the desktop's
+# own pixels (gnome-screenshot's) through the portal; the portal's pictures do not pile up
+# in ~/Pictures.
+source "$GLIMSO_TESTS/harness/common.sh"
+source "$GLIMSO_TESTS/harness/gnome.sh"
+g() { "$GLIMSO_BIN" "$@"; }
+log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
+logged() { grep -q -- "$1" "$log" 2>/dev/null; }
+
+folder=$test_home/shots
+mkdir -p "$folder"
+g settings set saveFolder "$folder" >/dev/null
+g settings set fileNameTemplate 'Shot {id}' >/dev/null
+g settings set playSound false >/dev/null
+out=$test_home/out
+mkdir -p "$out"
+
+# Something on the screen with edges and text: a terminal.
+foot --app-id=glimso-test-term --override=colors.background=f4f1e8 --override=colors.foreground=000000 \
+  -f "Liberation Mono:size=16" sh -c 'printf "Screenshots keep their words\n\nGNOME Shell headless\n"; sleep 600' \
+  >/dev/null 2>&1 &
+term=$!
+glimso=
+trap 'kill $term $glimso 2>/dev/null; wait 2>/dev/null; rm -rf "$test_home"' EXIT
+
+"$GLIMSO_BIN" 2>"$out/glimso.err" &
+glimso=$!
+check "the resident starts" wait_until 20 logged "\[app\] launch Glimso"
+check "on the Wayland services" logged "\[app\] platform wayland"
+check "through the desktop portal" logged "screens through the desktop portal"
+check "and keeps running" kill -0 $glimso
+
+# Captures from the command line, each against the desktop's own screenshot.
+remember_desktop
+expect_eq "a screen capture prints its file" "$(g capture --screen 0 -o "$out/screen.png")" "$out/screen.png"
+check "it has the desktop's pixels" like_desktop "$out/screen.png"
+expect_eq "a region capture prints its file" "$(g capture --region 100,40,400,300)" "$folder/Shot 1.png"
+check "it has the desktop's pixels there" like_desktop "$folder/Shot 1.png" 100 40 400 300
+
+# The portal wrote a picture of the whole screen for each capture; none is left behind.
+expect_eq "nothing is left in ~/Pictures" "$(pictures_left)" "0"
+
+kill $glimso; wait $glimso 2>/dev/null || true; glimso=
+finish
