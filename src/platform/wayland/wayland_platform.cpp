@@ -41,7 +41,7 @@ void installWaylandServices(Platform& platform)
     AppLog::info(QStringLiteral("platform"), screencopy ? QStringLiteral("screens copied from the compositor")
                                                         : QStringLiteral("screens through the desktop portal"));
     platform.screens = std::make_unique<WaylandScreenService>(grant, WaylandScreenService::Shooter{},
-                                                              std::move(screencopy));
+                                                              std::move(screencopy), OutputPixels::connect());
     platform.windows = std::make_unique<WaylandWindowService>();
     platform.input = std::make_unique<WaylandInputService>();
     platform.captureAccess = std::make_unique<PortalCaptureAccess>(grant);

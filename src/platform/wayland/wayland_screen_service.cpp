@@ -28,10 +28,11 @@ bool onMainThread()
 } // namespace
 
 WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter,
-                                           std::unique_ptr<Screencopy> screencopy)
+                                           std::unique_ptr<Screencopy> screencopy, std::unique_ptr<OutputPixels> pixels)
     : m_grant(std::move(grant))
     , m_shooter(shooter ? std::move(shooter) : Shooter([] { return portalShot(kPortalTimeoutMs); }))
     , m_screencopy(std::move(screencopy))
+    , m_pixels(std::move(pixels))
 {
     refreshDisplays();
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -41,6 +42,8 @@ WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, S
     auto watch = [this](QScreen* screen) {
         QObject::connect(screen, &QScreen::geometryChanged, &m_watcher, [this] { refreshDisplays(); });
         QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, &m_watcher, [this] { refreshDisplays(); });
+        // A new scale alone (mutter keeps the geometry in pixels) comes as new dots per inch.
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, &m_watcher, [this] { refreshDisplays(); });
     };
     for (QScreen* screen : QGuiApplication::screens()) watch(screen);
     QObject::connect(app, &QGuiApplication::screenAdded, &m_watcher, [this, watch](QScreen* screen) {
@@ -56,7 +59,9 @@ WaylandScreenService::~WaylandScreenService() = default;
 void WaylandScreenService::refreshDisplays()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    const std::map<QString, QSize> pixels = m_pixels ? m_pixels->sizes() : std::map<QString, QSize>{};
     std::vector<DisplayInfo> displays;
+    std::map<uint32_t, DisplayMap::Mapped> mapped;
     const QScreen* primary = QGuiApplication::primaryScreen();
     std::lock_guard lock(m_displaysMutex);
     int index = 0;
@@ -67,16 +72,33 @@ void WaylandScreenService::refreshDisplays()
         const QString key = screen->name().isEmpty() ? QStringLiteral("#%1").arg(index) : screen->name();
         auto id = m_ids.find(key);
         if (id == m_ids.end()) id = m_ids.emplace(key, m_nextId++).first;
+        const auto size = pixels.find(screen->name());
+        const DisplayMap::Mapped m = DisplayMap::map(
+            {Rect(g.x(), g.y(), g.width(), g.height()), screen->devicePixelRatio(),
+             size == pixels.end() ? QSize() : size->second});
         DisplayInfo info;
         info.id = id->second;
-        info.rect = Rect(g.x(), g.y(), g.width(), g.height());
-        info.scale = screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1;
+        info.rect = m.points;
+        info.scale = m.scale;
         info.name = screen->name();
         info.primary = screen == primary;
         displays.push_back(info);
+        mapped[info.id] = m;
     }
     std::stable_partition(displays.begin(), displays.end(), [](const DisplayInfo& d) { return d.primary; });
+    QString described;
+    for (const DisplayInfo& d : displays) {
+        const Rect& l = mapped[d.id].layout;
+        described += QStringLiteral(" %1 %2,%3 %4x%5 at %6 (laid out %7,%8 %9x%10)")
+                         .arg(d.name).arg(d.rect.minX()).arg(d.rect.minY()).arg(d.rect.width()).arg(d.rect.height())
+                         .arg(d.scale).arg(l.minX()).arg(l.minY()).arg(l.width()).arg(l.height());
+    }
+    if (described != m_described) {
+        m_described = described;
+        AppLog::info(QStringLiteral("platform"), QStringLiteral("displays:") + described);
+    }
     m_displays = std::move(displays);
+    m_mapped = std::move(mapped);
 }
 
 std::vector<DisplayInfo> WaylandScreenService::displays()
@@ -84,6 +106,17 @@ std::vector<DisplayInfo> WaylandScreenService::displays()
     if (onMainThread()) refreshDisplays();
     std::lock_guard lock(m_displaysMutex);
     return m_displays;
+}
+
+WaylandScreenService::Known WaylandScreenService::known()
+{
+    if (onMainThread()) refreshDisplays();
+    std::lock_guard lock(m_displaysMutex);
+    Known k{m_displays, m_mapped};
+    // Displays a test gave no mapping: their points are their layout.
+    for (const DisplayInfo& d : k.displays)
+        if (!k.mapped.count(d.id)) k.mapped[d.id] = {d.rect, d.rect, d.scale};
+    return k;
 }
 
 WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
@@ -112,11 +145,10 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     return {std::move(picture), {}, false};
 }
 
-std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& region,
-                                                                   const std::vector<DisplayInfo>& displays)
+std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& region, const Known& known)
 {
     if (!m_screencopy) return std::nullopt;
-    for (const DisplayInfo& d : displays) {
+    for (const DisplayInfo& d : known.displays) {
         if (d.name.isEmpty() || !d.rect.contains(region)) continue;
         QString error;
         const QImage output = m_screencopy->captureOutput(d.name, &error);
@@ -132,17 +164,42 @@ std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& 
             return std::nullopt;
         }
         m_grant->set(PortalGrant::State::granted);
-        return DesktopPicture::cut(output, d.rect, region, d.scale);
+        const DisplayMap::Mapped& m = known.mapped.at(d.id);
+        return DesktopPicture::cut(output, m.layout, DesktopPicture::Placement{region, DisplayMap::toLayout(m, region)},
+                                   d.scale);
     }
     return std::nullopt; // across displays: the portal's one picture serves
+}
+
+DesktopPicture::Placement WaylandScreenService::place(const Known& known, const Rect& region)
+{
+    Rect all = Rect::null();
+    for (const DisplayInfo& d : known.displays) all = all.isNull() ? d.rect : all.united(d.rect);
+    const Rect area = region.intersected(all);
+    if (area.isEmpty()) return {Rect::null(), Rect::null()};
+    // Mapped through the display holding its centre, else the one it overlaps most.
+    const DisplayInfo* through = nullptr;
+    double best = 0;
+    for (const DisplayInfo& d : known.displays) {
+        if (d.rect.contains(Point{area.midX(), area.midY()})) {
+            through = &d;
+            break;
+        }
+        if (const double overlap = d.rect.intersected(area).area(); overlap > best) {
+            best = overlap;
+            through = &d;
+        }
+    }
+    if (!through) return {area, area};
+    return {area, DisplayMap::toLayout(known.mapped.at(through->id), area)};
 }
 
 ScreenImage WaylandScreenService::captureRegion(const Rect& region, const WindowIds& leaveOut)
 {
     (void)leaveOut; // Wayland pictures the screen as it is: no window can be left out
     const Clock::time_point asked = Clock::now();
-    const std::vector<DisplayInfo> known = displays();
-    if (auto copied = copyFromCompositor(region, known)) return *std::move(copied);
+    const Known k = known();
+    if (auto copied = copyFromCompositor(region, k)) return *std::move(copied);
     Shot shot;
     {
         std::lock_guard lock(m_shotMutex);
@@ -159,8 +216,9 @@ ScreenImage WaylandScreenService::captureRegion(const Rect& region, const Window
         shot = m_lastShot;
     }
     if (shot.picture.isNull()) return ScreenImage::failure(shot.error);
-    return DesktopPicture::cut(shot.picture, DesktopPicture::layout(known), region,
-                               DesktopPicture::scaleFor(known, region));
+    Rect shown = Rect::null();
+    for (const auto& [id, m] : k.mapped) shown = shown.isNull() ? m.layout : shown.united(m.layout);
+    return DesktopPicture::cut(shot.picture, shown, place(k, region), DesktopPicture::scaleFor(k.displays, region));
 }
 
 void WaylandScreenService::releaseBuffers()
