@@ -32,7 +32,7 @@ for capture in compositor portal; do
     check "$capture at $scale: Glimso sees $points points" \
       wait_until 20 sees_displays "HEADLESS-1 0,0 $points at $scale (laid out 0,0 $points)"
     grim "$out/grim.png"
-    check "$capture at $scale: the screen is captured" g capture --screen 0 -o "$out/s.png"
+    check "$capture at $scale: the screen is captured" g capture --screen 0 -o "$out/s.png" 2>&1
     expect_eq "$capture at $scale: in the output's pixels" "$(png_size "$out/s.png")" "1920x1080"
     check "$capture at $scale: with grim's pixels" "$GLIMSO_IMAGE_COMPARE" "$out/s.png" "$out/grim.png"
     px() { python3 -c "print(int($1 * $scale))"; }
