@@ -105,7 +105,7 @@ void start(QObject* context, std::function<void(const Outcome&)> done)
     }
 }
 
-Outcome request(int timeoutMs)
+void request(int timeoutMs, int lateMs, const std::function<void(const Outcome&)>& answered)
 {
     // One deadline for the call and its answer together.
     QDeadlineTimer deadline(timeoutMs);
@@ -120,9 +120,22 @@ Outcome request(int timeoutMs)
         QTimer::singleShot(int(deadline.remainingTime()), &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!answer)
-        return {Outcome::Kind::timedOut, {}, QStringLiteral("the portal did not answer within %1 ms").arg(timeoutMs)};
-    return *answer;
+    if (answer) {
+        answered(*answer);
+        return;
+    }
+    answered({Outcome::Kind::timedOut, {}, QStringLiteral("the portal did not answer within %1 ms").arg(timeoutMs)});
+    if (lateMs <= 0) return;
+    QTimer::singleShot(lateMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (answer) discard(*answer);
+}
+
+Outcome request(int timeoutMs)
+{
+    Outcome outcome;
+    request(timeoutMs, 0, [&](const Outcome& out) { outcome = out; });
+    return outcome;
 }
 
 } // namespace glimso::PortalScreenshot

@@ -59,6 +59,10 @@ void start(QObject* context, std::function<void(const Outcome&)> done);
 // loop; call on a thread whose events may run meanwhile. No portal on the bus, running or
 // to be started, gives `failed` at once.
 Outcome request(int timeoutMs);
+// The same, giving the outcome (or the time-out) to `answered`, and then, after a time-out,
+// waiting up to `lateMs` more for an answer that comes late (a user who answered the
+// desktop's dialog after all): its picture, which nobody reads now, is deleted.
+void request(int timeoutMs, int lateMs, const std::function<void(const Outcome&)>& answered);
 
 } // namespace PortalScreenshot
 } // namespace glimso

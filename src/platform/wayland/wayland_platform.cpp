@@ -3,6 +3,7 @@
 #include "diagnostics/app_log.h"
 #include "platform/desktop/wl_copy_clipboard.h"
 #include "platform/platform.h"
+#include "platform/wayland/portal_permission.h"
 #include "platform/wayland/portal_screenshot.h"
 #include "platform/wayland/portal_shortcuts.h"
 #include "platform/wayland/wayland_desktop_services.h"
@@ -17,6 +18,12 @@ void PortalCaptureAccess::requestScreenCapture()
     // ask at a time; its answer is dropped if this goes first.
     if (m_asking) return;
     m_asking = true;
+    // A desktop that stored the user's no answers every request with it and never asks
+    // again: forgotten, the request below makes it ask.
+    if (PortalPermission::stored() == PortalPermission::Stored::no)
+        AppLog::info(QStringLiteral("platform"), PortalPermission::forget()
+                                                     ? QStringLiteral("the stored screenshot refusal is forgotten")
+                                                     : QStringLiteral("the stored screenshot refusal cannot be forgotten"));
     PortalScreenshot::start(&m_context, [this](const PortalScreenshot::Outcome& outcome) {
         m_asking = false;
         using Kind = PortalScreenshot::Outcome::Kind;

@@ -2,6 +2,7 @@
 
 #include "diagnostics/app_log.h"
 #include "platform/wayland/desktop_picture.h"
+#include "platform/wayland/portal_permission.h"
 #include "platform/wayland/portal_screenshot.h"
 
 #include <QCoreApplication>
@@ -10,15 +11,32 @@
 #include <QScreen>
 #include <QThread>
 #include <cmath>
+#include <atomic>
 #include <future>
+#include <thread>
 
 namespace glimso {
 
 namespace {
 
-// Long enough for a desktop that asks the user first; a portal that never answers must
-// not leave the tray waiting for longer.
-constexpr int kPortalTimeoutMs = 10000;
+// Set when a screen service goes (Glimso quits): waits for the portal end.
+std::atomic<bool> s_closing{false};
+
+// How long a late answer's picture is waited for, to be deleted.
+constexpr int kLateAnswerMs = 5 * 60 * 1000;
+
+// Long enough for a desktop that asks the user first (nothing stored yet: the dialog may be
+// showing); a portal that never answers must not leave the tray waiting for longer.
+WaylandScreenService::Shot askPortal()
+{
+    const PortalPermission::Stored stored = PortalPermission::stored();
+    const int timeoutMs = PortalPermission::answerTimeoutMs(stored);
+    if (stored == PortalPermission::Stored::nothing)
+        AppLog::info(QStringLiteral("capture"),
+                     QStringLiteral("no screenshot permission stored: the desktop may ask the user, waiting up to %1 s")
+                         .arg(timeoutMs / 1000));
+    return WaylandScreenService::portalShot(timeoutMs);
+}
 
 bool onMainThread()
 {
@@ -30,7 +48,7 @@ bool onMainThread()
 WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter,
                                            std::unique_ptr<Screencopy> screencopy, std::unique_ptr<OutputPixels> pixels)
     : m_grant(std::move(grant))
-    , m_shooter(shooter ? std::move(shooter) : Shooter([] { return portalShot(kPortalTimeoutMs); }))
+    , m_shooter(shooter ? std::move(shooter) : Shooter([] { return askPortal(); }))
     , m_screencopy(std::move(screencopy))
     , m_pixels(std::move(pixels))
 {
@@ -54,7 +72,7 @@ WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, S
     QObject::connect(app, &QGuiApplication::primaryScreenChanged, &m_watcher, [this] { refreshDisplays(); });
 }
 
-WaylandScreenService::~WaylandScreenService() = default;
+WaylandScreenService::~WaylandScreenService() { s_closing.store(true); }
 
 void WaylandScreenService::refreshDisplays()
 {
@@ -123,8 +141,19 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
 {
     // A thread of its own: the wait for the portal's answer runs an event loop, which must
     // not be the caller's (the main thread would handle commands and timers inside it).
-    PortalScreenshot::Outcome outcome =
-        std::async(std::launch::async, [timeoutMs] { return PortalScreenshot::request(timeoutMs); }).get();
+    // A thread of its own that outlives a time-out for a while: a late answer's picture is
+    // still deleted.
+    auto promise = std::make_shared<std::promise<PortalScreenshot::Outcome>>();
+    std::future<PortalScreenshot::Outcome> answer = promise->get_future();
+    std::thread([promise, timeoutMs] {
+        PortalScreenshot::request(timeoutMs, kLateAnswerMs,
+                                  [&promise](const PortalScreenshot::Outcome& out) { promise->set_value(out); });
+    }).detach();
+    // A long wait for the user ends when Glimso does.
+    while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        if (s_closing.load())
+            return {{}, QCoreApplication::translate("ScreenService", "The desktop did not answer the screenshot request in time."), false};
+    PortalScreenshot::Outcome outcome = answer.get();
     using Kind = PortalScreenshot::Outcome::Kind;
     switch (outcome.kind) {
     case Kind::refused:
