@@ -210,6 +210,16 @@ std::optional<QString> InstanceChannel::sendSettings(const QString& tab, int con
     return *answer ? QString::fromUtf8(**answer) : QString();
 }
 
+bool InstanceChannel::isQuitRequest(const QByteArray& line) { return line == "quit\n" || line == "quit"; }
+
+QByteArray InstanceChannel::quitRequest() { return QByteArrayLiteral("quit\n"); }
+
+bool InstanceChannel::sendQuit(int timeoutMs)
+{
+    const auto answer = exchangeLines(quitRequest(), timeoutMs, timeoutMs);
+    return answer && *answer && **answer == kSettingsShown;
+}
+
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
 {
     QLocalSocket socket;
@@ -321,6 +331,11 @@ void InstanceServer::readRequest(QLocalSocket* socket)
                             : QByteArrayLiteral("unknown settings tab\n"));
         socket->flush();
         socket->disconnectFromServer();
+    } else if (InstanceChannel::isQuitRequest(line)) {
+        socket->write(QByteArray(InstanceChannel::kSettingsShown) + '\n');
+        socket->flush();
+        socket->disconnectFromServer();
+        if (onQuit) onQuit();
     } else {
         socket->abort();
     }

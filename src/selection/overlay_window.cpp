@@ -290,8 +290,12 @@ QScreen* screenForDisplay(const Rect& display)
         if (screen->geometry() == wanted) return screen;
     // A compositor that lays its outputs out in pixels (mutter) gives Qt a screen that is
     // the display's points times its scale, at the same place.
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry().topLeft() == wanted.topLeft()) return screen;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        if (screen->devicePixelRatio() > 1 && g.topLeft() == wanted.topLeft()
+            && g.size() == (QSizeF(wanted.size()) * screen->devicePixelRatio()).toSize())
+            return screen;
+    }
     return nullptr;
 }
 

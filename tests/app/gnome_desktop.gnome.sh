@@ -1,7 +1,7 @@
 # Glimso on GNOME Shell (Wayland), end to end: the resident starts without a tray and says
 # how to reach it; `glimso capture` with --screen and --region gives the desktop's
 # own pixels (gnome-screenshot's) through the portal; the portal's pictures do not pile up
-# in ~/Pictures.
+# in ~/Pictures; the notice without a tray says what works, and `glimso quit` ends it.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/gnome.sh"
 g() { "$GLIMSO_BIN" "$@"; }
@@ -41,5 +41,20 @@ check "it has the desktop's pixels there" like_desktop "$folder/Shot 1.png" 100 
 # The portal wrote a picture of the whole screen for each capture; none is left behind.
 expect_eq "nothing is left in ~/Pictures" "$(pictures_left)" "0"
 
-kill $glimso; wait $glimso 2>/dev/null || true; glimso=
+# No tray and no shortcut bound (GNOME's shortcuts portal has no back end): the notice says
+# what works, and promises no key.
+notice() { grep -o 'notice: .*' "$log" | tail -1; }
+check "the no-tray notice is given" wait_until 20 logged "notice: Glimso is running, but this desktop has no system tray"
+check "it names the command to bind ($(notice))" sh -c "grep -o 'notice: .*' '$log' | grep -q 'Run glimso open glimso:.* keyboard settings'"
+check "and no shortcut" sh -c "! grep -o 'notice: .*' '$log' | grep -q 'Press '"
+check "and how to quit" sh -c "grep -o 'notice: .*' '$log' | grep -q 'glimso quit ends Glimso'"
+
+# Without a tray, `glimso quit` is the way out.
+check "glimso quit is answered" g quit
+check "the resident ends" wait_until 20 sh -c "! kill -0 $glimso 2>/dev/null"
+check "as the tray's Quit would" logged "\[app\] quitting"
+wait $glimso 2>/dev/null || true; glimso=
+set +e; err=$(g quit 2>&1); rc=$?; set -e
+expect_eq "glimso quit without a Glimso exits 1" "$rc" "1"
+expect_eq "and says so" "$err" "glimso: Glimso is not running"
 finish
