@@ -20,7 +20,13 @@ TEST(PortalPermission, TheUnsandboxedEntryIsRead)
 // the 10 s a portal that answers by itself gets.
 TEST(PortalPermission, AnUnansweredDesktopIsGivenTimeToAsk)
 {
-    EXPECT_EQ(PortalPermission::answerTimeoutMs(Stored::yes), 10000);
-    EXPECT_EQ(PortalPermission::answerTimeoutMs(Stored::no), 10000);
-    EXPECT_GE(PortalPermission::answerTimeoutMs(Stored::nothing), 60000);
+    EXPECT_EQ(PortalPermission::answerTimeoutMs(Stored::yes, true), 10000);
+    EXPECT_EQ(PortalPermission::answerTimeoutMs(Stored::no, true), 10000);
+    EXPECT_GE(PortalPermission::answerTimeoutMs(Stored::nothing, true), 60000);
+    EXPECT_EQ(PortalPermission::answerTimeoutMs(Stored::nothing, false), 10000) << "a desktop that never asks";
+    EXPECT_TRUE(PortalPermission::desktopAsks("GNOME"));
+    EXPECT_TRUE(PortalPermission::desktopAsks("ubuntu:GNOME"));
+    EXPECT_FALSE(PortalPermission::desktopAsks("KDE"));
+    EXPECT_FALSE(PortalPermission::desktopAsks("sway"));
+    EXPECT_FALSE(PortalPermission::desktopAsks(""));
 }

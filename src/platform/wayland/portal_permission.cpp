@@ -50,6 +50,13 @@ bool forget()
     return bus.call(remove, QDBus::Block, kStoreTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
-int answerTimeoutMs(Stored stored) { return stored == Stored::yes || stored == Stored::no ? 10000 : 90000; }
+bool desktopAsks(const QString& currentDesktop)
+{
+    for (const QString& desktop : currentDesktop.split(u':', Qt::SkipEmptyParts))
+        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+int answerTimeoutMs(Stored stored, bool asks) { return asks && stored == Stored::nothing ? 90000 : 10000; }
 
 } // namespace glimso::PortalPermission

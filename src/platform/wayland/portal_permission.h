@@ -22,9 +22,13 @@ Stored stored();
 // first start). False when the store refused or is absent.
 bool forget();
 
-// How long to wait for the portal's answer: a desktop that has not stored a yes may be
-// showing the user its dialog, who must have time to read it.
-int answerTimeoutMs(Stored stored);
+// Whether the desktop asks the user before its portal's first screenshot: GNOME's does
+// (`currentDesktop` is XDG_CURRENT_DESKTOP); the others answer by themselves.
+bool desktopAsks(const QString& currentDesktop);
+
+// How long to wait for the portal's answer: a desktop that asks and has no answer stored
+// may be showing the user its dialog, who must have time to read it.
+int answerTimeoutMs(Stored stored, bool desktopAsks);
 
 } // namespace PortalPermission
 } // namespace glimso

@@ -29,9 +29,10 @@ constexpr int kLateAnswerMs = 5 * 60 * 1000;
 // showing); a portal that never answers must not leave the tray waiting for longer.
 WaylandScreenService::Shot askPortal()
 {
-    const PortalPermission::Stored stored = PortalPermission::stored();
-    const int timeoutMs = PortalPermission::answerTimeoutMs(stored);
-    if (stored == PortalPermission::Stored::nothing)
+    const bool asks = PortalPermission::desktopAsks(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    const PortalPermission::Stored stored = asks ? PortalPermission::stored() : PortalPermission::Stored::nothing;
+    const int timeoutMs = PortalPermission::answerTimeoutMs(stored, asks);
+    if (asks && stored == PortalPermission::Stored::nothing)
         AppLog::info(QStringLiteral("capture"),
                      QStringLiteral("no screenshot permission stored: the desktop may ask the user, waiting up to %1 s")
                          .arg(timeoutMs / 1000));
