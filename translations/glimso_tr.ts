@@ -438,8 +438,8 @@
         <translation>Kaydırmalı yakalama Wayland&apos;de henüz kullanılamıyor.</translation>
     </message>
     <message>
-        <source>Glimso is running, but this desktop has no system tray. Run glimso open glimso://capture to capture an area; set a shortcut for it in your desktop&apos;s keyboard settings.</source>
-        <translation>Glimso çalışıyor, ancak bu masaüstünde sistem tepsisi yok. Bir alan yakalamak için glimso open glimso://capture komutunu çalıştırın; masaüstünüzün klavye ayarlarında bunun için bir kısayol belirleyin.</translation>
+        <source>Glimso is running, but this desktop has no system tray. Run glimso open glimso://capture to capture an area; set a shortcut for it in your desktop&apos;s keyboard settings. glimso settings open shows the settings, glimso quit ends Glimso.</source>
+        <translation>Glimso çalışıyor, ancak bu masaüstünde sistem tepsisi yok. Bir alan yakalamak için glimso open glimso://capture komutunu çalıştırın; masaüstünüzün klavye ayarlarında bunun için bir kısayol belirleyin. glimso settings open ayarları gösterir, glimso quit Glimso&apos;yu kapatır.</translation>
     </message>
     <message>
         <source>The PowerPoint export failed. The steps folder no longer exists.</source>
@@ -827,8 +827,8 @@
         <translation>1. Ekran Kaydı</translation>
     </message>
     <message>
-        <source>Needed to take the screenshot. Most Linux desktops let every application read the screen; where the desktop asks first, allow Glimso when it asks or in its Settings, under Privacy.</source>
-        <translation>Ekran görüntüsü almak için gerekli. Çoğu Linux masaüstü her uygulamanın ekranı okumasına izin verir; masaüstü önce soruyorsa, sorduğunda ya da Ayarlar&apos;ın Gizlilik bölümünde Glimso&apos;ya izin verin.</translation>
+        <source>Needed to take the screenshot. Most Linux desktops let every application read the screen; where the desktop asks first (GNOME), allow Glimso when it asks. After a refusal, Request Access makes the desktop ask again.</source>
+        <translation>Ekran görüntüsü almak için gerekli. Çoğu Linux masaüstü her uygulamanın ekranı okumasına izin verir; masaüstü önce soruyorsa (GNOME), sorduğunda Glimso&apos;ya izin verin. Reddedildiyse Erişim İste, masaüstünün yeniden sormasını sağlar.</translation>
     </message>
     <message>
         <source>Request Access</source>

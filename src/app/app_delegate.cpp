@@ -224,11 +224,12 @@ void AppDelegate::updateMenu()
 void AppDelegate::tellWhereGlimsoIsWithoutTray()
 {
     AppLog::info(QStringLiteral("app"), QStringLiteral("no system tray on this desktop"));
-    if (platform_.hotKeys && !platform_.hotKeys->registersShortcuts()) {
-        // No shortcut of ours to point at: the desktop's own runs the command.
+    // No shortcut of ours to point at (none registers here, or the desktop's shortcuts
+    // portal bound none): the desktop's own runs the command.
+    if ((platform_.hotKeys && !platform_.hotKeys->registersShortcuts()) || hotKeys_->isFailed(HotKeySlot::capture)) {
         showNotice(tr("Glimso is running, but this desktop has no system tray. Run glimso open "
                       "glimso://capture to capture an area; set a shortcut for it in your desktop's "
-                      "keyboard settings."));
+                      "keyboard settings. glimso settings open shows the settings, glimso quit ends Glimso."));
         return;
     }
     showNotice(tr("Glimso is running, but this desktop has no system tray. Press %1 to capture an area, "

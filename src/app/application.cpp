@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QLocale>
 #include <QTextStream>
@@ -100,6 +101,7 @@ int runApplication(int argc, char** argv)
         if (tab) delegate.showSettings(*tab);
         return tab.has_value();
     };
+    instance.onQuit = [&delegate] { QTimer::singleShot(0, &delegate, [&delegate] { delegate.quit(); }); };
     QObject::connect(&delegate, &AppDelegate::quitStarted, &instance, &InstanceServer::close);
     quitSignals.onSignal = [&delegate](int signal) {
         AppLog::info(QStringLiteral("app"), QStringLiteral("signal %1").arg(signal));

@@ -276,6 +276,16 @@ std::optional<InstanceChannel::SettingsAnswer> InstanceChannel::sendSettings(con
                                      .arg(QString::fromUtf8(*answer->line))};
 }
 
+bool InstanceChannel::isQuitRequest(const QByteArray& line) { return line == "quit\n" || line == "quit"; }
+
+QByteArray InstanceChannel::quitRequest() { return QByteArrayLiteral("quit\n"); }
+
+bool InstanceChannel::sendQuit(int timeoutMs)
+{
+    const auto answer = exchangeLines(quitRequest(), QStringLiteral("Glimso to quit"), timeoutMs);
+    return answer && answer->line && *answer->line == kSettingsShown;
+}
+
 bool InstanceChannel::sendOpen(const QString& url, int timeoutMs)
 {
     QLocalSocket socket;
@@ -391,6 +401,11 @@ void InstanceServer::readRequest(QLocalSocket* socket)
                             : QByteArrayLiteral("unknown settings tab\n"));
         socket->flush();
         socket->disconnectFromServer();
+    } else if (InstanceChannel::isQuitRequest(line)) {
+        socket->write(QByteArray(InstanceChannel::kSettingsShown) + '\n');
+        socket->flush();
+        socket->disconnectFromServer();
+        if (onQuit) onQuit();
     } else {
         socket->abort();
     }

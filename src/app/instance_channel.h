@@ -109,6 +109,12 @@ struct SettingsAnswer {
 std::optional<SettingsAnswer> sendSettings(const QString& tab, int connectTimeoutMs);
 inline constexpr const char* kSettingsShown = "ok";
 
+// The quit request: "quit", answered "ok" once the instance has begun to quit (where no tray
+// offers Quit, this is the way out). False when no instance answers within `timeoutMs`.
+bool isQuitRequest(const QByteArray& line);
+QByteArray quitRequest();
+bool sendQuit(int timeoutMs);
+
 } // namespace InstanceChannel
 
 // The running instance's end of the channel. Only the holder of the InstanceLock listens,
@@ -156,6 +162,9 @@ public:
     // Called on the main thread with the tab of the settings window to show; false for a
     // tab it does not know.
     std::function<bool(const QString& tab)> onSettings;
+
+    // Called on the main thread when a client asks the instance to quit, after the answer.
+    std::function<void()> onQuit;
 
 private:
     void accept();

@@ -111,6 +111,8 @@ QString helpText()
         "                          N is the offset to prefer among equally good ones.\n"
         "                          Exit 1 when the first two frames do not match, 2 for\n"
         "                          unreadable frames or frames of different widths\n"
+        "  quit                    end the running Glimso, as the tray's Quit does (where\n"
+        "                          the desktop shows no tray, this is the way out)\n"
         "  crash-report FILE       print the crash section a problem report would hold for\n"
         "                          that .ips crash report; exit 1 when it is not one\n"
         "  feedback problem|suggestion [--print]\n"
@@ -346,6 +348,16 @@ int settingsOpenCommand(const QStringList& args, QTextStream& err)
     return exitOk;
 }
 
+// Ends the running Glimso, as the tray's Quit does; a desktop without a tray has no other
+// way but a signal. Nothing is started to be ended.
+int quitCommand(const QStringList& args, QTextStream& err)
+{
+    if (!args.isEmpty()) return usage(err, QStringLiteral("quit takes no arguments"));
+    if (InstanceChannel::sendQuit(2000)) return exitOk;
+    err << "glimso: Glimso is not running\n";
+    return exitFailure;
+}
+
 bool isSettingsOpen(const QStringList& arguments)
 {
     return arguments.value(0) == u"settings" && arguments.value(1) == u"open";
@@ -357,7 +369,7 @@ bool handles(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
     return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" || command == u"steps" || command == u"edit" ||
-           isSettingsOpen(arguments) || isLoneURL(arguments);
+           command == u"quit" || isSettingsOpen(arguments) || isLoneURL(arguments);
 }
 
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -376,6 +388,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (command == u"capture") return captureCommand(rest, out, err);
     if (command == u"steps") return stepsCommand(rest, out, err);
     if (command == u"edit") return editCommand(rest, err);
+    if (command == u"quit") return quitCommand(rest, err);
     if (isSettingsOpen(arguments)) return settingsOpenCommand(arguments.mid(2), err);
     if (isLoneURL(arguments)) return openCommand(arguments, out, err);
     return usage(err, QStringLiteral("unknown command: ") + command);

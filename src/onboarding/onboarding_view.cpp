@@ -44,8 +44,8 @@ PermissionCardView Texts::screenRecordingCard(PermissionStatus status)
     PermissionCardView card;
     card.heading = tr("1. Screen Recording");
     card.detail = tr("Needed to take the screenshot. Most Linux desktops let every application read the "
-                     "screen; where the desktop asks first, allow Glimso when it asks or in its Settings, "
-                     "under Privacy.");
+                     "screen; where the desktop asks first (GNOME), allow Glimso when it asks. After a "
+                     "refusal, Request Access makes the desktop ask again.");
     setStatus(card, status);
     // There is no settings page to open: asking is what a desktop offers.
     if (status == PermissionStatus::missing) card.actionText = tr("Request Access");

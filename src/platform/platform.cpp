@@ -54,6 +54,23 @@ std::unique_ptr<Platform> Platform::create(const QProcessEnvironment& environmen
     // The X server is tried only where it would be chosen; when it does not answer, the
     // choice is made again without it.
     PlatformKind kind = choosePlatform(PlatformEnvironment::from(environment, true));
+    if (kind == PlatformKind::x11) {
+        // XWayland answers like any X server; its monitors' names tell it apart.
+        const std::optional<QStringList> monitors = x11MonitorNames();
+        kind = choosePlatform(PlatformEnvironment::from(environment, true, monitors && isXwayland(*monitors)));
+    }
+    if (kind == PlatformKind::xwayland) {
+        AppLog::info(QStringLiteral("app"),
+                     QStringLiteral("the X server is XWayland, which shows only its own clients: the screen "
+                                    "comes through the desktop portal"));
+        platform->name = QStringLiteral("xwayland");
+        installWaylandServices(*platform);
+        // Qt's X clipboard reaches the Wayland desktop through XWayland; wl-copy needs a
+        // Wayland display this process does not have.
+        platform->clipboard = std::make_unique<QtClipboard>();
+        installDesktopServices(*platform);
+        return platform;
+    }
     if (kind == PlatformKind::x11 && !installX11Services(*platform, scale)) {
         const PlatformEnvironment withoutX11 = PlatformEnvironment::from(environment, false);
         kind = choosePlatform(withoutX11);

@@ -21,7 +21,7 @@ namespace glimso {
 
 // The services Glimso asks of the desktop, chosen once at start-up.
 struct Platform {
-    QString name; // "x11", "wayland" or "fake"
+    QString name; // "x11", "wayland", "xwayland" or "fake"
     std::unique_ptr<HotKeyService> hotKeys;
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<FileViewer> fileViewer;

@@ -288,6 +288,14 @@ QScreen* screenForDisplay(const Rect& display)
     const QRect wanted = toQRect(display);
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->geometry() == wanted) return screen;
+    // A compositor that lays its outputs out in pixels (mutter) gives Qt a screen that is
+    // the display's points times its scale, at the same place.
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        if (screen->devicePixelRatio() > 1 && g.topLeft() == wanted.topLeft()
+            && g.size() == (QSizeF(wanted.size()) * screen->devicePixelRatio()).toSize())
+            return screen;
+    }
     return nullptr;
 }
 

@@ -414,3 +414,22 @@ TEST(InstanceChannel, ACaptureClientHearsItWaitsBehindTheScreenAndItsGoingIsNoti
     EXPECT_TRUE(processEventsUntil([&] { return gone == 1; }));
     EXPECT_FALSE(replies[1].callerWaits());
 }
+
+// Where no tray offers Quit, `glimso quit` asks the instance to end: it answers first, then
+// quits; without an instance the sender hears nothing back.
+TEST(InstanceChannel, QuitIsAnsweredThenCarriedOut)
+{
+    InstanceServer server;
+    int quits = 0;
+    server.onQuit = [&] { ++quits; };
+    QString why;
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+    auto sent = QtConcurrent::run([] { return InstanceChannel::sendQuit(3000); });
+    ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
+    EXPECT_TRUE(sent.result());
+    EXPECT_EQ(quits, 1);
+    server.close();
+    EXPECT_FALSE(InstanceChannel::sendQuit(300));
+    EXPECT_TRUE(InstanceChannel::isQuitRequest("quit\n"));
+    EXPECT_FALSE(InstanceChannel::isQuitRequest("quit now\n"));
+}

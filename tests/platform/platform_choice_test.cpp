@@ -31,6 +31,37 @@ TEST(PlatformChoice, SessionTypeDisplaysAndTheOverrideDecide)
             << c.requested << "/" << c.session << "/" << c.wayland << "/" << c.x11;
 }
 
+// An X server that is XWayland shows only its own clients: a grab of its root is black. The
+// screen then comes through the portal, also when X11 is asked for or no Wayland display is
+// named.
+TEST(PlatformChoice, XwaylandIsNeverTakenForTheDesktop)
+{
+    const struct {
+        const char* requested;
+        const char* session;
+        bool wayland;
+        PlatformKind kind;
+    } cases[] = {
+        {"", "wayland", false, PlatformKind::xwayland}, // DISPLAY alone in a Wayland session
+        {"x11", "wayland", true, PlatformKind::xwayland},
+        {"x11", "", false, PlatformKind::xwayland},
+        {"", "", false, PlatformKind::xwayland},
+        {"", "wayland", true, PlatformKind::wayland},
+        {"wayland", "", false, PlatformKind::wayland},
+        {"fake", "wayland", false, PlatformKind::fake},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(choosePlatform({c.requested, c.session, c.wayland, true, true}), c.kind)
+            << c.requested << "/" << c.session << "/" << c.wayland;
+    EXPECT_TRUE(isXwayland({"XWAYLAND0"}));
+    EXPECT_TRUE(isXwayland({"XWAYLAND3", "XWAYLAND4"}));
+    EXPECT_FALSE(isXwayland({"HDMI-1", "eDP-1"}));
+    EXPECT_FALSE(isXwayland({"screen"})); // Xvfb
+    EXPECT_FALSE(isXwayland({}));
+    QProcessEnvironment none;
+    EXPECT_FALSE(PlatformEnvironment::from(none, false, true).x11IsXwayland) << "no server, no XWayland";
+}
+
 TEST(PlatformChoice, TheEnvironmentNamesTheRequestTheSessionAndTheWaylandDisplay)
 {
     QProcessEnvironment environment;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace glimso;
 using Kind = PortalScreenshot::Outcome::Kind;
@@ -42,15 +43,57 @@ TEST(PortalScreenshot, ResponsesReadAsPictureRefusalOrFailure)
     }
 }
 
-// Only a picture in a temporary folder is deleted after reading; one written to the
-// user's Pictures stays.
-TEST(PortalScreenshot, OnlyTemporaryPicturesAreOursToDelete)
+// The portal's picture is deleted once read wherever the desktop wrote it, but only when it
+// is the file made for this request: a regular file of the user's that appeared after the
+// request was made.
+TEST(PortalScreenshot, OnlyThePictureMadeForTheRequestIsDeleted)
 {
-    const QStringList temporary{"/tmp", "/run/user/1000/"};
-    EXPECT_TRUE(PortalScreenshot::isTemporary("/tmp/out.png", temporary));
-    EXPECT_TRUE(PortalScreenshot::isTemporary("/run/user/1000/shot.png", temporary));
-    EXPECT_FALSE(PortalScreenshot::isTemporary("/tmp/sub/out.png", temporary));
-    EXPECT_FALSE(PortalScreenshot::isTemporary("/home/ada/Pictures/Screenshot.png", temporary));
+    using namespace std::chrono_literals;
+    const PortalScreenshot::Outcome::Time asked = std::chrono::system_clock::now();
+    const uid_t me = 1000;
+    const struct {
+        PortalScreenshot::FileFacts file;
+        bool deleted;
+        const char* what;
+    } cases[] = {
+        {{true, true, me, asked + 150ms}, true, "made after the request"},
+        {{true, true, me, asked - 5ms}, true, "stamped by a clock a tick behind"},
+        {{true, true, me, asked - 10s}, false, "there before the request"},
+        {{true, false, me, asked + 150ms}, false, "a link or another kind of file"},
+        {{true, true, 0, asked + 150ms}, false, "someone else's"},
+        {{false, false, 0, {}}, false, "gone"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PortalScreenshot::madeForRequest(c.file, asked, me), c.deleted) << c.what;
+}
+
+TEST(PortalScreenshot, FileFactsComeFromTheFileItselfNotALink)
+{
+    const PortalScreenshot::Outcome::Time before = std::chrono::system_clock::now();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("Screenshot.png");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("png");
+    out.close();
+    const auto facts = PortalScreenshot::factsOf(file);
+    EXPECT_TRUE(facts.exists);
+    EXPECT_TRUE(facts.regular);
+    EXPECT_EQ(facts.owner, ::getuid());
+    EXPECT_TRUE(PortalScreenshot::madeForRequest(facts, before, ::getuid()));
+
+    const QString link = dir.filePath("Screenshot-1.png");
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_FALSE(PortalScreenshot::factsOf(link).regular);
+    EXPECT_FALSE(PortalScreenshot::factsOf(dir.filePath("none.png")).exists);
+
+    // Deleting follows the same rule: the picture goes, the link is left alone.
+    PortalScreenshot::Outcome answer{PortalScreenshot::Outcome::Kind::picture, link, {}, before};
+    PortalScreenshot::discard(answer);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    answer.path = file;
+    PortalScreenshot::discard(answer);
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 // A back end that never asks the user answers 1 when it could not save its picture: a

@@ -33,29 +33,36 @@ double scaleFor(const std::vector<DisplayInfo>& displays, const Rect& region)
 ScreenImage cut(const QImage& picture, const Rect& layout, const Rect& region, double scale)
 {
     const Rect area = region.intersected(layout);
-    if (area.isEmpty() || picture.isNull() || layout.isEmpty())
+    return cut(picture, layout, Placement{area, area}, scale);
+}
+
+ScreenImage cut(const QImage& picture, const Rect& shown, const Placement& area, double scale)
+{
+    if (area.points.isEmpty() || area.layout.isEmpty() || picture.isNull() || shown.isEmpty())
         return ScreenImage::failure(
             QCoreApplication::translate("ScreenService", "The area is not on any display."));
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
 
     // The picture's own density, which need not be a display's.
-    const double fx = picture.width() / layout.width();
-    const double fy = picture.height() / layout.height();
-    const int x0 = int(std::lround((area.minX() - layout.minX()) * fx));
-    const int y0 = int(std::lround((area.minY() - layout.minY()) * fy));
-    const int x1 = int(std::lround((area.maxX() - layout.minX()) * fx));
-    const int y1 = int(std::lround((area.maxY() - layout.minY()) * fy));
+    const double fx = picture.width() / shown.width();
+    const double fy = picture.height() / shown.height();
+    const Rect& a = area.layout;
+    const int x0 = int(std::lround((a.minX() - shown.minX()) * fx));
+    const int y0 = int(std::lround((a.minY() - shown.minY()) * fy));
+    const int x1 = int(std::lround((a.maxX() - shown.minX()) * fx));
+    const int y1 = int(std::lround((a.maxY() - shown.minY()) * fy));
     const QRect source = QRect(x0, y0, x1 - x0, y1 - y0).intersected(picture.rect());
     if (source.isEmpty())
         return ScreenImage::failure(
             QCoreApplication::translate("ScreenService", "The area is not on any display."));
 
-    const QSize wanted(std::max(1, int(area.width() * scale)), std::max(1, int(area.height() * scale)));
+    const QSize wanted(std::max(1, int(area.points.width() * scale + 1e-9)),
+                       std::max(1, int(area.points.height() * scale + 1e-9)));
     // A whole picture that is already the right size is taken as it is: no copy.
     QImage image = source == picture.rect() ? picture : picture.copy(source);
     if (image.size() != wanted)
         image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return {toImageFormat(image), area, {}};
+    return {toImageFormat(image), area.points, {}};
 }
 
 } // namespace glimso::DesktopPicture

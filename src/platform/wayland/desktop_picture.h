@@ -22,8 +22,19 @@ double scaleFor(const std::vector<DisplayInfo>& displays, const Rect& region);
 
 // `region` out of `picture`, which shows `layout`, at `scale` pixels per point:
 // truncate(points × scale) pixels for a display's own rectangle. A failure when the region
-// misses the layout or the picture is empty.
+// misses the layout or the picture is empty. For a desktop laid out in points.
 ScreenImage cut(const QImage& picture, const Rect& layout, const Rect& region, double scale);
+
+// An area of the desktop in Glimso's points and where it lies in the compositor's layout,
+// which a picture of the desktop is laid out in (the two differ where the compositor lays
+// its outputs out in pixels).
+struct Placement {
+    Rect points;
+    Rect layout;
+};
+// `area` out of `picture`, which shows `shown` (in layout units), at `scale` pixels per
+// point; the image says it shows area.points.
+ScreenImage cut(const QImage& picture, const Rect& shown, const Placement& area, double scale);
 
 } // namespace DesktopPicture
 } // namespace glimso

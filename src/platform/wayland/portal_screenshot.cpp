@@ -6,13 +6,17 @@
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
+#include <cstdint>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace glimso::PortalScreenshot {
 
@@ -70,19 +74,38 @@ QString ensurePicturesFolder(const QString& folder)
     return {};
 }
 
-bool isTemporary(const QString& path, const QStringList& temporaryFolders)
+FileFacts factsOf(const QString& path)
 {
-    const QString folder = QFileInfo(path).absoluteDir().absolutePath();
-    for (const QString& temporary : temporaryFolders)
-        if (!temporary.isEmpty() && folder == QDir(temporary).absolutePath()) return true;
-    return false;
+    FileFacts facts;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (name.isEmpty() || ::lstat(name.constData(), &st) != 0) return facts;
+    facts.exists = true;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.owner = st.st_uid;
+    auto toTime = [](std::int64_t seconds, std::int64_t nanoseconds) {
+        return Outcome::Time(std::chrono::duration_cast<Outcome::Time::duration>(
+            std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanoseconds)));
+    };
+    facts.made = toTime(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+    struct statx sx {};
+    if (::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        facts.made = toTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+    return facts;
 }
 
-void discard(const QString& path)
+bool madeForRequest(const FileFacts& file, Outcome::Time asked, uid_t user)
 {
-    const QStringList temporary{QStandardPaths::writableLocation(QStandardPaths::TempLocation), QStringLiteral("/tmp"),
-                                QStringLiteral("/var/tmp")};
-    if (isTemporary(path, temporary)) QFile::remove(path);
+    using namespace std::chrono_literals;
+    // Coarse clocks: the kernel stamps files from a clock that lags by a tick, some file
+    // systems keep whole seconds or two.
+    return file.exists && file.regular && file.owner == user && file.made >= asked - 2s;
+}
+
+void discard(const Outcome& outcome)
+{
+    if (outcome.kind != Outcome::Kind::picture || outcome.path.isEmpty()) return;
+    if (madeForRequest(factsOf(outcome.path), outcome.asked, ::getuid())) QFile::remove(outcome.path);
 }
 
 void start(QObject* context, std::function<void(const Outcome&)> done)
@@ -96,13 +119,15 @@ void start(QObject* context, std::function<void(const Outcome&)> done)
     const bool asksNobody = backEndAsksNobody();
     const QString folderProblem =
         asksNobody ? ensurePicturesFolder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)) : QString();
+    const Outcome::Time asked = std::chrono::system_clock::now();
     auto* portal = new PortalRequest(context);
     QObject::connect(portal, &PortalRequest::answered, context,
-                     [portal, done, asksNobody, folderProblem](uint response, const QVariantMap& results) {
+                     [portal, done, asked, asksNobody, folderProblem](uint response, const QVariantMap& results) {
                          portal->deleteLater();
-                         Outcome out = outcome(response, results, asksNobody);
-                         if (out.kind == Outcome::Kind::failed && !folderProblem.isEmpty()) out.detail = folderProblem;
-                         done(out);
+                         Outcome answer = outcome(response, results, asksNobody);
+                         if (answer.kind == Outcome::Kind::failed && !folderProblem.isEmpty()) answer.detail = folderProblem;
+                         answer.asked = asked;
+                         done(answer);
                      });
     if (!portal->send(kInterface, QStringLiteral("Screenshot"), {QString()}, {{QStringLiteral("interactive"), false}},
                       kCallTimeoutMs)) {
@@ -112,7 +137,7 @@ void start(QObject* context, std::function<void(const Outcome&)> done)
     }
 }
 
-Outcome request(int timeoutMs)
+void request(int timeoutMs, int lateMs, const std::function<void(const Outcome&)>& answered)
 {
     // One deadline for the call and its answer together.
     QDeadlineTimer deadline(timeoutMs);
@@ -127,9 +152,22 @@ Outcome request(int timeoutMs)
         QTimer::singleShot(int(deadline.remainingTime()), &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!answer)
-        return {Outcome::Kind::timedOut, {}, QStringLiteral("the portal did not answer within %1 ms").arg(timeoutMs)};
-    return *answer;
+    if (answer) {
+        answered(*answer);
+        return;
+    }
+    answered({Outcome::Kind::timedOut, {}, QStringLiteral("the portal did not answer within %1 ms").arg(timeoutMs)});
+    if (lateMs <= 0) return;
+    QTimer::singleShot(lateMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (answer) discard(*answer);
+}
+
+Outcome request(int timeoutMs)
+{
+    Outcome outcome;
+    request(timeoutMs, 0, [&](const Outcome& out) { outcome = out; });
+    return outcome;
 }
 
 } // namespace glimso::PortalScreenshot

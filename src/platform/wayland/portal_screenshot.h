@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace glimso {
 
@@ -17,9 +19,11 @@ namespace PortalScreenshot {
 
 // How a request ended.
 struct Outcome {
+    using Time = std::chrono::system_clock::time_point;
     enum class Kind { picture, refused, failed, timedOut } kind = Kind::failed;
     QString path;   // the picture's file, for `picture`
     QString detail; // what went wrong, in English, for the log
+    Time asked{};   // when the request was made: the picture appeared after it
 };
 
 // Reads a Response signal's arguments: 0 with a local file URI is a picture; 1 (the
@@ -37,11 +41,24 @@ bool backEndAsksNobody();
 // there and fails without it. Empty when it is there; else why it is not, in English.
 QString ensurePicturesFolder(const QString& folder);
 
-// Whether the picture the portal wrote is ours to delete after reading: only a file in a
-// temporary folder (some back ends write to the user's Pictures folder, which is theirs).
-bool isTemporary(const QString& path, const QStringList& temporaryFolders);
-// Deletes the picture once read when it is ours to delete.
-void discard(const QString& path);
+// What the file system says of the portal's picture (lstat: a link is not followed).
+struct FileFacts {
+    bool exists = false;
+    bool regular = false; // a plain file, not a link, folder or device
+    uid_t owner = 0;
+    Outcome::Time made{}; // its birth time where the file system keeps one, else its last change
+};
+FileFacts factsOf(const QString& path);
+
+// Whether the portal's picture is ours to delete once read. The desktop's back ends write
+// it where they like, GNOME's and KDE's into the user's Pictures folder, and every capture
+// would leave a picture of the whole screen there: the file the portal made for this
+// request goes. Only a regular file of `user`'s that appeared after the request (file
+// systems keep coarse times: a second or two before it still counts) is ours; anything
+// else the answer might name is left alone.
+bool madeForRequest(const FileFacts& file, Outcome::Time asked, uid_t user);
+// Deletes the picture of a `picture` outcome once read when it is ours to delete.
+void discard(const Outcome& outcome);
 
 // Asks for a screenshot without waiting: `done` runs once, on this thread's event loop,
 // with the outcome, unless `context` is gone first. A call that fails at once is answered
@@ -52,6 +69,10 @@ void start(QObject* context, std::function<void(const Outcome&)> done);
 // loop; call on a thread whose events may run meanwhile. No portal on the bus, running or
 // to be started, gives `failed` at once.
 Outcome request(int timeoutMs);
+// The same, giving the outcome (or the time-out) to `answered`, and then, after a time-out,
+// waiting up to `lateMs` more for an answer that comes late (a user who answered the
+// desktop's dialog after all): its picture, which nobody reads now, is deleted.
+void request(int timeoutMs, int lateMs, const std::function<void(const Outcome&)>& answered);
 
 } // namespace PortalScreenshot
 } // namespace glimso

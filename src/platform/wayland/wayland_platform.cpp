@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/wayland/kwin_screen_service.h"
 #include "platform/wayland/kwin_windows.h"
+#include "platform/wayland/portal_permission.h"
 #include "platform/wayland/portal_screenshot.h"
 #include "platform/wayland/portal_shortcuts.h"
 #include "platform/wayland/wayland_desktop_services.h"
@@ -19,11 +20,17 @@ void PortalCaptureAccess::requestScreenCapture()
     // ask at a time; its answer is dropped if this goes first.
     if (m_asking) return;
     m_asking = true;
+    // A desktop that stored the user's no answers every request with it and never asks
+    // again: forgotten, the request below makes it ask.
+    if (PortalPermission::stored() == PortalPermission::Stored::no)
+        AppLog::info(QStringLiteral("platform"), PortalPermission::forget()
+                                                     ? QStringLiteral("the stored screenshot refusal is forgotten")
+                                                     : QStringLiteral("the stored screenshot refusal cannot be forgotten"));
     PortalScreenshot::start(&m_context, [this](const PortalScreenshot::Outcome& outcome) {
         m_asking = false;
         using Kind = PortalScreenshot::Outcome::Kind;
         if (outcome.kind == Kind::picture) {
-            PortalScreenshot::discard(outcome.path);
+            PortalScreenshot::discard(outcome);
             m_grant->set(PortalGrant::State::granted);
         } else if (outcome.kind == Kind::refused) {
             m_grant->set(PortalGrant::State::refused);
@@ -43,7 +50,7 @@ void installWaylandServices(Platform& platform)
     if (!portalOnly) screencopy = Screencopy::connect();
     const bool copies = bool(screencopy);
     platform.screens = std::make_unique<WaylandScreenService>(grant, WaylandScreenService::Shooter{},
-                                                              std::move(screencopy));
+                                                              std::move(screencopy), OutputPixels::connect());
     platform.windows = std::make_unique<WaylandWindowService>();
     // KWin pictures the screen and its windows itself, and lists them to a script of ours;
     // the portal stays behind it for when KWin refuses.

@@ -3,6 +3,7 @@
 #include "core/regular_file.h"
 #include "diagnostics/app_log.h"
 #include "platform/wayland/desktop_picture.h"
+#include "platform/wayland/portal_permission.h"
 #include "platform/wayland/portal_screenshot.h"
 
 #include <QCoreApplication>
@@ -11,15 +12,33 @@
 #include <QScreen>
 #include <QThread>
 #include <cmath>
+#include <atomic>
 #include <future>
+#include <thread>
 
 namespace glimso {
 
 namespace {
 
-// Long enough for a desktop that asks the user first; a portal that never answers must
-// not leave the tray waiting for longer.
-constexpr int kPortalTimeoutMs = 10000;
+// Set when a screen service goes (Glimso quits): waits for the portal end.
+std::atomic<bool> s_closing{false};
+
+// How long a late answer's picture is waited for, to be deleted.
+constexpr int kLateAnswerMs = 5 * 60 * 1000;
+
+// Long enough for a desktop that asks the user first (nothing stored yet: the dialog may be
+// showing); a portal that never answers must not leave the tray waiting for longer.
+WaylandScreenService::Shot askPortal()
+{
+    const bool asks = PortalPermission::desktopAsks(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    const PortalPermission::Stored stored = asks ? PortalPermission::stored() : PortalPermission::Stored::nothing;
+    const int timeoutMs = PortalPermission::answerTimeoutMs(stored, asks);
+    if (asks && stored == PortalPermission::Stored::nothing)
+        AppLog::info(QStringLiteral("capture"),
+                     QStringLiteral("no screenshot permission stored: the desktop may ask the user, waiting up to %1 s")
+                         .arg(timeoutMs / 1000));
+    return WaylandScreenService::portalShot(timeoutMs);
+}
 
 bool onMainThread()
 {
@@ -29,10 +48,11 @@ bool onMainThread()
 } // namespace
 
 WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter,
-                                           std::unique_ptr<Screencopy> screencopy)
+                                           std::unique_ptr<Screencopy> screencopy, std::unique_ptr<OutputPixels> pixels)
     : m_grant(std::move(grant))
-    , m_shooter(shooter ? std::move(shooter) : Shooter([] { return portalShot(kPortalTimeoutMs); }))
+    , m_shooter(shooter ? std::move(shooter) : Shooter([] { return askPortal(); }))
     , m_screencopy(std::move(screencopy))
+    , m_pixels(std::move(pixels))
 {
     refreshDisplays();
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -42,6 +62,8 @@ WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, S
     auto watch = [this](QScreen* screen) {
         QObject::connect(screen, &QScreen::geometryChanged, &m_watcher, [this] { refreshDisplays(); });
         QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, &m_watcher, [this] { refreshDisplays(); });
+        // A new scale alone (mutter keeps the geometry in pixels) comes as new dots per inch.
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, &m_watcher, [this] { refreshDisplays(); });
     };
     for (QScreen* screen : QGuiApplication::screens()) watch(screen);
     QObject::connect(app, &QGuiApplication::screenAdded, &m_watcher, [this, watch](QScreen* screen) {
@@ -52,12 +74,14 @@ WaylandScreenService::WaylandScreenService(std::shared_ptr<PortalGrant> grant, S
     QObject::connect(app, &QGuiApplication::primaryScreenChanged, &m_watcher, [this] { refreshDisplays(); });
 }
 
-WaylandScreenService::~WaylandScreenService() = default;
+WaylandScreenService::~WaylandScreenService() { s_closing.store(true); }
 
 void WaylandScreenService::refreshDisplays()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    const std::map<QString, QSize> pixels = m_pixels ? m_pixels->sizes() : std::map<QString, QSize>{};
     std::vector<DisplayInfo> displays;
+    std::map<uint32_t, DisplayMap::Mapped> mapped;
     const QScreen* primary = QGuiApplication::primaryScreen();
     std::lock_guard lock(m_displaysMutex);
     int index = 0;
@@ -68,16 +92,33 @@ void WaylandScreenService::refreshDisplays()
         const QString key = screen->name().isEmpty() ? QStringLiteral("#%1").arg(index) : screen->name();
         auto id = m_ids.find(key);
         if (id == m_ids.end()) id = m_ids.emplace(key, m_nextId++).first;
+        const auto size = pixels.find(screen->name());
+        const DisplayMap::Mapped m = DisplayMap::map(
+            {Rect(g.x(), g.y(), g.width(), g.height()), screen->devicePixelRatio(),
+             size == pixels.end() ? QSize() : size->second});
         DisplayInfo info;
         info.id = id->second;
-        info.rect = Rect(g.x(), g.y(), g.width(), g.height());
-        info.scale = screen->devicePixelRatio() > 0 ? screen->devicePixelRatio() : 1;
+        info.rect = m.points;
+        info.scale = m.scale;
         info.name = screen->name();
         info.primary = screen == primary;
         displays.push_back(info);
+        mapped[info.id] = m;
     }
     std::stable_partition(displays.begin(), displays.end(), [](const DisplayInfo& d) { return d.primary; });
+    QString described;
+    for (const DisplayInfo& d : displays) {
+        const Rect& l = mapped[d.id].layout;
+        described += QStringLiteral(" %1 %2,%3 %4x%5 at %6 (laid out %7,%8 %9x%10)")
+                         .arg(d.name).arg(d.rect.minX()).arg(d.rect.minY()).arg(d.rect.width()).arg(d.rect.height())
+                         .arg(d.scale).arg(l.minX()).arg(l.minY()).arg(l.width()).arg(l.height());
+    }
+    if (described != m_described) {
+        m_described = described;
+        AppLog::info(QStringLiteral("platform"), QStringLiteral("displays:") + described);
+    }
     m_displays = std::move(displays);
+    m_mapped = std::move(mapped);
 }
 
 std::vector<DisplayInfo> WaylandScreenService::displays()
@@ -87,12 +128,34 @@ std::vector<DisplayInfo> WaylandScreenService::displays()
     return m_displays;
 }
 
+WaylandScreenService::Known WaylandScreenService::known()
+{
+    if (onMainThread()) refreshDisplays();
+    std::lock_guard lock(m_displaysMutex);
+    Known k{m_displays, m_mapped};
+    // Displays a test gave no mapping: their points are their layout.
+    for (const DisplayInfo& d : k.displays)
+        if (!k.mapped.count(d.id)) k.mapped[d.id] = {d.rect, d.rect, d.scale};
+    return k;
+}
+
 WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
 {
     // A thread of its own: the wait for the portal's answer runs an event loop, which must
     // not be the caller's (the main thread would handle commands and timers inside it).
-    PortalScreenshot::Outcome outcome =
-        std::async(std::launch::async, [timeoutMs] { return PortalScreenshot::request(timeoutMs); }).get();
+    // A thread of its own that outlives a time-out for a while: a late answer's picture is
+    // still deleted.
+    auto promise = std::make_shared<std::promise<PortalScreenshot::Outcome>>();
+    std::future<PortalScreenshot::Outcome> answer = promise->get_future();
+    std::thread([promise, timeoutMs] {
+        PortalScreenshot::request(timeoutMs, kLateAnswerMs,
+                                  [&promise](const PortalScreenshot::Outcome& out) { promise->set_value(out); });
+    }).detach();
+    // A long wait for the user ends when Glimso does.
+    while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        if (s_closing.load())
+            return {{}, QCoreApplication::translate("ScreenService", "The desktop did not answer the screenshot request in time."), false};
+    PortalScreenshot::Outcome outcome = answer.get();
     using Kind = PortalScreenshot::Outcome::Kind;
     switch (outcome.kind) {
     case Kind::refused:
@@ -107,18 +170,17 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     QImageReader reader(file.file.get());
     reader.setAutoTransform(false);
     QImage picture = file ? reader.read() : QImage();
-    PortalScreenshot::discard(outcome.path);
+    PortalScreenshot::discard(outcome);
     if (picture.isNull())
         return {{}, QCoreApplication::translate("ScreenService", "The desktop's screenshot could not be read (%1).")
                         .arg(file ? reader.errorString() : file.error), false};
     return {std::move(picture), {}, false};
 }
 
-std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& region,
-                                                                   const std::vector<DisplayInfo>& displays)
+std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& region, const Known& known)
 {
     if (!m_screencopy) return std::nullopt;
-    for (const DisplayInfo& d : displays) {
+    for (const DisplayInfo& d : known.displays) {
         if (d.name.isEmpty() || !d.rect.contains(region)) continue;
         QString error;
         const QImage output = m_screencopy->captureOutput(d.name, &error);
@@ -134,17 +196,42 @@ std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& 
             return std::nullopt;
         }
         m_grant->set(PortalGrant::State::granted);
-        return DesktopPicture::cut(output, d.rect, region, d.scale);
+        const DisplayMap::Mapped& m = known.mapped.at(d.id);
+        return DesktopPicture::cut(output, m.layout, DesktopPicture::Placement{region, DisplayMap::toLayout(m, region)},
+                                   d.scale);
     }
     return std::nullopt; // across displays: the portal's one picture serves
+}
+
+DesktopPicture::Placement WaylandScreenService::place(const Known& known, const Rect& region)
+{
+    Rect all = Rect::null();
+    for (const DisplayInfo& d : known.displays) all = all.isNull() ? d.rect : all.united(d.rect);
+    const Rect area = region.intersected(all);
+    if (area.isEmpty()) return {Rect::null(), Rect::null()};
+    // Mapped through the display holding its centre, else the one it overlaps most.
+    const DisplayInfo* through = nullptr;
+    double best = 0;
+    for (const DisplayInfo& d : known.displays) {
+        if (d.rect.contains(Point{area.midX(), area.midY()})) {
+            through = &d;
+            break;
+        }
+        if (const double overlap = d.rect.intersected(area).area(); overlap > best) {
+            best = overlap;
+            through = &d;
+        }
+    }
+    if (!through) return {area, area};
+    return {area, DisplayMap::toLayout(known.mapped.at(through->id), area)};
 }
 
 ScreenImage WaylandScreenService::captureRegion(const Rect& region, const WindowIds& leaveOut)
 {
     (void)leaveOut; // Wayland pictures the screen as it is: no window can be left out
     const Clock::time_point asked = Clock::now();
-    const std::vector<DisplayInfo> known = displays();
-    if (auto copied = copyFromCompositor(region, known)) return *std::move(copied);
+    const Known k = known();
+    if (auto copied = copyFromCompositor(region, k)) return *std::move(copied);
     Shot shot;
     {
         std::lock_guard lock(m_shotMutex);
@@ -161,8 +248,9 @@ ScreenImage WaylandScreenService::captureRegion(const Rect& region, const Window
         shot = m_lastShot;
     }
     if (shot.picture.isNull()) return ScreenImage::failure(shot.error);
-    return DesktopPicture::cut(shot.picture, DesktopPicture::layout(known), region,
-                               DesktopPicture::scaleFor(known, region));
+    Rect shown = Rect::null();
+    for (const auto& [id, m] : k.mapped) shown = shown.isNull() ? m.layout : shown.united(m.layout);
+    return DesktopPicture::cut(shot.picture, shown, place(k, region), DesktopPicture::scaleFor(k.displays, region));
 }
 
 void WaylandScreenService::releaseBuffers()

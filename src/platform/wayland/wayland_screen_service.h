@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/screen_service.h"
+#include "platform/wayland/desktop_picture.h"
+#include "platform/wayland/display_map.h"
+#include "platform/wayland/output_pixels.h"
 #include "platform/wayland/portal_grant.h"
 #include "platform/wayland/screencopy.h"
 
@@ -32,8 +35,11 @@ public:
 
     // With `screencopy`, displays and regions on one display are copied from the
     // compositor directly (wlroots desktops), the portal serving the rest and any failure.
+    // With `pixels`, each display's points and scale follow its output's pixels
+    // (DisplayMap); without, Qt's geometry and ratio.
     explicit WaylandScreenService(std::shared_ptr<PortalGrant> grant, Shooter shooter = {},
-                                  std::unique_ptr<Screencopy> screencopy = nullptr);
+                                  std::unique_ptr<Screencopy> screencopy = nullptr,
+                                  std::unique_ptr<OutputPixels> pixels = nullptr);
     ~WaylandScreenService() override;
 
     std::vector<DisplayInfo> displays() override;
@@ -49,16 +55,25 @@ public:
     static Shot portalShot(int timeoutMs);
 
 private:
+    struct Known {
+        std::vector<DisplayInfo> displays;
+        std::map<uint32_t, DisplayMap::Mapped> mapped; // by display id
+    };
     void refreshDisplays();
-    std::optional<ScreenImage> copyFromCompositor(const Rect& region, const std::vector<DisplayInfo>& displays);
+    Known known();
+    static DesktopPicture::Placement place(const Known& known, const Rect& region);
+    std::optional<ScreenImage> copyFromCompositor(const Rect& region, const Known& known);
 
     std::shared_ptr<PortalGrant> m_grant;
     Shooter m_shooter;
     std::unique_ptr<Screencopy> m_screencopy;
+    std::unique_ptr<OutputPixels> m_pixels;
     QObject m_watcher; // lives on the main thread; screen changes reach it there
 
     std::mutex m_displaysMutex;
     std::vector<DisplayInfo> m_displays;
+    std::map<uint32_t, DisplayMap::Mapped> m_mapped;
+    QString m_described; // the displays as last logged
     std::map<QString, uint32_t> m_ids; // by the output's name: stable while it stays
     uint32_t m_nextId = 1;
 

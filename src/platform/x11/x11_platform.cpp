@@ -1,5 +1,7 @@
 #include "platform/x11/x11_platform.h"
 
+#include "platform/x11/x11_displays.h"
+
 #include "platform/platform.h"
 #include "platform/x11/x11_hotkey_service.h"
 #include "platform/x11/x11_input_service.h"
@@ -22,6 +24,15 @@ bool installX11Services(Platform& platform, double devicePixelRatio)
     platform.captureAccess = std::make_unique<X11CaptureAccess>(windows);
     platform.hotKeys = std::make_unique<X11HotKeyService>(keyConnection);
     return true;
+}
+
+std::optional<QStringList> x11MonitorNames()
+{
+    const auto connection = X11Connection::open();
+    if (!connection) return std::nullopt;
+    QStringList names;
+    for (const X11Monitor& monitor : queryX11Monitors(*connection)) names << monitor.name;
+    return names;
 }
 
 } // namespace glimso

@@ -1,0 +1,46 @@
+# Every scale on sway: at 1, 1.25, 1.5 and 2 (Qt rounds the fractions up to a ratio of 2)
+# a screen capture and a region capture, from the compositor's copy and through the
+# portal, have grim's pixels at the output's own size.
+source "$GLIMSO_TESTS/harness/common.sh"
+: "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
+g() { "$GLIMSO_BIN" "$@"; }
+log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
+logged() { grep -q -- "$1" "$log" 2>/dev/null; }
+png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
+out=$test_home/out
+mkdir -p "$out"
+g settings set playSound false >/dev/null
+foot --override=colors.background=f4f1e8 --override=colors.foreground=000000 -f "Liberation Mono:size=16" \
+  sh -c 'printf "Every scale keeps its pixels\n"; sleep 600' >/dev/null 2>&1 &
+term=$!
+glimso=
+trap 'kill $term $glimso 2>/dev/null; wait 2>/dev/null; rm -rf "$test_home"' EXIT
+sees_displays() { # EXPECTED: Glimso's last line about its displays, read afresh at a capture
+  "$GLIMSO_BIN" capture --screen 0 -o "$out/probe.png" >/dev/null 2>&1
+  [ "$(grep -o 'displays: .*' "$log" | tail -1)" = "displays: $1" ]
+}
+
+for capture in compositor portal; do
+  if [ $capture = portal ]; then export GLIMSO_WAYLAND_CAPTURE=portal; fi
+  swaymsg -q output HEADLESS-1 scale 1
+  "$GLIMSO_BIN" 2>>"$out/glimso.err" &
+  glimso=$!
+  check "$capture: the resident starts" wait_until 20 logged "\[app\] launch Glimso"
+  for case in "1 1920x1080" "1.25 1536x864" "1.5 1280x720" "2 960x540"; do
+    read -r scale points <<<"$case"
+    swaymsg -q output HEADLESS-1 scale "$scale"
+    check "$capture at $scale: Glimso sees $points points" \
+      wait_until 20 sees_displays "HEADLESS-1 0,0 $points at $scale (laid out 0,0 $points)"
+    grim "$out/grim.png"
+    check "$capture at $scale: the screen is captured" g capture --screen 0 -o "$out/s.png" 2>&1
+    expect_eq "$capture at $scale: in the output's pixels" "$(png_size "$out/s.png")" "1920x1080"
+    check "$capture at $scale: with grim's pixels" "$GLIMSO_IMAGE_COMPARE" "$out/s.png" "$out/grim.png"
+    px() { python3 -c "print(int($1 * $scale))"; }
+    check "$capture at $scale: a region is captured" g capture --region 40,40,200,100 -o "$out/r.png"
+    check "$capture at $scale: with grim's pixels there" \
+      "$GLIMSO_IMAGE_COMPARE" "$out/r.png" "$out/grim.png" $(px 40) $(px 40) $(px 200) $(px 100)
+  done
+  kill $glimso; wait $glimso 2>/dev/null || true; glimso=
+  rm -f "$log"
+done
+finish
