@@ -4,8 +4,8 @@
 #   (a) `glimso open glimso://capture`: includes the 200 ms settle pause the URL command
 #       waits on purpose, so it is also shown without it;
 #   (b) the global shortcut Ctrl+Alt+P, pressed by `xdotool key` (its start-up, a few
-#       ms, is included), in quick rounds and after 6 s idle, once the overlay windows
-#       kept between captures have been given back;
+#       ms, is included), in quick rounds and after 6 s idle, once the buffers kept
+#       between captures have been parked (the X server keeps them, Glimso lets go);
 #   (c) `flameshot gui` with a resident flameshot, when flameshot is installed.
 #
 #   bench/overlay_latency.sh [--build DIR] [--size WxH] [--rounds N]
@@ -55,8 +55,8 @@ start_glimso "$folder"
 measure /dev/null glimso 2 "$glimso" open glimso://capture
 measure "$results/url" glimso "$rounds" "$glimso" open glimso://capture
 measure "$results/key" glimso "$rounds" xdotool key ctrl+alt+p
-# The first capture after a pause: the kept overlay windows have been given back (5 s
-# after the last capture), so the overlay is a new window again.
+# The first capture after a pause: the kept buffers have been parked (5 s after the
+# last capture), so this process takes their pages back.
 cold_rounds=$(( rounds < 5 ? rounds : 5 ))
 for ((i = 1; i <= cold_rounds; i++)); do
   sleep 6

@@ -86,7 +86,12 @@ bool PickSession::start(QString* error, bool textMode)
                 }
         };
     }
-    for (auto& overlay : m_overlays) overlay->present();
+    for (auto& overlay : m_overlays) {
+        // Straight onto the screen: a copy of the display in a fresh image of its own at
+        // every pick would cost the server a display's worth of new pages.
+        m_platform.screens->drawDirectly(uint32_t(overlay->winId()));
+        overlay->present();
+    }
     // The overlay under the pointer starts active, so that it holds the keyboard at once.
     const QPoint pointer = QCursor::pos();
     for (auto& overlay : m_overlays)

@@ -55,8 +55,17 @@ public:
     // transparent background.
     virtual ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) = 0;
 
+    // Lets one of our own windows draw straight to the screen rather than into an image
+    // of its own that is then copied there (on X11, where every top-level is redirected
+    // for clean window captures, that image is a fresh one each time the window is shown).
+    virtual void drawDirectly(uint32_t windowId) { (void)windowId; }
+
+    // Between captures: lets go of this process's pages of the buffers kept to make the
+    // next capture fast, where another party (the X server) keeps them for us; returns the
+    // bytes so kept.
+    virtual size_t parkBuffers() { return 0; }
     // Gives back the memory kept to make the next capture fast (the X server's shared
-    // image buffer); the next capture sets it up again.
+    // image buffers); the next capture sets it up again.
     virtual void releaseBuffers() {}
 };
 

@@ -43,6 +43,18 @@ void OverlayShelf::keep(std::unique_ptr<OverlayWindow> window)
     m_windows.push_back(std::move(window));
 }
 
+size_t OverlayShelf::park()
+{
+    size_t parked = 0;
+    std::erase_if(m_windows, [&parked](std::unique_ptr<OverlayWindow>& window) {
+        const size_t bytes = window->parkBackingStore();
+        if (bytes == 0) window.release()->deleteLater();
+        parked += bytes;
+        return !window;
+    });
+    return parked;
+}
+
 size_t OverlayShelf::clear()
 {
     const size_t count = m_windows.size();

@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <QFile>
+
 #include <sys/mman.h>
 #include <unistd.h>
 #include <cmath>
@@ -30,6 +32,34 @@ constexpr double kAnglePerLine = 120;
 // Wayland gives a client neither global grabs nor a say in where its windows go: an
 // overlay is a full-screen window on its output, and the compositor gives it the keyboard.
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// The page-aligned range of an image's pixels.
+std::pair<uintptr_t, uintptr_t> pageRange(const QImage& image)
+{
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto begin = uintptr_t(image.constBits()) / page * page;
+    const auto end = uintptr_t(image.constBits()) + uintptr_t(image.sizeInBytes());
+    return {begin, end};
+}
+
+// Whether [begin, end) lies in one shared mapping of this process ("rw-s" in the maps).
+bool inSharedMapping(uintptr_t begin, uintptr_t end)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    // Read whole: a file of /proc says it is empty until read.
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        if (dash < 0 || space < dash) continue;
+        bool ok1 = false, ok2 = false;
+        const uintptr_t from = uintptr_t(line.left(dash).toULongLong(&ok1, 16));
+        const uintptr_t to = uintptr_t(line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16));
+        if (!ok1 || !ok2 || begin < from || begin >= to) continue;
+        return end <= to && line.mid(space + 1, 4) == "rw-s";
+    }
+    return false;
+}
 
 QRect toQRect(const Rect& r)
 {
@@ -187,10 +217,21 @@ void OverlayWindow::populateBackingStore()
     m_backingStorePopulated = true;
     auto* image = backingStore() ? dynamic_cast<QImage*>(backingStore()->paintDevice()) : nullptr;
     if (!image || image->isNull()) return;
-    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    const auto begin = uintptr_t(image->constBits()) / page * page;
-    const auto end = uintptr_t(image->constBits()) + uintptr_t(image->sizeInBytes());
+    const auto [begin, end] = pageRange(*image);
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
+size_t OverlayWindow::parkBackingStore()
+{
+    if (isVisible()) return 0;
+    auto* image = backingStore() ? dynamic_cast<QImage*>(backingStore()->paintDevice()) : nullptr;
+    if (!image || image->isNull()) return 0;
+    const auto [begin, end] = pageRange(*image);
+    // Private memory would lose its contents here and count against us all the same.
+    if (!inSharedMapping(begin, end)) return 0;
+    if (::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) != 0) return 0;
+    m_backingStorePopulated = false; // the next paint asks for the pages again, in one call
+    return end - begin;
 }
 
 void OverlayWindow::paintEvent(QPaintEvent* event)

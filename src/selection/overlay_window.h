@@ -42,6 +42,11 @@ public:
     // current event is over (its callback may be what retires the window).
     void retire();
 
+    // While kept hidden: lets go of this process's pages of the backing store where the
+    // display server shares them (they come back unchanged at the next paint). Returns the
+    // bytes so parked, 0 when the backing store is this process's alone.
+    size_t parkBackingStore();
+
     // Shows the overlay over its screen and places the model under the pointer.
     void present();
     // The overlays of the other displays. While this one holds the pointer, a plain move

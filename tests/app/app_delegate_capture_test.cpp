@@ -154,6 +154,8 @@ TEST(AppDelegateCapture, CaptureBuffersAreGivenBackOnceCapturesStopComing)
     CaptureController c;
     auto& screens = static_cast<FakeScreenService&>(*c.platform->screens);
     c.delegate.idleMemory().setIdleMs(50);
+    // Short of memory: nothing is kept past the idle time.
+    c.delegate.idleMemory().readMemory = [] { return MemoryState{8ull << 30, 100ull << 20, 0.0}; };
     bool answered = false;
     DirectCapture request;
     request.outputPath = c.folder.filePath("a.png");
@@ -161,8 +163,13 @@ TEST(AppDelegateCapture, CaptureBuffersAreGivenBackOnceCapturesStopComing)
     ASSERT_TRUE(pumpUntil([&] { return answered; }, 10000));
     EXPECT_TRUE(pumpUntil([&] { return screens.buffersReleased() == 1; }, 10000));
     EXPECT_EQ(c.delegate.idleMemory().releases(), 1);
+    EXPECT_EQ(c.delegate.idleMemory().parks(), 0);
 
-    // A pick's overlays wait on the shelf for the next pick, and go with the rest.
+    // With memory to spare the buffers are parked first, the pick's overlays wait on the
+    // shelf for the next pick, and all goes once the idle lasts long enough.
+    c.delegate.idleMemory().readMemory = [] { return MemoryState{8ull << 30, 6ull << 30, 0.0}; };
+    c.delegate.idleMemory().setReleaseAfterMs(400);
+    c.delegate.idleMemory().setCheckMs(50);
     const QRect g = QGuiApplication::primaryScreen()->geometry();
     QImage whole = makeImage(g.width(), g.height());
     whole.fill(Qt::blue);
@@ -177,7 +184,10 @@ TEST(AppDelegateCapture, CaptureBuffersAreGivenBackOnceCapturesStopComing)
     QTest::keyClick(shown, Qt::Key_Escape);
     ASSERT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
     EXPECT_FALSE(OverlayShelf::shared().empty());
+    EXPECT_TRUE(pumpUntil([&] { return screens.buffersParked() == 1; }, 10000));
+    EXPECT_EQ(c.delegate.idleMemory().releases(), 1) << "parked, not released";
     EXPECT_TRUE(pumpUntil([&] { return c.delegate.idleMemory().releases() == 2; }, 10000));
+    EXPECT_EQ(screens.buffersReleased(), 2);
     EXPECT_TRUE(OverlayShelf::shared().empty());
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace glimso;
@@ -55,4 +56,24 @@ TEST(PixelCopy, BadSizesGiveNoImage)
     EXPECT_TRUE(imageFromServerPixels(nullptr, 1, 1, 4, {}).isNull());
     EXPECT_TRUE(imageFromServerPixels(data.data(), 0, 1, 4, {}).isNull());
     EXPECT_TRUE(imageFromServerPixels(data.data(), 2, 1, 4, {}).isNull()); // stride too short
+}
+
+TEST(PixelCopy, InPlaceConversionGivesWhatTheCopyGives)
+{
+    // Every layout, over the same rubbish-padded rows: converted where they lie, the rows
+    // hold what a copy would, and the padding past each row is left alone.
+    const ServerPixels layouts[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const ServerPixels layout : layouts) {
+        std::vector<uint8_t> data(3 * 20);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 37 + 11);
+        const QImage copy = imageFromServerPixels(data.data(), 4, 3, 20, layout);
+        ASSERT_FALSE(copy.isNull());
+        std::vector<uint8_t> inPlace = data;
+        serverPixelsToImageFormat(inPlace.data(), 4, 3, 20, layout);
+        for (int y = 0; y < 3; ++y) {
+            EXPECT_EQ(std::memcmp(inPlace.data() + y * 20, copy.constScanLine(y), 16), 0)
+                << "row " << y << " alpha " << layout.hasAlpha << " swapped " << layout.byteSwapped;
+            EXPECT_EQ(std::memcmp(inPlace.data() + y * 20 + 16, data.data() + y * 20 + 16, 4), 0);
+        }
+    }
 }

@@ -215,6 +215,50 @@ TEST_F(X11Services, DisplayCaptureShowsWindowsAndLeavesOutOurs)
     (void)red;
 }
 
+TEST_F(X11Services, ParkedAndReleasedBuffersStillGiveTheScreenAsItIsNow)
+{
+    TestClient client;
+    const Rect display = screen->displays().front().rect;
+    const xcb_window_t red = client.window(100, 100, 300, 200, rgb(255, 0, 0), true);
+    QImage image;
+    ASSERT_TRUE(waitUntil([&] {
+        image = capture(display);
+        return at(image, 120, 120) == QColor(255, 0, 0);
+    }));
+    image = QImage();
+    const size_t parked = screen->parkBuffers();
+    EXPECT_GE(parked, size_t(display.width() * display.height() * 4));
+
+    // What the screen shows now, not what the parked buffer last held.
+    client.destroy(red);
+    const xcb_window_t green = client.window(100, 100, 300, 200, rgb(0, 255, 0), true);
+    ASSERT_TRUE(waitUntil([&] {
+        image = capture(display);
+        return at(image, 120, 120) == QColor(0, 255, 0);
+    }));
+    EXPECT_EQ(image.format(), kImageFormat);
+    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 255);
+    EXPECT_EQ(at(image, 410, 120), at(image, 5, 5)) << "the desktop beside the window";
+
+    // A second grab while the first image lives goes to a buffer of its own.
+    const QImage second = capture(display);
+    EXPECT_NE(second.constBits(), image.constBits());
+    EXPECT_EQ(at(second, 120, 120), QColor(0, 255, 0));
+    EXPECT_EQ(at(image, 120, 120), QColor(0, 255, 0));
+    image = QImage();
+    EXPECT_EQ(screen->parkBuffers(), parked) << "the parked buffers were used again, none added";
+
+    // Released: the next grab starts afresh, and is right too.
+    screen->releaseBuffers();
+    client.destroy(green);
+    const xcb_window_t blue = client.window(100, 100, 300, 200, rgb(0, 0, 255), true);
+    ASSERT_TRUE(waitUntil([&] {
+        image = capture(display);
+        return at(image, 120, 120) == QColor(0, 0, 255);
+    }));
+    (void)blue;
+}
+
 TEST_F(X11Services, CoveredWindowIsCapturedClean)
 {
     ASSERT_TRUE(screen->windowPixmaps());

@@ -134,6 +134,19 @@ ScreenImage FakeScreenService::captureApplicationRegion(const Rect& region, int3
     return {canvas, region, {}};
 }
 
+size_t FakeScreenService::parkBuffers()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_buffersParked;
+    return 0;
+}
+
+int FakeScreenService::buffersParked() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_buffersParked;
+}
+
 void FakeScreenService::releaseBuffers()
 {
     std::lock_guard lock(m_mutex);

@@ -46,8 +46,10 @@ public:
     ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) override;
     ScreenImage captureWindow(uint32_t windowId) override;
     ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
+    size_t parkBuffers() override;
     void releaseBuffers() override;
     int buffersReleased() const;
+    int buffersParked() const;
 
 private:
     struct Display {
@@ -71,6 +73,7 @@ private:
     std::function<void()> m_failureEffect;
     std::vector<Capture> m_captures;
     int m_buffersReleased = 0;
+    int m_buffersParked = 0;
 };
 
 } // namespace glimso

@@ -1,9 +1,14 @@
 #include "platform/x11/drawable_grabber.h"
 
+#include "core/frame_buffers.h"
 #include "platform/x11/pixel_copy.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <bit>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace glimso {
 namespace {
@@ -33,17 +38,41 @@ bool standardDepth(const xcb_setup_t* setup, const xcb_screen_t* screen, uint8_t
     return false;
 }
 
+// A display's pixels are converted by a few threads at once, in bands of rows: it is on
+// the way to the overlay.
+void convertInBands(uint8_t* data, int width, int height, ServerPixels layout)
+{
+    constexpr int kMaxBands = 4;
+    constexpr int kRowsPerBandAtLeast = 128;
+    const int bands = std::clamp(std::min(int(std::thread::hardware_concurrency()), height / kRowsPerBandAtLeast),
+                                 1, kMaxBands);
+    const int rows = (height + bands - 1) / bands;
+    const size_t stride = size_t(width) * 4;
+    std::vector<std::future<void>> others;
+    for (int band = 1; band < bands; ++band) {
+        const int first = band * rows;
+        const int count = std::min(rows, height - first);
+        if (count <= 0) break;
+        // Deferred too: run here should the system refuse another thread.
+        others.push_back(std::async(std::launch::async | std::launch::deferred, [=] {
+            serverPixelsToImageFormat(data + size_t(first) * stride, width, count, int(stride), layout);
+        }));
+    }
+    serverPixelsToImageFormat(data, width, std::min(rows, height), int(stride), layout);
+    for (auto& other : others) other.get();
+}
+
 } // namespace
 
 DrawableGrabber::DrawableGrabber(std::shared_ptr<X11Connection> connection)
-    : m_connection(std::move(connection)), m_segment(m_connection->get())
+    : m_connection(std::move(connection)), m_segments(ShmSegmentPool::make(m_connection))
 {
     const xcb_setup_t* setup = xcb_get_setup(m_connection->get());
     const bool serverLittle = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
     m_byteSwapped = serverLittle != (std::endian::native == std::endian::little);
     m_depth24Standard = standardDepth(setup, m_connection->screen(), 24);
     m_depth32Standard = standardDepth(setup, m_connection->screen(), 32);
-    if (!m_connection->extensions().shm) m_segment.disable();
+    if (!m_connection->extensions().shm) m_segments->disable();
 }
 
 bool DrawableGrabber::supportedDepth(uint8_t depth, QString* error) const
@@ -76,34 +105,49 @@ QImage DrawableGrabber::grab(xcb_drawable_t drawable, const QRect& area, uint8_t
     if (!supportedDepth(depth, error)) return {};
     const bool alpha = depth == 32;
     std::lock_guard lock(m_mutex);
-    const size_t bytes = size_t(area.width()) * size_t(area.height()) * 4;
-    if (!m_segment.broken() && m_segment.reserve(bytes))
-        return grabShared(drawable, area, alpha, error);
+    if (!m_segments->broken()) {
+        QImage image;
+        if (grabShared(drawable, area, alpha, error, &image)) return image;
+    }
     return grabPlain(drawable, area, alpha, error);
 }
 
-QImage DrawableGrabber::grabShared(xcb_drawable_t drawable, const QRect& area, bool alpha,
-                                   QString* error)
+bool DrawableGrabber::grabShared(xcb_drawable_t drawable, const QRect& area, bool alpha,
+                                 QString* error, QImage* image)
 {
+    const size_t bytes = size_t(area.width()) * size_t(area.height()) * 4;
+    // Large images keep their segment; small ones are copied out and leave it to the next.
+    const bool keep = bytes >= FrameBuffers::kMinimumBytes;
+    ShmSegment* segment = m_segments->acquire(bytes, keep);
+    if (!segment) return false;
     xcb_connection_t* c = m_connection->get();
-    xcb_generic_error_t* e = nullptr;
-    XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
-        c,
+    const xcb_shm_get_image_cookie_t cookie =
         xcb_shm_get_image(c, drawable, area.x(), area.y(), area.width(), area.height(), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment.id(), 0),
-        &e));
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment->id(), 0);
+    xcb_flush(c);
+    // A parked segment's pages are still the server's; ours come back while it writes.
+    segment->unpark();
+    xcb_generic_error_t* e = nullptr;
+    XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(c, cookie, &e));
     XcbReply<xcb_generic_error_t> failure(e);
     if (!reply) {
+        m_segments->giveBack(segment);
         // BadMatch: the area reaches outside the window, or the window is not viewable.
         if (error)
             *error = QCoreApplication::translate("ScreenService", "The X server refused the screen image (error %1).")
                          .arg(failure ? failure->error_code : 0);
-        return {};
+        return true; // answered: the plain way would be refused too
     }
-    QImage image = imageFromServerPixels(m_segment.data(), area.width(), area.height(),
-                                         area.width() * 4, {alpha, m_byteSwapped});
-    if (image.isNull() && error) *error = QCoreApplication::translate("ScreenService", "Not enough memory for the image.");
-    return image;
+    const ServerPixels layout{alpha, m_byteSwapped};
+    if (keep) {
+        convertInBands(segment->data(), area.width(), area.height(), layout);
+        *image = m_segments->wrap(segment, area.width(), area.height());
+    } else {
+        *image = imageFromServerPixels(segment->data(), area.width(), area.height(), area.width() * 4, layout);
+        m_segments->giveBack(segment);
+    }
+    if (image->isNull() && error) *error = QCoreApplication::translate("ScreenService", "Not enough memory for the image.");
+    return true;
 }
 
 QImage DrawableGrabber::grabPlain(xcb_drawable_t drawable, const QRect& area, bool alpha,
@@ -130,10 +174,8 @@ QImage DrawableGrabber::grabPlain(xcb_drawable_t drawable, const QRect& area, bo
     return image;
 }
 
-void DrawableGrabber::releaseBuffers()
-{
-    std::lock_guard lock(m_mutex);
-    m_segment.release();
-}
+size_t DrawableGrabber::parkBuffers() { return m_segments->park(); }
+
+void DrawableGrabber::releaseBuffers() { m_segments->release(); }
 
 } // namespace glimso

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/x11/shm_segment.h"
+#include "platform/x11/shm_segment_pool.h"
 #include "platform/x11/x11_connection.h"
 
 #include <QImage>
@@ -11,8 +11,9 @@
 
 namespace glimso {
 
-// Reads the pixels of a window or pixmap into an image in Glimso's format, through the kept
-// shared-memory segment, or plain GetImage where shared memory is not available.
+// Reads the pixels of a window or pixmap into an image in Glimso's format, through kept
+// shared-memory segments, or plain GetImage where shared memory is not available. A large
+// image (a display's) is the segment the server wrote it into, converted where it lies.
 class DrawableGrabber {
 public:
     explicit DrawableGrabber(std::shared_ptr<X11Connection> connection);
@@ -25,17 +26,22 @@ public:
     // first real capture is as fast as the later ones.
     void warmUp(const QSize& size);
 
-    // Detaches the segment; the next grab makes a new one.
+    // Lets go of our pages of the free segments; the server keeps them for the next grab.
+    // Returns the bytes the server now holds for us.
+    size_t parkBuffers();
+    // Detaches the free segments; the next grab makes a new one.
     void releaseBuffers();
 
 private:
     bool supportedDepth(uint8_t depth, QString* error) const;
-    QImage grabShared(xcb_drawable_t drawable, const QRect& area, bool alpha, QString* error);
+    // False when no segment could be had (then the plain way is tried).
+    bool grabShared(xcb_drawable_t drawable, const QRect& area, bool alpha, QString* error,
+                    QImage* image);
     QImage grabPlain(xcb_drawable_t drawable, const QRect& area, bool alpha, QString* error);
 
     std::shared_ptr<X11Connection> m_connection;
-    std::mutex m_mutex; // the one segment is reused by every grab
-    ShmSegment m_segment;
+    std::mutex m_mutex; // one grab at a time
+    std::shared_ptr<ShmSegmentPool> m_segments;
     bool m_byteSwapped = false;
     bool m_depth24Standard = false; // 32 bits per pixel, red 0xff0000, green 0xff00, blue 0xff
     bool m_depth32Standard = false;

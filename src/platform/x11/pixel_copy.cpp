@@ -24,7 +24,33 @@ void copyOpaque(const uint32_t* __restrict src, uint32_t* __restrict dst, int wi
     for (; x < width; ++x) dst[x] = src[x] | opaque;
 }
 
+void convertRow(const uint32_t* src, uint32_t* dst, int width, ServerPixels layout)
+{
+    if (layout.hasAlpha && !layout.byteSwapped) {
+        if (src != dst) std::memcpy(dst, src, size_t(width) * 4);
+    } else if (layout.hasAlpha) {
+        for (int x = 0; x < width; ++x) dst[x] = swapped(src[x]);
+    } else if (!layout.byteSwapped) {
+        if (src == dst)
+            for (int x = 0; x < width; ++x) dst[x] |= 0xff000000u;
+        else
+            copyOpaque(src, dst, width);
+    } else {
+        for (int x = 0; x < width; ++x) dst[x] = swapped(src[x]) | 0xff000000u;
+    }
+}
+
 } // namespace
+
+void serverPixelsToImageFormat(uint8_t* data, int width, int height, int strideBytes,
+                               ServerPixels layout)
+{
+    if (!data || width <= 0 || height <= 0 || strideBytes < width * 4) return;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * strideBytes);
+        convertRow(row, row, width, layout);
+    }
+}
 
 QImage imageFromServerPixels(const uint8_t* data, int width, int height, int strideBytes,
                              ServerPixels layout)
@@ -34,16 +60,7 @@ QImage imageFromServerPixels(const uint8_t* data, int width, int height, int str
     if (image.isNull()) return {};
     for (int y = 0; y < height; ++y) {
         const auto* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * strideBytes);
-        auto* dst = reinterpret_cast<uint32_t*>(image.scanLine(y));
-        if (layout.hasAlpha && !layout.byteSwapped) {
-            std::memcpy(dst, src, size_t(width) * 4);
-        } else if (layout.hasAlpha) {
-            for (int x = 0; x < width; ++x) dst[x] = swapped(src[x]);
-        } else if (!layout.byteSwapped) {
-            copyOpaque(src, dst, width);
-        } else {
-            for (int x = 0; x < width; ++x) dst[x] = swapped(src[x]) | 0xff000000u;
-        }
+        convertRow(src, reinterpret_cast<uint32_t*>(image.scanLine(y)), width, layout);
     }
     return image;
 }

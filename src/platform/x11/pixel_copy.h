@@ -17,4 +17,9 @@ struct ServerPixels {
 QImage imageFromServerPixels(const uint8_t* data, int width, int height, int strideBytes,
                              ServerPixels layout);
 
+// The same conversion where the pixels lie, for an image made over the server's buffer
+// itself (rows of `strideBytes`, at least width × 4).
+void serverPixelsToImageFormat(uint8_t* data, int width, int height, int strideBytes,
+                               ServerPixels layout);
+
 } // namespace glimso

@@ -140,6 +140,18 @@ ScreenImage X11ScreenService::captureApplicationRegion(const Rect& region, int32
     return {std::move(canvas), pointsFromPixels(area, m_windows->scale()), {}};
 }
 
+void X11ScreenService::drawDirectly(uint32_t windowId)
+{
+    if (!m_redirected) return;
+    // Only our own redirection can be undone; a compositing manager's stays. A window
+    // asked for a second time answers BadValue, which is no harm.
+    xcb_connection_t* c = m_connection->get();
+    XcbReply<xcb_generic_error_t> ignored(xcb_request_check(
+        c, xcb_composite_unredirect_window_checked(c, windowId, XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+}
+
+size_t X11ScreenService::parkBuffers() { return m_grabber.parkBuffers(); }
+
 void X11ScreenService::releaseBuffers() { m_grabber.releaseBuffers(); }
 
 } // namespace glimso

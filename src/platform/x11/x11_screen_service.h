@@ -21,6 +21,8 @@ public:
     ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) override;
     ScreenImage captureWindow(uint32_t windowId) override;
     ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
+    void drawDirectly(uint32_t windowId) override;
+    size_t parkBuffers() override;
     void releaseBuffers() override;
 
     // Whether window pixmaps can be had (the server has XComposite).
