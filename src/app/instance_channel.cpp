@@ -70,6 +70,9 @@ QString seconds(qint64 ms) { return QString::number((ms + 999) / 1000); }
 struct Answer {
     std::optional<QByteArray> line;
     QString error;
+    // The instance went silent or away while the request was in its hands: what it was
+    // doing may have been done (a file written) or not.
+    bool lost = false;
 };
 
 // Sends the request and reads the one line that answers it, past the instance's "wait"
@@ -84,8 +87,10 @@ Answer exchange(QLocalSocket& socket, const QByteArray& request, const QString& 
     QDeadlineTimer idle(allowedMs);
     std::optional<QDeadlineTimer> behindScreen;
     const auto silent = [&] {
-        return Answer{std::nullopt, QStringLiteral("the running Glimso did not answer in %1 s while waiting for %2")
-                                        .arg(seconds(allowedMs), what)};
+        return Answer{std::nullopt,
+                      QStringLiteral("the running Glimso did not answer in %1 s while waiting for %2")
+                          .arg(seconds(allowedMs), what),
+                      true};
     };
     socket.write(request);
     for (;;) {
@@ -104,7 +109,8 @@ Answer exchange(QLocalSocket& socket, const QByteArray& request, const QString& 
             const bool ready = socket.bytesToWrite() > 0 ? socket.waitForBytesWritten(int(std::max<qint64>(left, 1)))
                                                          : socket.waitForReadyRead(int(std::max<qint64>(left, 1)));
             if (!ready && socket.state() != QLocalSocket::ConnectedState && !socket.canReadLine())
-                return {std::nullopt, QStringLiteral("the running Glimso closed the connection while waiting for ") + what};
+                return {std::nullopt, QStringLiteral("the running Glimso closed the connection while waiting for ") + what,
+                        true};
         }
         const QByteArray line = socket.readLine(kMaxCaptureLine + 1);
         if (const auto wait = parseWaitLine(line)) {
@@ -203,7 +209,9 @@ std::optional<DirectCaptureOutcome> InstanceChannel::sendCapture(const DirectCap
     QLocalSocket socket;
     if (!connectToInstance(socket, connectTimeoutMs)) return std::nullopt;
     const Answer answer = exchange(socket, captureRequest(request), QStringLiteral("the capture"), replyTimeoutMs, notice);
-    if (!answer.line) return DirectCaptureOutcome::failed(answer.error);
+    if (!answer.line)
+        return DirectCaptureOutcome::failed(answer.lost ? answer.error + QStringLiteral("; it may have saved the capture before it stopped")
+                                                        : answer.error);
     return outcomeFromJson(*answer.line)
         .value_or(DirectCaptureOutcome::failed(QStringLiteral("the running Glimso's answer to the capture did not read")));
 }

@@ -38,7 +38,7 @@ steps status|the step recording's status
 steps start|the step recording to start
 steps stop --keep|the step recording to end
 edit shot.png|the editor to open
-capture --region 0,0,10,10 -o out.png|the capture
+capture --region 0,0,10,10 -o out.png|the capture; it may have saved the capture before it stopped
 open glimso://capture|the URL to be taken
 settings open|the settings window
 CASES

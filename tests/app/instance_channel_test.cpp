@@ -232,6 +232,26 @@ TEST(InstanceChannel, ACaptureReachesTheInstanceAndItsOutcomeTheClient)
     EXPECT_EQ(sent.result()->path, "/tmp/shot.png");
 }
 
+// An instance that goes away with the capture in its hands (killed, say) may have written
+// the file first: the command says so rather than that nothing happened.
+TEST(InstanceChannel, ACaptureWhoseInstanceGoesAwaySaysItMayHaveBeenSaved)
+{
+    auto server = std::make_unique<InstanceServer>();
+    bool received = false;
+    server->onCapture = [&](const DirectCapture&, InstanceServer::CaptureReply) { received = true; };
+    QString why;
+    ASSERT_TRUE(server->listen(runtimeFolder(), &why)) << why.toStdString();
+    auto sent = QtConcurrent::run([] { return InstanceChannel::sendCapture(windowCapture(), 3000, 30000); });
+    ASSERT_TRUE(processEventsUntil([&] { return received; }));
+    server.reset(); // its connections go with it
+    ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
+    ASSERT_TRUE(sent.result());
+    EXPECT_FALSE(sent.result()->ok);
+    EXPECT_TRUE(sent.result()->error.contains("closed the connection")) << sent.result()->error.toStdString();
+    EXPECT_TRUE(sent.result()->error.endsWith("it may have saved the capture before it stopped"))
+        << sent.result()->error.toStdString();
+}
+
 TEST(InstanceChannel, AMalformedCaptureIsDroppedUnanswered)
 {
     InstanceServer server;
