@@ -28,3 +28,17 @@ stats() {
     r = int(NR * 0.9 + 0.999999); if (r < 1) r = 1
     printf "%.1f %.1f\n", m, v[r] }'
 }
+
+# times_ms COMMAND...: the command's wall time in ms, once per round after 3 warm-ups (the
+# output it makes, $work/shot.png, removed before each).
+times_ms() {
+  local i start
+  for ((i = 0; i < rounds + 3; i++)); do
+    rm -f "$work/shot.png"
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    [ $i -lt 3 ] || echo $(( ($(date +%s%N) - start) / 1000000 ))
+  done
+}
+# ratio "MEDIAN P90" "MEDIAN P90": the first median over the second, as "1.23x".
+ratio() { awk -v a="${1% *}" -v b="${2% *}" 'BEGIN { printf "%.2fx", a / b }'; }

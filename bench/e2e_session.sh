@@ -32,3 +32,17 @@ start_glimso() {
   xdotool mousemove 960 540
 }
 
+# Flameshot, as a peer, with quiet settings (no help text, tray icon, notifications or
+# update check), saving into $1.
+quiet_flameshot() {
+  mkdir -p "$XDG_CONFIG_HOME/flameshot"
+  cat >"$XDG_CONFIG_HOME/flameshot/flameshot.ini" <<INI
+[General]
+showHelp=false
+showStartupLaunchMessage=false
+showDesktopNotification=false
+checkForUpdates=false
+disabledTrayIcon=true
+savePath=$1
+INI
+}

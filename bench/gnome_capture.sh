@@ -9,40 +9,14 @@
 #
 # Runs in a private headless GNOME session of its own (scripts/gnome-session).
 default_rounds=15
-source "$(dirname "$0")/bench_options.sh"
-if [ -z "${GLIMSO_GNOME_SESSION_DIR:-}" ]; then
-  exec "$bench_root/scripts/gnome-session" --private-home --monitor "$size" -- \
-    env GLIMSO_BUILD="$build" GLIMSO_BENCH_SIZE="$size" GLIMSO_BENCH_ROUNDS="$rounds" bash "$0"
-fi
-
-work=$(mktemp -d)
-export XDG_STATE_HOME=$work/state HOME=$work/home
-mkdir -p "$XDG_STATE_HOME/Glimso" "$HOME"
-printf '{"onboardingCompleted": true}\n' >"$XDG_STATE_HOME/Glimso/onboarding.json"
-log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-"$glimso" settings set saveFolder "$work/shots"
-"$glimso" settings set playSound false
+session=gnome
+source "$(dirname "$0")/desktop_session.sh"
 
 foot sh -c 'ls -l /usr/bin | head -60; sleep 600' >/dev/null 2>&1 &
 pids+=($!)
-"$glimso" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 200); do grep -q 'launch Glimso' "$log" 2>/dev/null && break; sleep 0.1; done
+start_glimso
 
-# times_ms COMMAND...: the command's wall time in ms, once per round after 3 warm-ups.
-times_ms() {
-  local i start
-  for ((i = 0; i < rounds + 3; i++)); do
-    rm -f "$work/shot.png"
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    [ $i -lt 3 ] || echo $(( ($(date +%s%N) - start) / 1000000 ))
-  done
-}
 row() { printf '%-48s %9s %9s\n' "$1" ${2}; }
-ratio() { awk -v a="${1% *}" -v b="${2% *}" 'BEGIN { printf "%.2fx", a / b }'; }
 
 printf '%-48s %9s %9s\n' "GNOME Shell ($size), $rounds rounds, ms" "median" "p90"
 tool=$(times_ms gnome-screenshot -f "$work/shot.png" | stats)

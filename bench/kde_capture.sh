@@ -11,21 +11,8 @@
 # Runs in a private headless KDE session of its own (scripts/kde-session, 1920x1080 by
 # default).
 default_rounds=15
-source "$(dirname "$0")/bench_options.sh"
-if [ -z "${GLIMSO_KDE_SESSION_DIR:-}" ]; then
-  exec "$bench_root/scripts/kde-session" --private-home --size "$size" -- \
-    env GLIMSO_BUILD="$build" GLIMSO_BENCH_SIZE="$size" GLIMSO_BENCH_ROUNDS="$rounds" bash "$0"
-fi
-
-work=$(mktemp -d)
-export XDG_STATE_HOME=$work/state
-mkdir -p "$XDG_STATE_HOME/Glimso"
-printf '{"onboardingCompleted": true}\n' >"$XDG_STATE_HOME/Glimso/onboarding.json"
-log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work" "$HOME"/Pictures/*' EXIT
-"$glimso" settings set saveFolder "$work/shots"
-"$glimso" settings set playSound false
+session=kde
+source "$(dirname "$0")/desktop_session.sh"
 # KWin lets Glimso use its screenshot interface through the desktop entry naming its binary.
 XDG_DATA_HOME=$GLIMSO_KDE_SESSION_DIR/share XDG_CONFIG_HOME=$work/trust "$glimso" --install-desktop-integration >/dev/null
 XDG_CACHE_HOME=$GLIMSO_KDE_HOME/cache kbuildsycoca5 --noincremental >/dev/null 2>&1 || true
@@ -34,31 +21,6 @@ XDG_CACHE_HOME=$GLIMSO_KDE_HOME/cache kbuildsycoca5 --noincremental >/dev/null 2
 GDK_BACKEND=wayland gtk3-demo >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
-
-times_ms() {
-  local i start
-  for ((i = 0; i < rounds + 3; i++)); do
-    rm -f "$work/shot.png"
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    [ $i -lt 3 ] || echo $(( ($(date +%s%N) - start) / 1000000 ))
-  done
-}
-launches() { local n; n=$(grep -c "launch Glimso" "$log" 2>/dev/null) || true; echo "${n:-0}"; }
-start_glimso() { # [ENV=VALUE...]
-  local before
-  before=$(launches)
-  env "$@" "$glimso" 2>>"$work/glimso.err" &
-  glimso_pid=$!
-  pids+=($glimso_pid)
-  for _ in $(seq 150); do
-    [ "$(launches)" -gt "$before" ] && return 0
-    sleep 0.1
-  done
-  echo "$0: Glimso did not start" >&2; cat "$work/glimso.err" >&2; exit 1
-}
-stop_glimso() { kill "$glimso_pid" 2>/dev/null; wait "$glimso_pid" 2>/dev/null || true; }
-ratio() { awk -v a="${1% *}" -v b="${2% *}" 'BEGIN { printf "%.2fx", a / b }'; }
 
 printf '%-58s %9s %9s\n' "KDE Plasma ($size), $rounds rounds" "median" "p90"
 row() { printf '%-58s %6s ms %6s ms\n' "$1" $2; }

@@ -65,17 +65,7 @@ done
 stop_glimso
 
 if has_tool flameshot; then
-  # Quiet settings: no help text, tray icon, notifications or update check.
-  mkdir -p "$XDG_CONFIG_HOME/flameshot"
-  cat >"$XDG_CONFIG_HOME/flameshot/flameshot.ini" <<EOF
-[General]
-showHelp=false
-showStartupLaunchMessage=false
-showDesktopNotification=false
-checkForUpdates=false
-disabledTrayIcon=true
-savePath=$folder
-EOF
+  quiet_flameshot "$folder"
   flameshot >/dev/null 2>&1 &
   flameshot_pid=$!
   flameshot_up() {

@@ -50,7 +50,7 @@ trap 'stop_glimso; stop_peers; rm -rf "$results"' EXIT
 load_before=$(uptime | sed 's/.*load average: //')
 
 # Quiet peers: tray icon (ksnip), no help texts, notifications, update checks or editors.
-mkdir -p "$XDG_CONFIG_HOME/ksnip" "$XDG_CONFIG_HOME/flameshot"
+mkdir -p "$XDG_CONFIG_HOME/ksnip"
 cat >"$XDG_CONFIG_HOME/ksnip/ksnip.conf" <<EOF
 [Application]
 UseTrayIcon=true
@@ -69,15 +69,7 @@ FreezeImageWhileSnippingEnabled=true
 [SnippingArea]
 ShowSnippingAreaInfoText=false
 EOF
-cat >"$XDG_CONFIG_HOME/flameshot/flameshot.ini" <<EOF
-[General]
-showHelp=false
-showStartupLaunchMessage=false
-showDesktopNotification=false
-checkForUpdates=false
-disabledTrayIcon=true
-savePath=$folder
-EOF
+quiet_flameshot "$folder"
 
 start_all() {
   rm -f "$log"

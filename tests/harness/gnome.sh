@@ -27,7 +27,6 @@ like_desktop() { # ACTUAL [X Y W H]
   desktop_shot "$out/desktop-now.png" || return 1
   "$GLIMSO_IMAGE_COMPARE" "$actual" "$out/desktop-now.png" "$@" >&2
 }
-png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
 
 set_scales() {
   gnome_display scale "$@" || return 1

@@ -23,55 +23,13 @@
 : "${GLIMSO_KDE_SESSION_DIR:?kde.sh runs inside scripts/kde-session}"
 kwin_log=$GLIMSO_KDE_SESSION_DIR/kwin.log
 
+source "$(dirname "${BASH_SOURCE[0]}")/input_fifo.sh"
+
 kde_input_stop() {
   [ -n "${kde_input_dir:-}" ] || return 0
-  [ -n "${kde_input_in:-}" ] && exec {kde_input_in}>&-
-  [ -n "${kde_input_out:-}" ] && exec {kde_input_out}<&-
-  kill "$kde_input_pid" 2>/dev/null || true
-  wait "$kde_input_pid" 2>/dev/null || true
+  input_fifo_stop
   rm -rf "$kde_input_dir"
-  kde_input_dir="" kde_input_in="" kde_input_out=""
-}
-
-kde_chain_exit_trap() {
-  local -a previous
-  eval "previous=($(trap -p EXIT))"
-  if [[ ${previous[2]:-} == kde_input_stop* ]]; then
-    return 0
-  elif [ ${#previous[@]} -eq 4 ]; then
-    trap "kde_input_stop; ${previous[2]}" EXIT
-  else
-    trap kde_input_stop EXIT
-  fi
-}
-
-kde_input_command() {
-  local answer
-  if [ -z "${kde_input_in:-}" ] || ! kill -0 "$kde_input_pid" 2>/dev/null; then
-    echo "kde.sh: the input tool is not running (see $kde_input_dir/input.log)" >&2
-    return 1
-  fi
-  printf '%s\n' "$*" >&"$kde_input_in"
-  if ! read -r -t 30 answer <&"$kde_input_out"; then
-    echo "kde.sh: no answer from the input tool to \"$*\"" >&2
-    return 1
-  fi
-  [ "$answer" = ok ] || { echo "kde.sh: \"$*\": $answer" >&2; return 1; }
-}
-
-pointer_move() { kde_input_command move "$1" "$2"; }
-pointer_press() { kde_input_command press "$@"; }
-pointer_release() { kde_input_command release "$@"; }
-pointer_click() { kde_input_command click "$@"; }
-pointer_wheel() { kde_input_command wheel "$1"; }
-pointer_drag() { # X1 Y1 X2 Y2
-  local steps=5 i
-  pointer_move "$1" "$2"
-  pointer_press
-  for ((i = 1; i <= steps; i++)); do
-    pointer_move $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
-  done
-  pointer_release
+  kde_input_dir=""
 }
 
 # Linux key codes of the keys the tests use.
@@ -92,7 +50,7 @@ key() { # NAME or MOD+...+NAME
     code=$(kde_key_code "$part") || { echo "kde.sh: unknown key \"$part\" in \"$1\"" >&2; return 1; }
     codes+=("$code")
   done
-  kde_input_command key "${codes[@]}"
+  input_fifo_command key "${codes[@]}"
 }
 
 # Runs JS as a KWin script; prints each line it gives out(). KWin writes them to its log.
@@ -136,17 +94,7 @@ distrust_glimso() { rm -f "$GLIMSO_KDE_APPLICATIONS/glimso.desktop"; kde_rebuild
 
 kde_input_start() {
   kde_input_dir=$(mktemp -d "${TMPDIR:-/tmp}/glimso-kde-input.XXXXXX")
-  mkfifo "$kde_input_dir/in" "$kde_input_dir/out"
-  "$GLIMSO_KDE_INPUT" <"$kde_input_dir/in" >"$kde_input_dir/out" 2>"$kde_input_dir/input.log" &
-  kde_input_pid=$!
-  exec {kde_input_in}>"$kde_input_dir/in"
-  exec {kde_input_out}<"$kde_input_dir/out"
-  kde_chain_exit_trap
-  local ready=""
-  read -r -t 30 ready <&"$kde_input_out" || true
-  if [ "$ready" != ready ]; then
-    echo "kde.sh: the input tool did not start: $(cat "$kde_input_dir/input.log")" >&2
-    return 1
-  fi
+  chain_exit_trap kde_input_stop
+  input_fifo_start kde.sh "the input tool" "$kde_input_dir/input" "$GLIMSO_KDE_INPUT"
 }
 kde_input_start

@@ -18,18 +18,15 @@
 // The protocol's one interface is declared here by hand (it is small and stable), so the
 // tests need neither its XML file nor wayland-scanner.
 
-#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <wayland-client.h>
 
-enum { BTN_LEFT_CODE = 0x110, BTN_RIGHT_CODE = 0x111, BTN_MIDDLE_CODE = 0x112 };
+#include "input_commands.h"
+
 enum { RELEASED = 0, PRESSED = 1 };
 enum { AXIS_VERTICAL = 0 };
-// What one wheel notch scrolls, in the units libinput reports for a mouse wheel.
-static const double wheel_notch_distance = 15.0;
 
 static const struct wl_interface *no_types[] = {NULL, NULL, NULL};
 
@@ -75,21 +72,6 @@ static void handle_global_remove(void *data, struct wl_registry *registry, uint3
   (void)data, (void)registry, (void)name;
 }
 static const struct wl_registry_listener registry_listener = {handle_global, handle_global_remove};
-
-static uint32_t button_code(const char *name) {
-  if (!name || strcmp(name, "left") == 0) return BTN_LEFT_CODE;
-  if (strcmp(name, "right") == 0) return BTN_RIGHT_CODE;
-  if (strcmp(name, "middle") == 0) return BTN_MIDDLE_CODE;
-  return 0;
-}
-
-static int parse_long(const char *text, long *value) {
-  if (!text) return 0;
-  char *end;
-  errno = 0;
-  *value = strtol(text, &end, 10);
-  return errno == 0 && end != text && *end == '\0';
-}
 
 static void send(enum request request, uint32_t a, uint32_t b) {
   wl_proxy_marshal_flags(fake, request, NULL, 4, 0, a, b);
@@ -157,23 +139,7 @@ int main(void) {
     fprintf(stderr, "kwin_fake_input: the compositor refused the fake input\n");
     return 1;
   }
-  setvbuf(stdout, NULL, _IOLBF, 0);
-  printf("ready\n");
-
-  char line[256];
-  while (fgets(line, sizeof line, stdin)) {
-    const char *error = apply(line);
-    if (wl_display_roundtrip(display) < 0) {
-      fprintf(stderr, "kwin_fake_input: lost the Wayland display\n");
-      return 1;
-    }
-    if (error) {
-      fprintf(stderr, "kwin_fake_input: %s\n", error);
-      printf("error: %s\n", error);
-    } else {
-      printf("ok\n");
-    }
-  }
+  if (serve_commands(display, "kwin_fake_input", apply) != 0) return 1;
   wl_display_disconnect(display);
   return 0;
 }

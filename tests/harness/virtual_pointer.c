@@ -16,16 +16,13 @@
 // The protocol's two interfaces are declared here by hand (it is small and stable), so
 // the tests need neither its XML file nor wayland-scanner.
 
-#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 #include <wayland-client.h>
 
-// Linux input event codes (linux/input-event-codes.h), kept here for portability.
-enum { BTN_LEFT_CODE = 0x110, BTN_RIGHT_CODE = 0x111, BTN_MIDDLE_CODE = 0x112 };
+#include "input_commands.h"
 
 // zwlr_virtual_pointer_manager_v1 and zwlr_virtual_pointer_v1, version 1.
 extern const struct wl_interface zwlr_virtual_pointer_v1_interface;
@@ -73,8 +70,6 @@ const struct wl_interface zwlr_virtual_pointer_v1_interface = {
 
 enum { AXIS_VERTICAL = 0, AXIS_SOURCE_WHEEL = 0 };
 enum { BUTTON_RELEASED = 0, BUTTON_PRESSED = 1 };
-// What one wheel notch scrolls, in the units libinput reports for a mouse wheel.
-static const double wheel_notch_distance = 15.0;
 
 struct globals {
   struct wl_seat *seat;
@@ -111,25 +106,11 @@ static void button(uint32_t code, uint32_t state) {
   frame();
 }
 
-// Parses "left", "right", "middle" or nothing; 0 for anything else.
-static uint32_t button_code(const char *name) {
-  if (!name || strcmp(name, "left") == 0) return BTN_LEFT_CODE;
-  if (strcmp(name, "right") == 0) return BTN_RIGHT_CODE;
-  if (strcmp(name, "middle") == 0) return BTN_MIDDLE_CODE;
-  return 0;
-}
-
-// Parses a whole decimal number into *value; false when the text is not one.
-static int parse_long(const char *text, long *value) {
-  if (!text) return 0;
-  char *end;
-  errno = 0;
-  *value = strtol(text, &end, 10);
-  return errno == 0 && end != text && *end == '\0';
-}
+// The output layout's size, in points.
+static long width, height;
 
 // Applies one command line; returns NULL on success, else what was wrong with it.
-static const char *apply(char *line, long width, long height) {
+static const char *apply(char *line) {
   char *command = strtok(line, " \t\r\n");
   char *first = strtok(NULL, " \t\r\n");
   char *second = first ? strtok(NULL, " \t\r\n") : NULL;
@@ -165,7 +146,6 @@ static const char *apply(char *line, long width, long height) {
 }
 
 int main(int argc, char **argv) {
-  long width, height;
   if (argc != 3 || !parse_long(argv[1], &width) || !parse_long(argv[2], &height) || width <= 0 ||
       height <= 0) {
     fprintf(stderr, "usage: virtual_pointer WIDTH HEIGHT   (then commands on stdin)\n");
@@ -190,24 +170,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "virtual_pointer: the compositor refused the pointer\n");
     return 1;
   }
-  // Line-buffered answers, so a caller reading a pipe sees each one at once.
-  setvbuf(stdout, NULL, _IOLBF, 0);
-  printf("ready\n");
-
-  char line[256];
-  while (fgets(line, sizeof line, stdin)) {
-    const char *error = apply(line, width, height);
-    if (wl_display_roundtrip(display) < 0) {
-      fprintf(stderr, "virtual_pointer: lost the Wayland display\n");
-      return 1;
-    }
-    if (error) {
-      fprintf(stderr, "virtual_pointer: %s\n", error);
-      printf("error: %s\n", error);
-    } else {
-      printf("ok\n");
-    }
-  }
+  if (serve_commands(display, "virtual_pointer", apply) != 0) return 1;
   wl_proxy_marshal_flags(pointer, POINTER_DESTROY, NULL, 1, WL_MARSHAL_FLAG_DESTROY);
   wl_display_roundtrip(display);
   wl_display_disconnect(display);

@@ -68,61 +68,18 @@ focused_app_id() { local app _; read -r app _ < <(focused_window) || true; echo 
 # typed from now on go to it.
 app_has_focus() { [ "$(focused_app_id)" = "$1" ]; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/input_fifo.sh"
+
 # Stops the virtual pointer and the keyboard keeper; safe to call more than once.
 wayland_input_stop() {
   [ -n "${wayland_input_dir:-}" ] || return 0
-  [ -n "${wayland_pointer_in:-}" ] && exec {wayland_pointer_in}>&-
-  [ -n "${wayland_pointer_out:-}" ] && exec {wayland_pointer_out}<&-
-  # Closing its input would end the pointer, but a program started since may hold the
-  # FIFO open too.
-  kill "$wayland_pointer_pid" "$wayland_keyboard_pid" 2>/dev/null || true
-  wait "$wayland_pointer_pid" "$wayland_keyboard_pid" 2>/dev/null || true
+  input_fifo_stop
+  if [ -n "${wayland_keyboard_pid:-}" ]; then
+    kill "$wayland_keyboard_pid" 2>/dev/null || true
+    wait "$wayland_keyboard_pid" 2>/dev/null || true
+  fi
   rm -rf "$wayland_input_dir"
-  wayland_input_dir="" wayland_pointer_in="" wayland_pointer_out=""
-}
-
-# Extends the EXIT trap in place (common.sh's removes the test's home), once.
-wayland_chain_exit_trap() {
-  local -a previous
-  eval "previous=($(trap -p EXIT))" # trap -- 'COMMAND' EXIT
-  if [[ ${previous[2]:-} == wayland_input_stop* ]]; then
-    return 0
-  elif [ ${#previous[@]} -eq 4 ]; then
-    trap "wayland_input_stop; ${previous[2]}" EXIT
-  else
-    trap wayland_input_stop EXIT
-  fi
-}
-
-# Sends one command to the virtual pointer and waits for its answer.
-wayland_pointer_command() {
-  local answer
-  if [ -z "${wayland_pointer_in:-}" ] || ! kill -0 "$wayland_pointer_pid" 2>/dev/null; then
-    echo "wayland.sh: the virtual pointer is not running (see $wayland_input_dir/pointer.log)" >&2
-    return 1
-  fi
-  printf '%s\n' "$*" >&"$wayland_pointer_in"
-  # A generous bound, only so that a wedged compositor fails the test instead of hanging it.
-  if ! read -r -t 30 answer <&"$wayland_pointer_out"; then
-    echo "wayland.sh: no answer from the virtual pointer to \"$*\"" >&2
-    return 1
-  fi
-  [ "$answer" = ok ] || { echo "wayland.sh: \"$*\": $answer" >&2; return 1; }
-}
-
-pointer_move() { wayland_pointer_command move "$1" "$2"; }
-pointer_press() { wayland_pointer_command press "$@"; }
-pointer_release() { wayland_pointer_command release "$@"; }
-pointer_click() { wayland_pointer_command click "$@"; }
-pointer_wheel() { wayland_pointer_command wheel "$1"; }
-pointer_drag() { # X1 Y1 X2 Y2
-  local steps=5 i
-  pointer_move "$1" "$2"
-  pointer_press
-  for ((i = 1; i <= steps; i++)); do
-    pointer_move $(($1 + ($3 - $1) * i / steps)) $(($2 + ($4 - $2) * i / steps))
-  done
-  pointer_release
+  wayland_input_dir="" wayland_keyboard_pid=""
 }
 
 # key NAME or key MOD+...+NAME, MOD one of Ctrl, Shift, Alt, Super (any case).
@@ -161,24 +118,13 @@ wayland_input_start() {
   local width height
   read -r width height < <(screen_size)
   wayland_input_dir=$(mktemp -d "${TMPDIR:-/tmp}/glimso-wayland-input.XXXXXX")
+  chain_exit_trap wayland_input_stop
   # Long enough for any test (they time out after 300 s) and short enough that a keeper
   # left behind by a killed test does not linger.
   wtype -s 600000 >"$wayland_input_dir/keyboard.log" 2>&1 &
   wayland_keyboard_pid=$!
-  mkfifo "$wayland_input_dir/pointer.in" "$wayland_input_dir/pointer.out"
-  "$GLIMSO_VIRTUAL_POINTER" "$width" "$height" <"$wayland_input_dir/pointer.in" \
-    >"$wayland_input_dir/pointer.out" 2>"$wayland_input_dir/pointer.log" &
-  wayland_pointer_pid=$!
-  # The same order as the pointer's own redirections, or both sides would wait.
-  exec {wayland_pointer_in}>"$wayland_input_dir/pointer.in"
-  exec {wayland_pointer_out}<"$wayland_input_dir/pointer.out"
-  wayland_chain_exit_trap
-  local ready=""
-  read -r -t 30 ready <&"$wayland_pointer_out" || true
-  if [ "$ready" != ready ]; then
-    echo "wayland.sh: the virtual pointer did not start: $(cat "$wayland_input_dir/pointer.log")" >&2
-    return 1
-  fi
+  input_fifo_start wayland.sh "the virtual pointer" "$wayland_input_dir/pointer" \
+    "$GLIMSO_VIRTUAL_POINTER" "$width" "$height" || return 1
   if ! wait_until 10 wayland_inputs_attached; then
     echo "wayland.sh: the compositor did not list the virtual pointer and keyboard" >&2
     return 1

@@ -5,24 +5,9 @@
 # scales, have gnome-screenshot's pixels at the monitor's own size.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/gnome.sh"
-g() { "$GLIMSO_BIN" "$@"; }
-log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
-logged() { grep -q -- "$1" "$log" 2>/dev/null; }
-# Glimso reads the displays afresh at each capture (a new scale alone may reach Qt without
-# any signal); its last line about them is then EXPECTED.
-sees_displays() { # EXPECTED
-  "$GLIMSO_BIN" capture --screen 0 -o "$out/probe.png" >/dev/null 2>&1
-  [ "$(grep -o 'displays: .*' "$log" | tail -1)" = "displays: $1" ]
-}
-out=$test_home/out
-mkdir -p "$out"
-g settings set playSound false >/dev/null
+source "$GLIMSO_TESTS/harness/scales.sh"
 
-foot --override=colors.background=f4f1e8 --override=colors.foreground=000000 -f "Liberation Mono:size=16" \
-  sh -c 'printf "Every scale keeps its pixels\n"; sleep 600' >/dev/null 2>&1 &
-term=$!
-glimso=
-trap 'kill $term $glimso 2>/dev/null; wait 2>/dev/null; rm -rf "$test_home"' EXIT
+show_text "Every scale keeps its pixels"
 "$GLIMSO_BIN" 2>"$out/glimso.err" &
 glimso=$!
 check "the resident starts" wait_until 20 logged "\[app\] launch Glimso"

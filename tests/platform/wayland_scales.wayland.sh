@@ -3,22 +3,8 @@
 # portal, have grim's pixels at the output's own size.
 source "$GLIMSO_TESTS/harness/common.sh"
 : "${GLIMSO_IMAGE_COMPARE:?GLIMSO_IMAGE_COMPARE must point at the image comparer}"
-g() { "$GLIMSO_BIN" "$@"; }
-log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
-logged() { grep -q -- "$1" "$log" 2>/dev/null; }
-png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
-out=$test_home/out
-mkdir -p "$out"
-g settings set playSound false >/dev/null
-foot --override=colors.background=f4f1e8 --override=colors.foreground=000000 -f "Liberation Mono:size=16" \
-  sh -c 'printf "Every scale keeps its pixels\n"; sleep 600' >/dev/null 2>&1 &
-term=$!
-glimso=
-trap 'kill $term $glimso 2>/dev/null; wait 2>/dev/null; rm -rf "$test_home"' EXIT
-sees_displays() { # EXPECTED: Glimso's last line about its displays, read afresh at a capture
-  "$GLIMSO_BIN" capture --screen 0 -o "$out/probe.png" >/dev/null 2>&1
-  [ "$(grep -o 'displays: .*' "$log" | tail -1)" = "displays: $1" ]
-}
+source "$GLIMSO_TESTS/harness/scales.sh"
+show_text "Every scale keeps its pixels"
 
 for capture in compositor portal; do
   if [ $capture = portal ]; then export GLIMSO_WAYLAND_CAPTURE=portal; fi

@@ -1,5 +1,7 @@
 #include "platform/wayland/output_pixels.h"
 
+#include "platform/wayland/wayland_connection.h"
+
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -37,8 +39,7 @@ struct XdgOutputListener {
 namespace glimso {
 
 struct OutputPixels::State {
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
+    WaylandConnection connection;
     wl_proxy* xdgManager = nullptr;
     struct Output {
         wl_output* output = nullptr;
@@ -60,8 +61,6 @@ struct OutputPixels::State {
     {
         for (auto& [id, o] : outputs) destroy(o);
         if (xdgManager) wl_proxy_marshal_flags(xdgManager, kXdgManagerDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
-        if (registry) wl_registry_destroy(registry);
-        if (display) wl_display_disconnect(display);
     }
 };
 
@@ -143,12 +142,7 @@ OutputPixels::~OutputPixels() = default;
 std::unique_ptr<OutputPixels> OutputPixels::connect()
 {
     auto state = std::make_unique<State>();
-    state->display = wl_display_connect(nullptr);
-    if (!state->display) return nullptr;
-    state->registry = wl_display_get_registry(state->display);
-    wl_registry_add_listener(state->registry, &kRegistryListener, state.get());
-    // The globals, then the outputs' descriptions.
-    if (wl_display_roundtrip(state->display) < 0 || wl_display_roundtrip(state->display) < 0) return nullptr;
+    if (!state->connection.open(&kRegistryListener, state.get())) return nullptr;
     return std::unique_ptr<OutputPixels>(new OutputPixels(std::move(state)));
 }
 
@@ -157,8 +151,8 @@ std::map<QString, QSize> OutputPixels::sizes()
     std::lock_guard lock(m_mutex);
     State& s = *m_state;
     std::map<QString, QSize> sizes;
-    // Outputs that came, went or changed since the last call; two trips for new ones.
-    if (wl_display_roundtrip(s.display) < 0 || wl_display_roundtrip(s.display) < 0) return sizes;
+    // Outputs that came, went or changed since the last call.
+    if (!s.connection.catchUp()) return sizes;
     for (const auto& [id, o] : s.outputs)
         if (!o.name.isEmpty() && o.mode.isValid()) sizes[o.name] = turned(o.transform) ? o.mode.transposed() : o.mode;
     return sizes;

@@ -1,6 +1,7 @@
 #include "platform/wayland/screencopy.h"
 
 #include "core/image.h"
+#include "platform/wayland/wayland_connection.h"
 
 #include <wayland-client.h>
 
@@ -59,8 +60,7 @@ constexpr uint32_t kYInvert = 1;
 namespace glimso {
 
 struct Screencopy::State {
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
+    WaylandConnection connection;
     wl_shm* shm = nullptr;
     wl_proxy* manager = nullptr;
     struct Output {
@@ -75,14 +75,13 @@ struct Screencopy::State {
         for (auto& [id, o] : outputs) wl_output_destroy(o.output);
         if (manager) wl_proxy_marshal_flags(manager, kManagerDestroyRequest, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
         if (shm) wl_shm_destroy(shm);
-        if (registry) wl_registry_destroy(registry);
-        if (display) wl_display_disconnect(display);
     }
 
     // Reads and dispatches events until `done` holds; false after the time-out or when
     // the connection broke.
     bool dispatchUntil(const std::function<bool()>& done)
     {
+        wl_display* display = connection.display;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
         while (!done()) {
             while (wl_display_prepare_read(display) != 0)
@@ -247,12 +246,7 @@ Screencopy::~Screencopy() = default;
 std::unique_ptr<Screencopy> Screencopy::connect()
 {
     auto state = std::make_unique<State>();
-    state->display = wl_display_connect(nullptr);
-    if (!state->display) return nullptr;
-    state->registry = wl_display_get_registry(state->display);
-    wl_registry_add_listener(state->registry, &kRegistryListener, state.get());
-    // The globals, then the outputs' names.
-    if (wl_display_roundtrip(state->display) < 0 || wl_display_roundtrip(state->display) < 0) return nullptr;
+    if (!state->connection.open(&kRegistryListener, state.get())) return nullptr;
     if (!state->manager || !state->shm) return nullptr;
     return std::unique_ptr<Screencopy>(new Screencopy(std::move(state)));
 }
@@ -262,7 +256,7 @@ QImage Screencopy::captureOutput(const QString& name, QString* error)
     std::lock_guard lock(m_mutex);
     State& s = *m_state;
     // Outputs that came or went since the last call.
-    if (wl_display_roundtrip(s.display) < 0 || wl_display_roundtrip(s.display) < 0) {
+    if (!s.connection.catchUp()) {
         *error = QStringLiteral("the compositor connection broke");
         return {};
     }
@@ -309,7 +303,7 @@ QImage Screencopy::captureOutput(const QString& name, QString* error)
         }
     }
     wl_proxy_marshal_flags(proxy, kFrameDestroyRequest, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
-    wl_display_flush(s.display);
+    wl_display_flush(s.connection.display);
     return image;
 }
 

@@ -1,0 +1,28 @@
+#include "platform/wayland/wayland_connection.h"
+
+#include <wayland-client.h>
+
+namespace glimso {
+
+WaylandConnection::~WaylandConnection()
+{
+    if (registry) wl_registry_destroy(registry);
+    if (display) wl_display_disconnect(display);
+}
+
+bool WaylandConnection::open(const wl_registry_listener* listener, void* data)
+{
+    display = wl_display_connect(nullptr);
+    if (!display) return false;
+    registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, listener, data);
+    return catchUp();
+}
+
+// Two trips: the globals, then the events of the objects bound on the first.
+bool WaylandConnection::catchUp()
+{
+    return wl_display_roundtrip(display) >= 0 && wl_display_roundtrip(display) >= 0;
+}
+
+} // namespace glimso
