@@ -2,6 +2,12 @@
 # aborts or hangs. Each run is limited to an address space (ulimit -v, setrlimit in the
 # child shell) from barely enough to start up to plenty.
 source "$GLIMSO_TESTS/harness/common.sh"
+# A sanitizer's runtime reserves terabytes of address space for its shadow memory: under an
+# address-space limit it cannot start at all.
+if [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ]; then
+  echo "skipped: an address-space limit leaves no room for the sanitizer's shadow memory"
+  exit 77
+fi
 work=$test_home/work
 mkdir -p "$work"
 python3 - "$work/in.png" <<'PY'
