@@ -14,7 +14,6 @@
 #include "capture/image_file.h"
 #include "capture/saver.h"
 #include "core/image.h"
-#include "core/read_failure.h"
 #include "core/out_of_memory.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/tesseract/tesseract_recognizer.h"

@@ -10,7 +10,6 @@
 #include "core/regular_file.h"
 #include "platform/tesseract/tesseract_recognizer.h"
 #include "core/image.h"
-#include "core/read_failure.h"
 #include "settings/app_settings.h"
 
 #include <QCommandLineParser>

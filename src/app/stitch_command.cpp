@@ -5,7 +5,6 @@
 #include "capture/image_file.h"
 #include "capture/saver.h"
 #include "core/image.h"
-#include "core/read_failure.h"
 #include "scroll/frame_match.h"
 #include "core/regular_file.h"
 #include "scroll/row_signature.h"

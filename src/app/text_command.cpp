@@ -1,7 +1,6 @@
 #include "app/text_command.h"
 
 #include "app/command_line.h"
-#include "core/read_failure.h"
 #include "core/regular_file.h"
 #include "capture/image_file.h"
 #include "platform/text_recognizer.h"

@@ -6,6 +6,10 @@
 #include "scroll/scroll_capture.h"
 
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace glimso;
@@ -80,4 +84,35 @@ TEST(ImageFile, EveryImageGlimsoWritesReadsBackAndALargerOneSaysSo)
     EXPECT_EQ(huge.problem, Problem::tooLarge);
     EXPECT_TRUE(huge.message("big.png").startsWith("the image is larger than 1024 MB: big.png"))
         << huge.message("big.png").toStdString();
+}
+
+// Qt's image reader says "File not found" for every file it cannot open; the reason given
+// is the system's, and the decoder's own only for a file that opens.
+TEST(ImageFile, AFileThatDoesNotOpenGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("a folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString loop = dir.filePath("loop");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString text = dir.filePath("notes.png");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("hello");
+    file.close();
+    const QString locked = dir.filePath("locked.png");
+    ASSERT_TRUE(QFile::copy(text, locked));
+    ::chmod(QFile::encodeName(locked).constData(), 0);
+
+    const auto reason = [](const QString& path) {
+        const ImageFile::Read read = ImageFile::read(path);
+        EXPECT_EQ(read.problem, ImageFile::Problem::notImage) << path.toStdString();
+        return read.reason;
+    };
+    EXPECT_EQ(reason(dir.filePath("missing.png")), "No such file or directory");
+    EXPECT_EQ(reason(folder), "Is a directory");
+    EXPECT_EQ(reason(loop), "Too many levels of symbolic links");
+    EXPECT_NE(reason(text), "File not found"); // opens: the decoder's own reason
+    // Root reads any file whatever its mode.
+    if (::geteuid() != 0) EXPECT_EQ(reason(locked), "Permission denied");
 }
