@@ -1,5 +1,7 @@
 #include "platform/tesseract/tesseract_recognizer.h"
 
+#include "platform/tesseract/line_columns.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -295,7 +297,7 @@ std::vector<RecognizedLine> recognizeWith(Engine& engine, const QImage& image, d
     }
     engine.SetImage(pix);
     engine.SetSourceResolution(pixelsPerInch > 0 ? pixelsPerInch : int(kScreenPixelsPerInch * scale));
-    if (engine.Recognize(nullptr) == 0) lines = readLines(engine, scale);
+    if (engine.Recognize(nullptr) == 0) lines = LineColumns::split(readLines(engine, scale));
     engine.Clear(); // lets go of the image and the results, keeps the engine
     pixDestroy(&pix);
     return lines;
