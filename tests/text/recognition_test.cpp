@@ -345,3 +345,31 @@ TEST(TextRecognition, ColumnsOfAScreenStayApart)
         }
     }
 }
+
+// A screenful is read as bands on several engines at once: every line is read once, none
+// is cut at a band's edge or read twice, and they come in reading order.
+TEST(TextRecognition, AScreenReadInBandsGivesEveryLineOnce)
+{
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 250));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    const QFontMetrics metrics(font);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    QStringList expected;
+    for (int i = 0, y = 20 + metrics.ascent(); y < 880; ++i, y += metrics.height() * 3 / 2) {
+        expected << QStringLiteral("Line %1 of the settings window").arg(i + 10);
+        p.drawText(20, y, expected.back());
+    }
+    p.end();
+    TesseractRecognizer::Options options;
+    options.maxEngines = 4;
+    options.maxParallelBands = 4;
+    TesseractRecognizer bands(options);
+    const Recognition r = bands.recognize(image, false);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(OCRText::join(r.lines), expected.join(u'\n'));
+    EXPECT_GT(bands.startedEngines(), 1);
+}

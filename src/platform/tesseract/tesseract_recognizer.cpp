@@ -1,6 +1,7 @@
 #include "platform/tesseract/tesseract_recognizer.h"
 
 #include "platform/tesseract/line_columns.h"
+#include "platform/tesseract/text_bands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,9 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -243,6 +246,28 @@ struct TesseractRecognizer::Pool {
         }
     }
 
+    // A free engine, or a new one when the limit allows; nothing rather than a wait.
+    std::unique_ptr<Engine> tryAcquire()
+    {
+        std::unique_lock lock(mutex);
+        if (!idle.empty()) {
+            auto engine = std::move(idle.back());
+            idle.pop_back();
+            return engine;
+        }
+        if (started >= limit) return nullptr;
+        ++started;
+        lock.unlock();
+        QString error;
+        auto engine = start(&error);
+        lock.lock();
+        if (!engine) {
+            --started;
+            freed.notify_all();
+        }
+        return engine;
+    }
+
     void release(std::unique_ptr<Engine> engine)
     {
         std::lock_guard lock(mutex);
@@ -279,6 +304,17 @@ TesseractRecognizer::~TesseractRecognizer()
 
 namespace {
 
+// Rows [top, top + height) of the image, sharing its pixels.
+QImage band(const QImage& image, int top, int height)
+{
+    const int depth = image.depth();
+    if (depth < 8 || depth % 8 != 0) return image.copy(0, top, image.width(), height);
+    QImage view(image.constBits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
+                image.bytesPerLine(), image.format());
+    if (!image.colorTable().isEmpty()) view.setColorTable(image.colorTable());
+    return view;
+}
+
 // The lines of one image (or band) through one engine.
 std::vector<RecognizedLine> recognizeWith(Engine& engine, const QImage& image, double wantedScale, int pixelsPerInch)
 {
@@ -303,18 +339,45 @@ std::vector<RecognizedLine> recognizeWith(Engine& engine, const QImage& image, d
     return lines;
 }
 
-// Rows [top, top + height) of the image, sharing its pixels.
-QImage band(const QImage& image, int top, int height)
-{
-    const int depth = image.depth();
-    if (depth < 8 || depth % 8 != 0) return image.copy(0, top, image.width(), height);
-    QImage view(image.constBits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
-                image.bytesPerLine(), image.format());
-    if (!image.colorTable().isEmpty()) view.setColorTable(image.colorTable());
-    return view;
-}
-
 } // namespace
+
+// The lines of an image read as bands on several engines at once: this thread's engine and
+// those the pool has free or may start. Each engine takes the next band left; a band is
+// never waited for, so callers holding engines cannot wait on each other.
+std::vector<RecognizedLine> TesseractRecognizer::recognizeInBands(Pool& pool, Engine& first, const QImage& image,
+                                                                 double scale, int ppi)
+{
+    const double pixels = double(image.width()) * image.height();
+    const int parts = std::min({pool.options.maxParallelBands, pool.limit, int(pixels / kMinBandPixels)});
+    const std::vector<TextBands::Band> bands = TextBands::bands(image, parts);
+    if (bands.size() <= 1) return recognizeWith(first, image, scale, ppi);
+
+    std::vector<std::vector<RecognizedLine>> read(bands.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&](Engine& engine) {
+        for (size_t i; (i = next.fetch_add(1)) < bands.size();) {
+            const TextBands::Band& b = bands[i];
+            read[i] = recognizeWith(engine, band(image, b.top, b.height), scale, ppi);
+            for (RecognizedLine& line : read[i]) {
+                line.rect = line.rect.offsetBy(0, b.top);
+                for (RecognizedSymbol& symbol : line.symbols) symbol.rect = symbol.rect.offsetBy(0, b.top);
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < bands.size(); ++i)
+        helpers.emplace_back([&] {
+            if (auto engine = pool.tryAcquire()) {
+                work(*engine);
+                pool.release(std::move(engine));
+            }
+        });
+    work(first);
+    for (std::thread& helper : helpers) helper.join();
+    std::vector<RecognizedLine> lines;
+    for (auto& part : read) std::move(part.begin(), part.end(), std::back_inserter(lines));
+    return lines;
+}
 
 Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
 {
@@ -327,7 +390,7 @@ Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
     if (image.isNull() || w <= 0 || h <= 0) {
         // nothing to read
     } else if (double(w) * h <= m_pool->options.maxWholePixels) {
-        result.lines = recognizeWith(*engine, image, scale, ppi);
+        result.lines = recognizeInBands(*m_pool, *engine, image, scale, ppi);
     } else {
         // Each line is kept from the band whose middle part holds its centre: any line
         // lower than half the overlap lies whole in that band, and is taken once.
