@@ -373,3 +373,21 @@ TEST(TextRecognition, AScreenReadInBandsGivesEveryLineOnce)
     EXPECT_EQ(OCRText::join(r.lines), expected.join(u'\n'));
     EXPECT_GT(bands.startedEngines(), 1);
 }
+
+// A change of languages lets the idle engines go; the next recognition starts one in the
+// new languages, and reads.
+TEST(TextRecognition, ChangingTheLanguagesReplacesTheEngines)
+{
+    TesseractRecognizer::Options options;
+    options.maxEngines = 1;
+    TesseractRecognizer r(options);
+    ASSERT_TRUE(r.recognize(render().image, false).ok());
+    EXPECT_EQ(r.startedEngines(), 1);
+    r.setLanguages(QStringLiteral("eng"));
+    EXPECT_EQ(r.startedEngines(), 0);
+    EXPECT_EQ(r.languages(), "eng");
+    const Recognition again = r.recognize(render().image, false);
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(again.lines.empty());
+    EXPECT_EQ(r.startedEngines(), 1);
+}

@@ -198,13 +198,14 @@ struct TesseractRecognizer::Pool {
         return options.dataPath.isEmpty() ? defaultDataFolder() : options.dataPath;
     }
 
-    std::unique_ptr<Engine> start(QString* error) const
+    // `wanted`: the languages, read under the lock by the caller (they may change).
+    std::unique_ptr<Engine> start(const QString& wanted, QString* error) const
     {
         limitOpenMP();
         quietenLibraries();
         auto engine = std::make_unique<Engine>();
         const QByteArray path = QFile::encodeName(options.dataPath);
-        const QByteArray languages = options.languages.toUtf8();
+        const QByteArray languages = wanted.toUtf8();
         std::vector<std::string> names, values;
         for (const auto& [name, value] : options.startVariables) {
             names.push_back(name.toStdString());
@@ -213,7 +214,7 @@ struct TesseractRecognizer::Pool {
         if (engine->Init(options.dataPath.isEmpty() ? nullptr : path.constData(), languages.constData(),
                          tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false)
             != 0) {
-            *error = unavailableMessage(options.languages, dataFolder());
+            *error = unavailableMessage(wanted, dataFolder());
             return nullptr;
         }
         engine->SetPageSegMode(tesseract::PageSegMode(options.pageSegmentation));
@@ -233,8 +234,9 @@ struct TesseractRecognizer::Pool {
             }
             if (started < limit) {
                 ++started;
+                const QString wanted = options.languages;
                 lock.unlock();
-                auto engine = start(error);
+                auto engine = start(wanted, error);
                 lock.lock();
                 if (!engine) {
                     --started;
@@ -257,9 +259,10 @@ struct TesseractRecognizer::Pool {
         }
         if (started >= limit) return nullptr;
         ++started;
+        const QString wanted = options.languages;
         lock.unlock();
         QString error;
-        auto engine = start(&error);
+        auto engine = start(wanted, &error);
         lock.lock();
         if (!engine) {
             --started;
@@ -270,7 +273,15 @@ struct TesseractRecognizer::Pool {
 
     void release(std::unique_ptr<Engine> engine)
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        if (QString::fromStdString(engine->GetInitLanguagesAsString()) != options.languages) {
+            --started; // started for languages no longer asked for
+            lock.unlock();
+            engine.reset();
+            lock.lock();
+            freed.notify_all();
+            return;
+        }
         idle.push_back(std::move(engine));
         freed.notify_one();
     }
@@ -435,6 +446,26 @@ QString TesseractRecognizer::unavailableReason()
 }
 
 int TesseractRecognizer::concurrency() const { return m_pool->limit; }
+
+void TesseractRecognizer::setLanguages(const QString& languages)
+{
+    std::vector<std::unique_ptr<Engine>> stale;
+    {
+        std::lock_guard lock(m_pool->mutex);
+        if (languages.isEmpty() || languages == m_pool->options.languages) return;
+        m_pool->options.languages = languages;
+        stale.swap(m_pool->idle);
+        m_pool->started -= int(stale.size());
+        m_pool->freed.notify_all();
+    }
+    // Engines are freed outside the lock: that takes a while.
+}
+
+QString TesseractRecognizer::languages() const
+{
+    std::lock_guard lock(m_pool->mutex);
+    return m_pool->options.languages;
+}
 
 int TesseractRecognizer::startedEngines() const
 {

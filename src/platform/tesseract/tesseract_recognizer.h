@@ -61,6 +61,9 @@ public:
     void warmUp() override;
     QString unavailableReason() override;
     int concurrency() const override;
+    // Idle engines of other languages are let go at once, busy ones when they come back.
+    void setLanguages(const QString& languages) override;
+    QString languages() const;
 
     // Engines started so far (idle or in use).
     int startedEngines() const;
