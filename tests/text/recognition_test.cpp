@@ -391,3 +391,35 @@ TEST(TextRecognition, ChangingTheLanguagesReplacesTheEngines)
     EXPECT_FALSE(again.lines.empty());
     EXPECT_EQ(r.startedEngines(), 1);
 }
+
+// Light text on a dark theme, and a selected row (white on blue) among dark-on-light
+// ones, read as their text.
+TEST(TextRecognition, DarkThemesAndSelectedRowsRead)
+{
+    const QStringList lines = {QStringLiteral("Recent files and folders"), QStringLiteral("report for the quarter.pdf"),
+                               QStringLiteral("Open the settings window")};
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    const int lineHeight = metrics.height() * 3 / 2;
+    for (const bool dark : {true, false}) {
+        QImage image(420, lineHeight * 3 + 26, QImage::Format_RGB32);
+        image.fill(dark ? QColor(43, 43, 43) : QColor(250, 250, 250));
+        QPainter p(&image);
+        p.setFont(font);
+        for (int i = 0; i < 3; ++i) {
+            const int top = 13 + i * lineHeight;
+            QColor ink = dark ? QColor(220, 220, 220) : QColor(30, 30, 30);
+            if (!dark && i == 1) {
+                p.fillRect(0, top - (lineHeight - metrics.height()) / 2, image.width(), lineHeight, QColor(53, 132, 228));
+                ink = Qt::white;
+            }
+            p.setPen(ink);
+            p.drawText(13, top + metrics.ascent(), lines[i]);
+        }
+        p.end();
+        const Recognition r = OCR::recognize(recognizer(), image);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(OCRText::join(r.lines), lines.join(u'\n')) << (dark ? "dark theme" : "a selected row");
+    }
+}
