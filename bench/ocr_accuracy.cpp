@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -67,6 +68,65 @@ Page render(const QString& family, int pixelSize, bool dark)
             image, kText.join(u'\n')};
 }
 
+// Harder screens: how a page of the known lines is drawn.
+enum class Look { light, dark, colouredPanels, selectedRows, gradient, mixedTurkish };
+
+const QStringList kMixed = {
+    QStringLiteral("Dosya kaydedildi: rapor_son.pdf (1,2 MB)"),
+    QStringLiteral("Ayarlar  Görünüm  Klavye  Gizlilik"),
+    QStringLiteral("Save to Downloads or İndirilenler klasörü"),
+    QStringLiteral("Çıkış yapmak için Çık düğmesine basın."),
+    QStringLiteral("Güncellemeleri denetle / Check for updates"),
+    QStringLiteral("Şifre en az 8 karakter olmalı; ğüşiöç ĞÜŞİÖÇ"),
+};
+
+Page renderLook(const QString& family, int pixelSize, Look look, const QString& name)
+{
+    const QStringList& text = look == Look::mixedTurkish ? kMixed : kText;
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString& line : text) width = std::max(width, metrics.horizontalAdvance(line));
+    const int lineHeight = metrics.height() * 3 / 2;
+    const int w = width + 2 * pixelSize, h = lineHeight * int(text.size()) + 2 * pixelSize;
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    const QColor panels[] = {QColor(52, 101, 164), QColor(252, 233, 79), QColor(115, 210, 22), QColor(204, 0, 0)};
+    switch (look) {
+    case Look::dark: image.fill(QColor(43, 43, 43)); break;
+    case Look::gradient: {
+        QLinearGradient g(0, 0, w, h);
+        g.setColorAt(0, QColor(236, 236, 255));
+        g.setColorAt(1, QColor(120, 130, 200));
+        p.fillRect(image.rect(), g);
+        break;
+    }
+    default: image.fill(QColor(250, 250, 250)); break;
+    }
+    p.setFont(font);
+    for (int i = 0; i < text.size(); ++i) {
+        const int top = pixelSize + i * lineHeight - (lineHeight - metrics.height()) / 2;
+        QColor ink(30, 30, 30);
+        if (look == Look::dark) ink = QColor(220, 220, 220);
+        if (look == Look::colouredPanels) {
+            const QColor panel = panels[i % 4];
+            p.fillRect(0, top, w, lineHeight, panel);
+            ink = panel.lightness() > 140 ? QColor(20, 20, 20) : QColor(255, 255, 255);
+        }
+        if (look == Look::selectedRows && i % 2 == 1) {
+            p.fillRect(0, top, w, lineHeight, QColor(53, 132, 228));
+            ink = QColor(255, 255, 255);
+        }
+        if (look == Look::gradient) ink = QColor(20, 20, 60);
+        p.setPen(ink);
+        p.drawText(pixelSize, pixelSize + i * lineHeight + metrics.ascent(), text[i]);
+    }
+    p.end();
+    return {name, image, text.join(u'\n')};
+}
+
 QString squeeze(const QString& text)
 {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
@@ -104,7 +164,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     TesseractRecognizer::Options options;
-    bool peer = false, print = false;
+    bool peer = false, print = false, hard = false;
     QString keep;
     QStringList timed;
     for (int i = 0; i < args.size(); ++i) {
@@ -116,11 +176,12 @@ int main(int argc, char** argv)
             const QStringList kv = args[++i].split(u'=');
             options.startVariables.push_back({kv.value(0).toUtf8(), kv.value(1).toUtf8()});
         } else if (args[i] == u"--peer") peer = true;
+        else if (args[i] == u"--hard") hard = true;
         else if (args[i] == u"--print") print = true;
         else if (args[i] == u"--keep" && i + 1 < args.size()) keep = args[++i];
         else if (args[i] == u"--time") timed = args.mid(i + 1), i = int(args.size());
         else {
-            std::fprintf(stderr, "usage: glimso_ocr_accuracy [--psm N] [--scale S] [--languages L] [--start-variable NAME=VALUE] [--peer] [--keep DIR] [--print] [--time IMAGE...]\n");
+            std::fprintf(stderr, "usage: glimso_ocr_accuracy [--psm N] [--scale S] [--languages L] [--start-variable NAME=VALUE] [--peer] [--hard] [--keep DIR] [--print] [--time IMAGE...]\n");
             return 2;
         }
     }
@@ -162,11 +223,28 @@ int main(int argc, char** argv)
     QTemporaryDir scratch;
     const QString folder = keep.isEmpty() ? scratch.path() : keep;
     std::vector<Page> pages;
-    for (const QString& family : {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif"),
-                                  QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Mono")})
-        for (int size : {11, 13, 16, 22})
-            for (bool dark : {false, true})
-                if (!dark || size == 13) pages.push_back(render(family, size, dark));
+    if (hard) {
+        // A class a page: two families each, scale 1 UI sizes and their doubles (scale 2).
+        const QString sans = QStringLiteral("DejaVu Sans"), liberation = QStringLiteral("Liberation Sans");
+        for (const QString& f : {sans, liberation}) {
+            const QString tag = f == sans ? QStringLiteral("dejavu") : QStringLiteral("liberation");
+            pages.push_back(renderLook(f, 13, Look::dark, "dark-" + tag));
+            pages.push_back(renderLook(f, 13, Look::colouredPanels, "panels-" + tag));
+            pages.push_back(renderLook(f, 13, Look::selectedRows, "selected-" + tag));
+            pages.push_back(renderLook(f, 13, Look::gradient, "gradient-" + tag));
+            for (int size : {9, 10, 11}) pages.push_back(renderLook(f, size, Look::light, QStringLiteral("ui%1px-").arg(size) + tag));
+            for (int size : {18, 20, 22}) pages.push_back(renderLook(f, size, Look::light, QStringLiteral("ui%1px@2x-").arg(size / 2) + tag));
+            pages.push_back(renderLook(f, 13, Look::mixedTurkish, "mixed-tr-" + tag));
+        }
+        pages.push_back(renderLook(QStringLiteral("DejaVu Sans Mono"), 13, Look::dark, "terminal-dejavu-mono"));
+        pages.push_back(renderLook(QStringLiteral("Liberation Mono"), 14, Look::dark, "terminal-liberation-mono"));
+    } else {
+        for (const QString& family : {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif"),
+                                      QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Mono")})
+            for (int size : {11, 13, 16, 22})
+                for (bool dark : {false, true})
+                    if (!dark || size == 13) pages.push_back(render(family, size, dark));
+    }
 
     long ourErrors = 0, peerErrors = 0, characters = 0;
     double ourMs = 0, peerMs = 0;

@@ -8,6 +8,7 @@
 # Prints, per image (the full screen, an 800x600 crop of the widget factory, the xterm):
 # - cold: `glimso text IMAGE` (one process: start, engine start, recognition) and
 #   `tesseract IMAGE -`, interleaved, median and p90 of N rounds;
+# - warm through the resident: `glimso text IMAGE` answered by a running Glimso;
 # - warm: Glimso's recognition alone with a started engine (median of 5,
 #   glimso_ocr_accuracy --time);
 # - accuracy: character error rate of both on the xterm, whose text is known, and on the
@@ -60,6 +61,25 @@ for name in screen ui800 xterm; do
   printf '%-10s %-10s %14s (%5s) %14s (%5s) %8s\n' "$name" "$(png_size "$image")" "$gm" "$gp" "$tm" "$tp" \
     "$(awk -v g="$gm" -v t="$tm" 'BEGIN { printf "%.2f", g / t }')"
 done
+
+echo
+echo "warm through the resident (glimso text with a Glimso running, its engines started):"
+start_glimso "$out"
+for name in screen ui800 xterm; do "$glimso" text "$out/$name.png" >/dev/null 2>&1; done # engines up
+printf '%-10s %-10s %22s %22s %8s\n' image size "glimso text ms (p90)" "tesseract ms (p90)" ratio
+for name in screen ui800 xterm; do
+  image=$out/$name.png
+  : >"$out/g.times"; : >"$out/t.times"
+  for ((i = 0; i < rounds; i++)); do
+    elapsed_ms "$glimso" text "$image" >>"$out/g.times"
+    elapsed_ms tesseract "$image" - >>"$out/t.times"
+  done
+  read -r gm gp < <(stats <"$out/g.times")
+  read -r tm tp < <(stats <"$out/t.times")
+  printf '%-10s %-10s %14s (%5s) %14s (%5s) %8s\n' "$name" "$(png_size "$image")" "$gm" "$gp" "$tm" "$tp" \
+    "$(awk -v g="$gm" -v t="$tm" 'BEGIN { printf "%.2f", g / t }')"
+done
+stop_glimso; glimso_pid=
 
 echo
 echo "warm (a started engine, recognition alone):"

@@ -7,6 +7,8 @@
 #include "app/instance_lock.h"
 #include "app/private_folder.h"
 #include "app/quit_signals.h"
+#include "app/recognition_languages.h"
+#include "app/text_command.h"
 #include "app/translations.h"
 #include "core/frame_buffers.h"
 #include "diagnostics/app_log.h"
@@ -16,6 +18,7 @@
 
 #include <QTimer>
 #include <QApplication>
+#include <QThreadPool>
 #include <QLocale>
 #include <QTextStream>
 
@@ -87,6 +90,14 @@ int runApplication(int argc, char** argv)
     const auto platform = Platform::create();
     AppLog::info(QStringLiteral("app"), QStringLiteral("platform ") + platform->name);
     AppDelegate delegate(*platform, settings);
+    // Text recognition reads the languages of the setting, also after a change.
+    if (platform->textRecognizer) {
+        platform->textRecognizer->setLanguages(recognitionLanguages(settings));
+        QObject::connect(&settings, &AppSettings::changed, &instance, [&settings, &platform](const QString& name) {
+            if (name == u"textLanguages" || name == u"language")
+                platform->textRecognizer->setLanguages(recognitionLanguages(settings));
+        });
+    }
     // A command that changed a setting has returned before the next one asks anything.
     instance.beforeRequest = [&delegate] { delegate.takeInSettingsChanges(); };
     instance.onOpen = [&delegate](const QString& url) { delegate.openURLs({url}); };
@@ -100,6 +111,13 @@ int runApplication(int argc, char** argv)
         const std::optional<SettingsTab> tab = SettingsTabs::fromName(name);
         if (tab) delegate.showSettings(*tab);
         return tab.has_value();
+    };
+    instance.onText = [&platform, &instance](const QStringList& arguments, auto reply) {
+        if (!platform->textRecognizer) {
+            reply(TextReply{CommandLine::exitFailure, QString(), QStringLiteral("glimso: text recognition is not available\n")});
+            return;
+        }
+        runTextCommandInBackground(arguments, *platform->textRecognizer, &instance, std::move(reply));
     };
     instance.onQuit = [&delegate] { QTimer::singleShot(0, &delegate, [&delegate] { delegate.quit(); }); };
     QObject::connect(&delegate, &AppDelegate::quitStarted, &instance, &InstanceServer::close);
@@ -116,7 +134,10 @@ int runApplication(int argc, char** argv)
                                 "and the tray menu still work.")
                                 .arg(why));
     }
-    return app.exec();
+    const int status = app.exec();
+    // A text recognition for another process may still run with the platform's recognizer.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
 
 } // namespace glimso

@@ -8,6 +8,7 @@
 #include "app/history_command.h"
 #include "app/instance_commands.h"
 #include "app/process_command.h"
+#include "app/recognition_languages.h"
 #include "app/sensitive_command.h"
 #include "app/text_command.h"
 #include "app/stitch_command.h"
@@ -179,7 +180,10 @@ std::optional<int> runCommand(const QStringList& arguments, QTextStream& out, QT
     }
     if (command == u"stitch") return runStitchCommand(rest, out, err, settings().lossyQuality());
     if (command == u"text") {
-        TesseractRecognizer recognizer; // this command's own engine, whatever the display
+        // This command's own engine, whatever the display, in the languages of the setting.
+        TesseractRecognizer::Options options;
+        options.languages = recognitionLanguages(settings());
+        TesseractRecognizer recognizer(options);
         return runTextCommand(rest, out, err, recognizer);
     }
     if (command == u"sensitive") {

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/instance_commands.h"
+#include "app/text_forwarding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,11 +65,20 @@ int runFront(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    if (!InstanceCommands::handles(arguments)) return runModule(argc, argv);
+    // A running Glimso reads text with its engines started; otherwise the module does.
+    const bool forwardText = arguments.value(0) == u"text" && arguments.size() > 1
+        && !arguments.contains(QStringLiteral("--help")) && !arguments.contains(QStringLiteral("-h"))
+        && TextForwarding::instanceListens();
+    if (!forwardText && !InstanceCommands::handles(arguments)) return runModule(argc, argv);
 
     QCoreApplication app(argc, argv);
     setApplicationIdentity();
     QTextStream out(stdout), err(stderr);
+    if (forwardText) {
+        if (const auto code = TextForwarding::run(app.arguments().mid(2), out, err)) return *code;
+        err << "glimso: the running Glimso did not take the text request\n";
+        return CommandLine::exitFailure;
+    }
     return InstanceCommands::run(app.arguments().mid(1), out, err);
 }
 

@@ -23,6 +23,7 @@ const QByteArray kCaptureVerb = QByteArrayLiteral("capture ");
 const QByteArray kStepsVerb = QByteArrayLiteral("steps ");
 const QByteArray kEditVerb = QByteArrayLiteral("edit ");
 const QByteArray kSettingsVerb = QByteArrayLiteral("settings ");
+const QByteArray kTextVerb = QByteArrayLiteral("text ");
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
 const QByteArray kWaitVerb = QByteArrayLiteral("wait");
 const QByteArray kBehindScreen = QByteArrayLiteral("screen");
@@ -262,6 +263,26 @@ std::optional<EditReply> InstanceChannel::sendEdit(const QString& path, int conn
         .value_or(EditReply::failed(QStringLiteral("the running Glimso's answer about the editor did not read")));
 }
 
+std::optional<QStringList> InstanceChannel::parseTextRequest(const QByteArray& line)
+{
+    const auto json = lineBody(line, kTextVerb, kMaxCaptureLine);
+    return json ? TextForwarding::requestFromJson(*json) : std::nullopt;
+}
+
+QByteArray InstanceChannel::textRequest(const QStringList& arguments)
+{
+    return kTextVerb + TextForwarding::requestToJson(arguments) + '\n';
+}
+
+std::optional<TextReply> InstanceChannel::sendText(const QStringList& arguments, int connectTimeoutMs)
+{
+    const auto answer = exchangeLines(textRequest(arguments), QStringLiteral("the text"), connectTimeoutMs);
+    if (!answer) return std::nullopt;
+    if (!answer->line) return TextReply{1, QString(), QStringLiteral("glimso: ") + answer->error + u'\n'};
+    return TextForwarding::replyFromJson(*answer->line)
+        .value_or(TextReply{1, QString(), QStringLiteral("glimso: the running Glimso's answer did not read\n")});
+}
+
 std::optional<QString> InstanceChannel::parseSettingsRequest(const QByteArray& line)
 {
     const auto tab = lineBody(line, kSettingsVerb, kMaxOpenLine);
@@ -409,6 +430,19 @@ void InstanceServer::readRequest(QLocalSocket* socket)
                             : QByteArrayLiteral("unknown settings tab\n"));
         socket->flush();
         socket->disconnectFromServer();
+    } else if (const auto arguments = InstanceChannel::parseTextRequest(line)) {
+        announceLongJob(socket, kTextMs);
+        if (!onText) {
+            socket->abort();
+            return;
+        }
+        QPointer<QLocalSocket> client(socket);
+        onText(*arguments, [client](const TextReply& reply) {
+            if (!client || client->state() != QLocalSocket::ConnectedState) return;
+            client->write(TextForwarding::replyToJson(reply) + '\n');
+            client->flush();
+            client->disconnectFromServer();
+        });
     } else if (InstanceChannel::isQuitRequest(line)) {
         socket->write(QByteArray(InstanceChannel::kSettingsShown) + '\n');
         socket->flush();

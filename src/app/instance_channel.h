@@ -3,6 +3,7 @@
 #include "app/capture_reply.h"
 #include "app/edit_command.h"
 #include "app/steps_command.h"
+#include "app/text_forwarding.h"
 #include "capture/direct_capture.h"
 
 #include <QLocalSocket>
@@ -109,6 +110,12 @@ struct SettingsAnswer {
 std::optional<SettingsAnswer> sendSettings(const QString& tab, int connectTimeoutMs);
 inline constexpr const char* kSettingsShown = "ok";
 
+// The text request: "text <json>" with the arguments of `glimso text` (the image by its
+// absolute path), answered with one line of JSON, what the command printed and returned.
+std::optional<QStringList> parseTextRequest(const QByteArray& line);
+QByteArray textRequest(const QStringList& arguments);
+std::optional<TextReply> sendText(const QStringList& arguments, int connectTimeoutMs);
+
 // The quit request: "quit", answered "ok" once the instance has begun to quit (where no tray
 // offers Quit, this is the way out). False when no instance answers within `timeoutMs`.
 bool isQuitRequest(const QByteArray& line);
@@ -163,6 +170,10 @@ public:
     // tab it does not know.
     std::function<bool(const QString& tab)> onSettings;
 
+    // Called on the main thread with the arguments of each `glimso text`; `reply` sends its
+    // outcome back once, later, from the main thread (the recognition runs elsewhere).
+    std::function<void(const QStringList& arguments, std::function<void(const TextReply&)> reply)> onText;
+
     // Called on the main thread when a client asks the instance to quit, after the answer.
     std::function<void()> onQuit;
 
@@ -177,6 +188,7 @@ private:
     // How long the answers that follow may take, said before a long job on this thread.
     static constexpr int kEditorOpenMs = 60 * 1000; // reading a very large image
     static constexpr int kExportMs = InstanceChannel::kLongJobMs;
+    static constexpr int kTextMs = InstanceChannel::kLongJobMs; // a huge image reads for minutes
 
     struct PendingCapture {
         QPointer<QLocalSocket> client;

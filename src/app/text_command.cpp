@@ -8,11 +8,15 @@
 #include "text/ocr_text.h"
 
 #include <QCommandLineParser>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cmath>
+#include <new>
 
 namespace glimso {
 
@@ -82,6 +86,23 @@ int runTextCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
     if (!text.isEmpty()) out << text << "\n";
     return CommandLine::exitOk;
+}
+
+void runTextCommandInBackground(const QStringList& arguments, TextRecognizer& recognizer, QObject* context,
+                                std::function<void(const TextReply&)> done)
+{
+    QPointer<QObject> target(context);
+    QThreadPool::globalInstance()->start([arguments, &recognizer, target, done = std::move(done)] {
+        TextReply reply;
+        try {
+            QTextStream out(&reply.out), err(&reply.err);
+            reply.exitCode = runTextCommand(arguments, out, err, recognizer);
+        } catch (const std::bad_alloc&) {
+            reply = TextReply{CommandLine::exitFailure, QString(),
+                              QStringLiteral("glimso: Not enough memory to recognise the text.\n")};
+        }
+        if (target) QMetaObject::invokeMethod(target, [done, reply] { done(reply); }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace glimso

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "app/text_forwarding.h"
+
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
+
+class QObject;
 
 namespace glimso {
 
@@ -14,5 +19,11 @@ class TextRecognizer;
 // image, 1 when the recognizer cannot run.
 int runTextCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
                    TextRecognizer& recognizer);
+
+// The command as the running Glimso runs it for another process: on a thread of Qt's
+// global pool (which the application waits for before its recognizer goes), what it
+// printed and returned handed to `done` on `context`'s thread, unless `context` is gone.
+void runTextCommandInBackground(const QStringList& arguments, TextRecognizer& recognizer, QObject* context,
+                                std::function<void(const TextReply&)> done);
 
 } // namespace glimso

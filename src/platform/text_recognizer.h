@@ -58,6 +58,11 @@ public:
 
     // How many recognitions usefully run at once (one engine per core at most).
     virtual int concurrency() const = 0;
+
+    // The languages later recognitions read, as Tesseract codes joined by "+" ("tur+eng");
+    // recognitions under way finish in the languages they began with. A recognizer that
+    // cannot choose ignores it.
+    virtual void setLanguages(const QString& languages) { (void)languages; }
 };
 
 } // namespace glimso

@@ -114,6 +114,7 @@ void AppSettings::readStoredValues(QStringList* changes)
     take(autoHighlight_, enumFromRawOrFirst<AutoHighlightMode>(d.stringValue("autoHighlight")), "autoHighlight",
          changes);
     take(autoRedact_, d.boolValue("autoRedact").value_or(false), "autoRedact", changes);
+    take(textLanguages_, d.stringValue("textLanguages").value_or(QStringLiteral("auto")), "textLanguages", changes);
     take(deviceFrame_, enumFromRawOrFirst<DeviceFrameKind>(d.stringValue("deviceFrame")), "deviceFrame", changes);
     take(language_, storedLanguage(), "language", changes);
 }
@@ -237,6 +238,7 @@ void AppSettings::setSnapToEdges(bool v) { writeBool(snapToEdges_, v, "snapToEdg
 void AppSettings::setOpenEditor(bool v) { writeBool(openEditor_, v, "openEditor", "openEditor"); }
 void AppSettings::setAutoHighlight(AutoHighlightMode v) { writeEnum(autoHighlight_, v, "autoHighlight"); }
 void AppSettings::setAutoRedact(bool v) { writeBool(autoRedact_, v, "autoRedact", "autoRedact"); }
+void AppSettings::setTextLanguages(const QString& v) { writeString(textLanguages_, v, "textLanguages", "textLanguages"); }
 void AppSettings::setDeviceFrame(DeviceFrameKind v) { writeEnum(deviceFrame_, v, "deviceFrame"); }
 void AppSettings::setLanguage(AppLanguage v)
 {
@@ -275,6 +277,7 @@ void AppSettings::resetAll()
     setOpenEditor(false);
     setAutoHighlight(AutoHighlightMode::off);
     setAutoRedact(false);
+    setTextLanguages(QStringLiteral("auto"));
     setDeviceFrame(DeviceFrameKind::none);
     setLanguage(AppLanguage::system);
 }

@@ -61,6 +61,8 @@ public:
     bool openEditor() const { return openEditor_; }
     AutoHighlightMode autoHighlight() const { return autoHighlight_; }
     bool autoRedact() const { return autoRedact_; }
+    // Tesseract's languages for text recognition: "auto" or codes joined by "+".
+    QString textLanguages() const { return textLanguages_; }
     DeviceFrameKind deviceFrame() const { return deviceFrame_; }
     AppLanguage language() const { return language_; }
     // The language in effect when the process started.
@@ -92,6 +94,7 @@ public:
     void setOpenEditor(bool v);
     void setAutoHighlight(AutoHighlightMode v);
     void setAutoRedact(bool v);
+    void setTextLanguages(const QString& v);
     void setDeviceFrame(DeviceFrameKind v);
     void setLanguage(AppLanguage v);
 
@@ -160,6 +163,7 @@ private:
     bool openEditor_ = false;
     AutoHighlightMode autoHighlight_{};
     bool autoRedact_ = false;
+    QString textLanguages_;
     DeviceFrameKind deviceFrame_{};
     AppLanguage language_{};
     AppLanguage launchLanguage_{};

@@ -3,6 +3,7 @@
 #include "settings/last_region.h"
 #include "settings/app_settings.h"
 #include "settings/save_folder.h"
+#include "settings/text_languages.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -276,6 +277,19 @@ std::vector<SettingEntry> makeEntries()
     e.push_back(boolEntry("openEditor", &AppSettings::openEditor, &AppSettings::setOpenEditor));
     e.push_back(enumEntry("autoHighlight", &AppSettings::autoHighlight, &AppSettings::setAutoHighlight));
     e.push_back(boolEntry("autoRedact", &AppSettings::autoRedact, &AppSettings::setAutoRedact));
+    e.push_back({"textLanguages",
+                 "auto (your language, where its Tesseract data is installed, and English), or Tesseract "
+                 "language codes joined by +, such as eng or tur+eng",
+                 [](const AppSettings& s) { return s.textLanguages(); },
+                 setter<QString>(
+                     [](const QString& t) {
+                         return TextLanguages::isValid(t) ? std::optional<QString>(t) : std::nullopt;
+                     },
+                     [](AppSettings& s, const QString& v) { s.setTextLanguages(v); }),
+                 [](const QVariant& v) {
+                     const auto text = StoredValue::toString(v);
+                     return text && TextLanguages::isValid(*text);
+                 }});
     e.push_back(enumEntry("deviceFrame", &AppSettings::deviceFrame, &AppSettings::setDeviceFrame));
     e.push_back(enumEntry(SettingsKeys::language, &AppSettings::language, &AppSettings::setLanguage));
     e.push_back({SettingsKeys::lastRegion, "the JSON of a last region",

@@ -31,11 +31,21 @@ set +e; out=$(g text "$test_home/missing.png" 2>&1); rc=$?; set -e
 expect_eq "a missing file: exit 2" "$rc" "2"
 set +e; out=$(g text 2>&1); rc=$?; set -e
 expect_eq "no file: exit 2" "$rc" "2"
-set +e; out=$(TESSDATA_PREFIX=$test_home/no-tessdata g text "$sample" 2>&1); rc=$?; set -e
+# The languages: the setting's, "auto" by default (the user's language where its data is
+# installed, and English), as the missing data they would need shows.
+expect_eq "textLanguages is auto by default" "$(g settings get textLanguages)" "auto"
+set +e; out=$(LC_ALL=C LANGUAGE= TESSDATA_PREFIX=$test_home/no-tessdata g text "$sample" 2>&1); rc=$?; set -e
 expect_eq "no recognizer data: exit 1" "$rc" "1"
-check "no recognizer data: names both packages" \
-  grep -q "install the Debian packages tesseract-ocr-eng and tesseract-ocr-tur" <<<"$out"
+check "auto in an English session reads English alone (and needs its data)" \
+  grep -q "install the Debian package tesseract-ocr-eng)" <<<"$out"
 expect_eq "no recognizer data: one line, nothing from Tesseract itself" "$(wc -l <<<"$out")" "1"
+g settings set textLanguages eng+tur
+set +e; out=$(LC_ALL=C LANGUAGE= TESSDATA_PREFIX=$test_home/no-tessdata g text "$sample" 2>&1); set -e
+check "a list of the user's is read as it is" \
+  grep -q "install the Debian packages tesseract-ocr-eng and tesseract-ocr-tur" <<<"$out"
+g settings set textLanguages auto
+set +e; g settings set textLanguages "eng;rm" 2>/dev/null; rc=$?; set -e
+expect_eq "a value that is no list of languages is refused" "$rc" "2"
 
 # glimso sensitive: one JSON array per input line, UTF-16 offsets.
 expect_eq "sensitive finds phone and e-mail in order" \
@@ -46,5 +56,26 @@ expect_eq "sensitive counts UTF-16 units" "$(printf '\xf0\x9f\x98\x80 AKIAIOSFOD
 expect_eq "sensitive on empty input prints nothing" "$(g sensitive </dev/null)" ""
 set +e; g sensitive --all </dev/null 2>/dev/null; rc=$?; set -e
 expect_eq "sensitive refuses arguments" "$rc" "2"
+# With a Glimso running, the command hands the image to it (whose engines are started) and
+# prints what it printed: the same text, the same exits, a relative path read from here,
+# and the command itself never loads the module with the recognizer.
+log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
+env --default-signal=INT,HUP,TERM "$GLIMSO_BIN" >"$test_home/resident.log" 2>&1 &
+resident=$!
+trap 'kill $resident 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$test_home"' EXIT
+check "the resident listens" wait_until 15 test -S "$XDG_RUNTIME_DIR/glimso/instance"
+expect_eq "through the resident: every line" "$(g text "$sample")" "$all"
+expect_eq "through the resident: --at" "$(g text --at 100,70 "$sample")" \
+  $'Glimso reads the text of a capture.\nWrite to maria.lopez@example.org or\ncall +1 (415) 555-0132 today.'
+expect_eq "through the resident: a relative path" "$(cd "$(dirname "$sample")" && g text text_sample.png --at 50,215)" \
+  $'The second paragraph starts here\nand ends on this line.'
+set +e; out=$(g text "$test_home/notes.png" 2>&1); rc=$?; set -e
+expect_eq "through the resident: no image, exit 2" "$rc" "2"
+check "through the resident: says so" grep -q "^glimso: not an image: " <<<"$out"
+strace -f -qq -e trace=openat -o "$test_home/trace" "$GLIMSO_BIN" text "$sample" >"$test_home/traced.txt"
+expect_eq "the traced command printed the text" "$(cat "$test_home/traced.txt")" "$all"
+check "and never opened the module" sh -c "! grep -q 'glimso_app.so' '$test_home/trace'"
+kill $resident; wait $resident 2>/dev/null || true
+
 check "--help lists text and sensitive" sh -c "'$GLIMSO_BIN' --help | grep -q '^  text IMAGE' && '$GLIMSO_BIN' --help | grep -q '^  sensitive'"
 finish

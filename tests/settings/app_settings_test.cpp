@@ -37,6 +37,7 @@ TEST(AppSettings, AFreshDomainReadsTheDefaults)
     EXPECT_EQ(s->autoHighlight(), AutoHighlightMode::off);
     EXPECT_EQ(s->deviceFrame(), DeviceFrameKind::none);
     EXPECT_EQ(s->language(), AppLanguage::system);
+    EXPECT_EQ(s->textLanguages(), "auto");
     // Reading writes nothing.
     EXPECT_FALSE(QFile::exists(temp.file));
 }
@@ -67,7 +68,8 @@ TEST(AppSettings, EveryPreferencePersistsAndAnnouncesItsChange)
         s->setAutoHighlight(AutoHighlightMode::arrow);
         s->setDeviceFrame(DeviceFrameKind::laptop);
         s->setLanguage(AppLanguage::turkish);
-        EXPECT_EQ(spy.count(), 17);
+        s->setTextLanguages("tur+eng");
+        EXPECT_EQ(spy.count(), 18);
         EXPECT_EQ(spy.first().first().toString(), "saveFolderPath");
     }
     const auto s = temp.open();
@@ -89,6 +91,7 @@ TEST(AppSettings, EveryPreferencePersistsAndAnnouncesItsChange)
     EXPECT_EQ(s->deviceFrame(), DeviceFrameKind::laptop);
     EXPECT_EQ(s->language(), AppLanguage::turkish);
     EXPECT_EQ(s->launchLanguage(), AppLanguage::turkish);
+    EXPECT_EQ(s->textLanguages(), "tur+eng");
     // Stored forms: raw enum strings, the language among them.
     EXPECT_TRUE(temp.text().contains("format=heic"));
     EXPECT_TRUE(temp.text().contains("language=turkish"));

@@ -278,3 +278,148 @@ TEST(TextRecognition, AnImageAboveTheLimitIsReadInBandsEachLineOnce)
         for (const RecognizedSymbol& s : r.lines[i].symbols) EXPECT_TRUE(r.lines[i].rect.insetBy(-1, -1).contains(s.rect));
     }
 }
+
+namespace {
+
+// Columns drawn side by side on shared baselines, each cell at its own x.
+struct Columns {
+    const char* what;
+    const char* family;
+    int pixelSize;
+    std::vector<int> xs;                     // left edge of each column
+    std::vector<std::vector<QString>> cells; // rows of cells, one per column
+};
+
+QImage renderColumns(const Columns& c, int width)
+{
+    QFont font(QString::fromUtf8(c.family));
+    font.setPixelSize(c.pixelSize);
+    const QFontMetrics metrics(font);
+    const int lineHeight = metrics.height() * 3 / 2;
+    QImage image(width, lineHeight * int(c.cells.size()) + 2 * c.pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(250, 250, 250));
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    for (size_t row = 0; row < c.cells.size(); ++row)
+        for (size_t col = 0; col < c.cells[row].size(); ++col)
+            p.drawText(c.xs[col], c.pixelSize + int(row) * lineHeight + metrics.ascent(), c.cells[row][col]);
+    return image;
+}
+
+} // namespace
+
+// Tesseract reads words on one baseline as one line however far apart: the text of a
+// click in one column must hold that column alone, and all the text keeps columns apart
+// with two spaces.
+TEST(TextRecognition, ColumnsOfAScreenStayApart)
+{
+    const Columns layouts[] = {
+        {"a settings pane", "DejaVu Sans", 13, {20, 300},
+         {{"Save folder", "Downloads"}, {"File format", "PNG image"}, {"Play a sound", "On"}}},
+        {"two panes of prose", "Liberation Sans", 14, {20, 330},
+         {{"The quick brown fox jumps over", "Lorem ipsum dolor sit amet"},
+          {"the lazy dog and runs away", "consectetur adipiscing elit"}}},
+        {"a table", "DejaVu Sans", 12, {20, 200, 300},
+         {{"Name", "Size", "Modified"}, {"report.pdf", "1.2 MB", "17 May 2024"}, {"notes.txt", "640 KB", "Yesterday"}}},
+    };
+    for (const Columns& c : layouts) {
+        const QImage image = renderColumns(c, c.xs.back() + 300);
+        const Recognition recognition = OCR::recognize(recognizer(), image);
+        ASSERT_TRUE(recognition.ok());
+        QStringList rows;
+        for (const auto& row : c.cells) rows << QStringList(row.begin(), row.end()).join(QStringLiteral("  "));
+        EXPECT_EQ(OCRText::join(recognition.lines), rows.join(u'\n')) << c.what;
+
+        // A click on the first row's word in each column.
+        QFont font(QString::fromUtf8(c.family));
+        font.setPixelSize(c.pixelSize);
+        const QFontMetrics metrics(font);
+        for (size_t col = 0; col < c.xs.size(); ++col) {
+            QStringList column;
+            for (const auto& row : c.cells) column << row[col];
+            const Point click{c.xs[col] + 3.0, c.pixelSize + metrics.ascent() / 2.0};
+            const std::optional<QString> paragraph = OCRText::paragraph(click, recognition.lines);
+            ASSERT_TRUE(paragraph) << c.what << " column " << col;
+            EXPECT_EQ(*paragraph, column.join(u'\n')) << c.what << " column " << col;
+        }
+    }
+}
+
+// A screenful is read as bands on several engines at once: every line is read once, none
+// is cut at a band's edge or read twice, and they come in reading order.
+TEST(TextRecognition, AScreenReadInBandsGivesEveryLineOnce)
+{
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 250));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    const QFontMetrics metrics(font);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    QStringList expected;
+    for (int i = 0, y = 20 + metrics.ascent(); y < 880; ++i, y += metrics.height() * 3 / 2) {
+        expected << QStringLiteral("Line %1 of the settings window").arg(i + 10);
+        p.drawText(20, y, expected.back());
+    }
+    p.end();
+    TesseractRecognizer::Options options;
+    options.maxEngines = 4;
+    options.maxParallelBands = 4;
+    TesseractRecognizer bands(options);
+    const Recognition r = bands.recognize(image, false);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(OCRText::join(r.lines), expected.join(u'\n'));
+    EXPECT_GT(bands.startedEngines(), 1);
+}
+
+// A change of languages lets the idle engines go; the next recognition starts one in the
+// new languages, and reads.
+TEST(TextRecognition, ChangingTheLanguagesReplacesTheEngines)
+{
+    TesseractRecognizer::Options options;
+    options.maxEngines = 1;
+    TesseractRecognizer r(options);
+    ASSERT_TRUE(r.recognize(render().image, false).ok());
+    EXPECT_EQ(r.startedEngines(), 1);
+    r.setLanguages(QStringLiteral("eng"));
+    EXPECT_EQ(r.startedEngines(), 0);
+    EXPECT_EQ(r.languages(), "eng");
+    const Recognition again = r.recognize(render().image, false);
+    ASSERT_TRUE(again.ok());
+    EXPECT_FALSE(again.lines.empty());
+    EXPECT_EQ(r.startedEngines(), 1);
+}
+
+// Light text on a dark theme, and a selected row (white on blue) among dark-on-light
+// ones, read as their text.
+TEST(TextRecognition, DarkThemesAndSelectedRowsRead)
+{
+    const QStringList lines = {QStringLiteral("Recent files and folders"), QStringLiteral("report for the quarter.pdf"),
+                               QStringLiteral("Open the settings window")};
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    const int lineHeight = metrics.height() * 3 / 2;
+    for (const bool dark : {true, false}) {
+        QImage image(420, lineHeight * 3 + 26, QImage::Format_RGB32);
+        image.fill(dark ? QColor(43, 43, 43) : QColor(250, 250, 250));
+        QPainter p(&image);
+        p.setFont(font);
+        for (int i = 0; i < 3; ++i) {
+            const int top = 13 + i * lineHeight;
+            QColor ink = dark ? QColor(220, 220, 220) : QColor(30, 30, 30);
+            if (!dark && i == 1) {
+                p.fillRect(0, top - (lineHeight - metrics.height()) / 2, image.width(), lineHeight, QColor(53, 132, 228));
+                ink = Qt::white;
+            }
+            p.setPen(ink);
+            p.drawText(13, top + metrics.ascent(), lines[i]);
+        }
+        p.end();
+        const Recognition r = OCR::recognize(recognizer(), image);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(OCRText::join(r.lines), lines.join(u'\n')) << (dark ? "dark theme" : "a selected row");
+    }
+}

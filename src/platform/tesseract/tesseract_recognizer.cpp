@@ -1,12 +1,17 @@
 #include "platform/tesseract/tesseract_recognizer.h"
 
+#include "platform/tesseract/line_columns.h"
+#include "platform/tesseract/text_bands.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -193,13 +198,14 @@ struct TesseractRecognizer::Pool {
         return options.dataPath.isEmpty() ? defaultDataFolder() : options.dataPath;
     }
 
-    std::unique_ptr<Engine> start(QString* error) const
+    // `wanted`: the languages, read under the lock by the caller (they may change).
+    std::unique_ptr<Engine> start(const QString& wanted, QString* error) const
     {
         limitOpenMP();
         quietenLibraries();
         auto engine = std::make_unique<Engine>();
         const QByteArray path = QFile::encodeName(options.dataPath);
-        const QByteArray languages = options.languages.toUtf8();
+        const QByteArray languages = wanted.toUtf8();
         std::vector<std::string> names, values;
         for (const auto& [name, value] : options.startVariables) {
             names.push_back(name.toStdString());
@@ -208,7 +214,7 @@ struct TesseractRecognizer::Pool {
         if (engine->Init(options.dataPath.isEmpty() ? nullptr : path.constData(), languages.constData(),
                          tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false)
             != 0) {
-            *error = unavailableMessage(options.languages, dataFolder());
+            *error = unavailableMessage(wanted, dataFolder());
             return nullptr;
         }
         engine->SetPageSegMode(tesseract::PageSegMode(options.pageSegmentation));
@@ -228,8 +234,9 @@ struct TesseractRecognizer::Pool {
             }
             if (started < limit) {
                 ++started;
+                const QString wanted = options.languages;
                 lock.unlock();
-                auto engine = start(error);
+                auto engine = start(wanted, error);
                 lock.lock();
                 if (!engine) {
                     --started;
@@ -241,9 +248,40 @@ struct TesseractRecognizer::Pool {
         }
     }
 
+    // A free engine, or a new one when the limit allows; nothing rather than a wait.
+    std::unique_ptr<Engine> tryAcquire()
+    {
+        std::unique_lock lock(mutex);
+        if (!idle.empty()) {
+            auto engine = std::move(idle.back());
+            idle.pop_back();
+            return engine;
+        }
+        if (started >= limit) return nullptr;
+        ++started;
+        const QString wanted = options.languages;
+        lock.unlock();
+        QString error;
+        auto engine = start(wanted, &error);
+        lock.lock();
+        if (!engine) {
+            --started;
+            freed.notify_all();
+        }
+        return engine;
+    }
+
     void release(std::unique_ptr<Engine> engine)
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        if (QString::fromStdString(engine->GetInitLanguagesAsString()) != options.languages) {
+            --started; // started for languages no longer asked for
+            lock.unlock();
+            engine.reset();
+            lock.lock();
+            freed.notify_all();
+            return;
+        }
         idle.push_back(std::move(engine));
         freed.notify_one();
     }
@@ -277,6 +315,17 @@ TesseractRecognizer::~TesseractRecognizer()
 
 namespace {
 
+// Rows [top, top + height) of the image, sharing its pixels.
+QImage band(const QImage& image, int top, int height)
+{
+    const int depth = image.depth();
+    if (depth < 8 || depth % 8 != 0) return image.copy(0, top, image.width(), height);
+    QImage view(image.constBits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
+                image.bytesPerLine(), image.format());
+    if (!image.colorTable().isEmpty()) view.setColorTable(image.colorTable());
+    return view;
+}
+
 // The lines of one image (or band) through one engine.
 std::vector<RecognizedLine> recognizeWith(Engine& engine, const QImage& image, double wantedScale, int pixelsPerInch)
 {
@@ -295,24 +344,51 @@ std::vector<RecognizedLine> recognizeWith(Engine& engine, const QImage& image, d
     }
     engine.SetImage(pix);
     engine.SetSourceResolution(pixelsPerInch > 0 ? pixelsPerInch : int(kScreenPixelsPerInch * scale));
-    if (engine.Recognize(nullptr) == 0) lines = readLines(engine, scale);
+    if (engine.Recognize(nullptr) == 0) lines = LineColumns::split(readLines(engine, scale));
     engine.Clear(); // lets go of the image and the results, keeps the engine
     pixDestroy(&pix);
     return lines;
 }
 
-// Rows [top, top + height) of the image, sharing its pixels.
-QImage band(const QImage& image, int top, int height)
-{
-    const int depth = image.depth();
-    if (depth < 8 || depth % 8 != 0) return image.copy(0, top, image.width(), height);
-    QImage view(image.constBits() + qsizetype(top) * image.bytesPerLine(), image.width(), height,
-                image.bytesPerLine(), image.format());
-    if (!image.colorTable().isEmpty()) view.setColorTable(image.colorTable());
-    return view;
-}
-
 } // namespace
+
+// The lines of an image read as bands on several engines at once: this thread's engine and
+// those the pool has free or may start. Each engine takes the next band left; a band is
+// never waited for, so callers holding engines cannot wait on each other.
+std::vector<RecognizedLine> TesseractRecognizer::recognizeInBands(Pool& pool, Engine& first, const QImage& image,
+                                                                 double scale, int ppi)
+{
+    const double pixels = double(image.width()) * image.height();
+    const int parts = std::min({pool.options.maxParallelBands, pool.limit, int(pixels / kMinBandPixels)});
+    const std::vector<TextBands::Band> bands = TextBands::bands(image, parts);
+    if (bands.size() <= 1) return recognizeWith(first, image, scale, ppi);
+
+    std::vector<std::vector<RecognizedLine>> read(bands.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&](Engine& engine) {
+        for (size_t i; (i = next.fetch_add(1)) < bands.size();) {
+            const TextBands::Band& b = bands[i];
+            read[i] = recognizeWith(engine, band(image, b.top, b.height), scale, ppi);
+            for (RecognizedLine& line : read[i]) {
+                line.rect = line.rect.offsetBy(0, b.top);
+                for (RecognizedSymbol& symbol : line.symbols) symbol.rect = symbol.rect.offsetBy(0, b.top);
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < bands.size(); ++i)
+        helpers.emplace_back([&] {
+            if (auto engine = pool.tryAcquire()) {
+                work(*engine);
+                pool.release(std::move(engine));
+            }
+        });
+    work(first);
+    for (std::thread& helper : helpers) helper.join();
+    std::vector<RecognizedLine> lines;
+    for (auto& part : read) std::move(part.begin(), part.end(), std::back_inserter(lines));
+    return lines;
+}
 
 Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
 {
@@ -325,7 +401,7 @@ Recognition TesseractRecognizer::recognize(const QImage& image, bool fast)
     if (image.isNull() || w <= 0 || h <= 0) {
         // nothing to read
     } else if (double(w) * h <= m_pool->options.maxWholePixels) {
-        result.lines = recognizeWith(*engine, image, scale, ppi);
+        result.lines = recognizeInBands(*m_pool, *engine, image, scale, ppi);
     } else {
         // Each line is kept from the band whose middle part holds its centre: any line
         // lower than half the overlap lies whole in that band, and is taken once.
@@ -370,6 +446,26 @@ QString TesseractRecognizer::unavailableReason()
 }
 
 int TesseractRecognizer::concurrency() const { return m_pool->limit; }
+
+void TesseractRecognizer::setLanguages(const QString& languages)
+{
+    std::vector<std::unique_ptr<Engine>> stale;
+    {
+        std::lock_guard lock(m_pool->mutex);
+        if (languages.isEmpty() || languages == m_pool->options.languages) return;
+        m_pool->options.languages = languages;
+        stale.swap(m_pool->idle);
+        m_pool->started -= int(stale.size());
+        m_pool->freed.notify_all();
+    }
+    // Engines are freed outside the lock: that takes a while.
+}
+
+QString TesseractRecognizer::languages() const
+{
+    std::lock_guard lock(m_pool->mutex);
+    return m_pool->options.languages;
+}
 
 int TesseractRecognizer::startedEngines() const
 {

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+namespace tesseract {
+class TessBaseAPI;
+}
+
 namespace glimso {
 
 // The text recognizer on Linux: Tesseract 5 (LSTM) through its C++ API, with the English
@@ -29,6 +33,9 @@ public:
         // screen's 96 times the scale.
         int pixelsPerInch = 0;
         int maxEngines = 0; // 0: one per core
+        // An image is read as up to this many bands on as many engines at once, each of at
+        // least kMinBandPixels: a screenful of text reads several times sooner.
+        int maxParallelBands = 4;
         // Tesseract needs about ten times an image's grey pixels while it works on it (5 GB
         // for 20000 x 20000): an image above this many pixels is read in horizontal bands
         // of about that many pixels, overlapping by bandOverlap rows.
@@ -54,6 +61,9 @@ public:
     void warmUp() override;
     QString unavailableReason() override;
     int concurrency() const override;
+    // Idle engines of other languages are let go at once, busy ones when they come back.
+    void setLanguages(const QString& languages) override;
+    QString languages() const;
 
     // Engines started so far (idle or in use).
     int startedEngines() const;
@@ -64,8 +74,13 @@ public:
     // Where Tesseract looks for its data when no folder is given.
     static QString defaultDataFolder();
 
+    // The least pixels worth a band of its own on another engine.
+    static constexpr double kMinBandPixels = 200000;
+
 private:
     struct Pool;
+    static std::vector<RecognizedLine> recognizeInBands(Pool& pool, tesseract::TessBaseAPI& first,
+                                                        const QImage& image, double scale, int ppi);
     std::shared_ptr<Pool> m_pool;
 };
 
