@@ -53,6 +53,14 @@
         <source>⚠︎ Wayland shows no windows to other applications: screens and drawn areas only</source>
         <translation>⚠︎ Wayland diğer uygulamalara pencere göstermez: yalnızca ekranlar ve çizilen alanlar</translation>
     </message>
+    <message>
+        <source>Text: click a paragraph to copy it  ·  scroll or ↑↓ to change  ·  drag for an area  ·  Esc</source>
+        <translation>Metin: kopyalamak için bir paragrafa tıkla  ·  değiştirmek için kaydır ya da ↑↓  ·  bir alan için sürükle  ·  Esc</translation>
+    </message>
+    <message>
+        <source>Scrolling: pick the area to scroll  ·  scroll or ↑↓ to change  ·  drag for custom  ·  T copy text  ·  Esc</source>
+        <translation>Kaydırma: kaydırılacak alanı seç  ·  değiştirmek için kaydır ya da ↑↓  ·  özel alan için sürükle  ·  T metni kopyala  ·  Esc</translation>
+    </message>
 </context>
 <context>
     <name>OverlayModel</name>

@@ -75,6 +75,8 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
       crashReportFolder_(CrashHandler::reportFolder())
 {
     shared_ = this;
+    // Every window's title bar, and the marks in the Welcome and support windows, show it.
+    QApplication::setWindowIcon(appIcon());
     onboardingStatePath_ = OnboardingState::statePath();
     connect(hotKeys_.get(), &HotKeyManager::capturePressed, this,
             [this] { startCapture(false, false); });

@@ -11,6 +11,8 @@ namespace glimso {
 namespace {
 const QColor ink(0x3d, 0x8b, 0xfd);
 constexpr int traySizes[] = {16, 22, 24, 32, 48, 64, 128};
+// Title bars, task switchers and the marks in Glimso's own windows ask for larger ones.
+constexpr int windowSizes[] = {16, 22, 24, 32, 40, 48, 64, 128, 256};
 
 QPixmap drawMark(int size)
 {
@@ -43,7 +45,7 @@ QPixmap drawMark(int size)
 QIcon appIcon()
 {
     QIcon icon;
-    for (int size : traySizes) icon.addPixmap(drawMark(size));
+    for (int size : windowSizes) icon.addPixmap(drawMark(size));
     return icon;
 }
 

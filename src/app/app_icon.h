@@ -5,7 +5,8 @@
 
 namespace glimso {
 
-// Glimso's viewfinder mark, drawn at the sizes a tray asks for.
+// Glimso's viewfinder mark (data/glimso.svg), drawn at the sizes a tray or a window asks
+// for: no SVG support is needed to show it.
 QIcon appIcon();
 
 // The tray icon during a delayed capture: the remaining seconds in white on a filled
