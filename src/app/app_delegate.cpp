@@ -95,6 +95,9 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     preview_->onClick = [this](const QString& file) {
         if (openEditorHook) openEditorHook(file);
     };
+    preview_->onAllWorkspaces = [this](QWindow* window) {
+        if (platform_.windows) platform_.windows->showOnAllWorkspaces(window);
+    };
     showPreview = [this](const QImage& image, const QString& file) { preview_->show(image, file); };
     followUps_->previewShower = [this](const QImage& image, const QString& file) {
         if (showPreview) showPreview(image, file);
