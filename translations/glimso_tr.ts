@@ -390,10 +390,6 @@
         <translation>&lt;b&gt;Glimso&lt;/b&gt; %1 (%2)&lt;br&gt;Alanların, pencerelerin ve denetimlerin ekran görüntüleri.</translation>
     </message>
     <message>
-        <source>Glimso is recognizing text…</source>
-        <translation>Glimso metni tanıyor…</translation>
-    </message>
-    <message>
         <source>Can&apos;t create the steps folder in the save folder. Pick another one in Settings.</source>
         <translation>Kayıt klasöründe adımlar klasörü oluşturulamıyor. Ayarlar&apos;dan başka bir kayıt klasörü seçin.</translation>
     </message>
@@ -420,12 +416,6 @@
     <message>
         <source>Done</source>
         <translation>Bitti</translation>
-    </message>
-    <message numerus="yes">
-        <source>Scrolling… %n frames, Esc stops</source>
-        <translation>
-            <numerusform>Kaydırılıyor… %n kare, Esc durdurur</numerusform>
-        </translation>
     </message>
     <message numerus="yes">
         <source>Recorded %n steps</source>
@@ -1384,6 +1374,25 @@
     <message>
         <source>This Glimso has no text recognizer.</source>
         <translation>Bu Glimso sürümünde metin tanıyıcı yok.</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::TrayLook</name>
+    <message numerus="yes">
+        <source>Scrolling… %n frames, Esc stops</source>
+        <translation>
+            <numerusform>Kaydırılıyor… %n kare, Esc durdurur</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Glimso is recognizing text…</source>
+        <translation>Glimso metni tanıyor…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Glimso is recording steps (%n so far)</source>
+        <translation>
+            <numerusform>Glimso adımları kaydediyor (şimdiye dek %n)</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

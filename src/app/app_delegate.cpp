@@ -112,7 +112,9 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
         askStepsEndingInDialog(steps, std::move(answer));
     };
     recorder_.onChange = [self = QPointer<AppDelegate>(this)] {
-        if (self) self->updateMenu();
+        if (!self) return;
+        self->updateMenu();
+        self->refreshTray();
     };
     // Once per run: every later change would fail for the same reason.
     connect(&settings_, &AppSettings::writeFailed, this, [this, told = false](const QString& reason) mutable {
@@ -178,6 +180,7 @@ void AppDelegate::buildStatusItem()
     statusItem_ = new QSystemTrayIcon(trayIcon_, this);
     statusItem_->setToolTip(QStringLiteral("Glimso"));
     statusItem_->setContextMenu(menu_->menu());
+    refreshTray(); // a recording or a countdown that began before the tray was there
     statusItem_->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         QTimer::singleShot(trayGraceMs, this, [this] {
@@ -307,9 +310,27 @@ void AppDelegate::showBusy(bool busy)
 {
     if (showsBusy_ == busy) return;
     showsBusy_ = busy;
+    refreshTray();
+}
+
+TrayLook AppDelegate::trayLook() const
+{
+    TrayLook::State state;
+    state.countdown = countdownRemaining_;
+    state.scrollFrames = scrollFrames_;
+    state.recognizing = showsBusy_;
+    if (recorder_.isActive()) state.steps = int(recorder_.steps().size());
+    return TrayLook::of(state);
+}
+
+void AppDelegate::refreshTray()
+{
     if (!statusItem_) return;
-    statusItem_->setToolTip(busy ? tr("Glimso is recognizing text…") : QStringLiteral("Glimso"));
-    statusItem_->setIcon(busy ? busyIcon(trayIcon_) : trayIcon_);
+    const TrayLook look = trayLook();
+    if (shownTrayLook_ && *shownTrayLook_ == look) return;
+    shownTrayLook_ = look;
+    statusItem_->setToolTip(look.toolTip);
+    statusItem_->setIcon(trayIcon(trayIcon_, look));
 }
 
 void AppDelegate::openURLs(const QStringList& urls)
@@ -363,9 +384,8 @@ void AppDelegate::startDelayedCapture(int seconds)
 void AppDelegate::showCountdown(int remaining)
 {
     countdownTitle_ = remaining > 0 ? QStringLiteral(" %1").arg(remaining) : QString();
-    if (!statusItem_) return;
-    statusItem_->setToolTip(countdownTitle_.isEmpty() ? QStringLiteral("Glimso") : countdownTitle_);
-    statusItem_->setIcon(countdownIcon(trayIcon_, remaining));
+    countdownRemaining_ = std::max(0, remaining);
+    refreshTray();
 }
 
 void AppDelegate::recaptureLast()
