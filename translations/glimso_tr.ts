@@ -30,6 +30,14 @@
         <source>What would you like Glimso to do? A short example of where you would use it helps a lot.</source>
         <translation>Glimso&apos;nun ne yapmasını istersiniz? Nerede kullanacağınıza dair kısa bir örnek çok yardımcı olur.</translation>
     </message>
+    <message>
+        <source>Write to %1.</source>
+        <translation>%1 adresine yazın.</translation>
+    </message>
+    <message>
+        <source>Write to %1 and attach the report file: %2</source>
+        <translation>%1 adresine yazın ve rapor dosyasını ekleyin: %2</translation>
+    </message>
 </context>
 <context>
     <name>OverlayLabel</name>
@@ -372,14 +380,6 @@
     <message>
         <source>Could not open an email draft</source>
         <translation>E-posta taslağı açılamadı</translation>
-    </message>
-    <message>
-        <source>Write to %1.</source>
-        <translation>%1 adresine yazın.</translation>
-    </message>
-    <message>
-        <source>Write to %1. The report file is shown in the file manager.</source>
-        <translation>%1 adresine yazın. Rapor dosyası dosya yöneticisinde gösteriliyor.</translation>
     </message>
     <message>
         <source>About Glimso</source>
@@ -902,6 +902,53 @@
     <message>
         <source>Restart Glimso</source>
         <translation>Glimso&apos;yu Yeniden Başlat</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::OpenFailureText</name>
+    <message>
+        <source>Could not open the folder</source>
+        <translation>Klasör açılamadı</translation>
+    </message>
+    <message>
+        <source>Could not open the page</source>
+        <translation>Sayfa açılamadı</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s opener, xdg-open, is missing (it comes with the package xdg-utils).</source>
+        <translation>Masaüstünün açıcısı xdg-open yok (xdg-utils paketiyle gelir).</translation>
+    </message>
+    <message>
+        <source>No file manager is set up to open folders.</source>
+        <translation>Klasörleri açmak için ayarlanmış bir dosya yöneticisi yok.</translation>
+    </message>
+    <message>
+        <source>No web browser is set up to open links.</source>
+        <translation>Bağlantıları açmak için ayarlanmış bir web tarayıcısı yok.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Klasör yok.</translation>
+    </message>
+    <message>
+        <source>The page was not found.</source>
+        <translation>Sayfa bulunamadı.</translation>
+    </message>
+    <message>
+        <source>The file manager reported an error.</source>
+        <translation>Dosya yöneticisi bir hata bildirdi.</translation>
+    </message>
+    <message>
+        <source>The web browser reported an error.</source>
+        <translation>Web tarayıcısı bir hata bildirdi.</translation>
+    </message>
+    <message>
+        <source>The folder is %1.</source>
+        <translation>Klasör: %1.</translation>
+    </message>
+    <message>
+        <source>The address is %1.</source>
+        <translation>Adres: %1.</translation>
     </message>
 </context>
 <context>

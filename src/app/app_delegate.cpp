@@ -7,6 +7,7 @@
 #include "app/idle_memory.h"
 #include "app/launch_at_login.h"
 #include "app/notices.h"
+#include "app/open_failure_text.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
 #include "core/file_publisher.h"
@@ -19,6 +20,7 @@
 #include "onboarding/onboarding_window.h"
 #include "onboarding/permission_monitor.h"
 #include "selection/detector.h"
+#include "platform/desktop/xdg_open.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
@@ -33,7 +35,6 @@
 #include "app/url_command.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 #include <QFileInfo>
@@ -82,7 +83,16 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
             [this] { startCapture(false, false); });
     connect(hotKeys_.get(), &HotKeyManager::recapturePressed, this, [this] { recaptureLast(); });
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    openUrl = [this](const QUrl& url) {
+        XdgOpen::open(url, [this, url](std::optional<OpenFailure> failure) {
+            if (failure) tellOpenFailed(url, *failure);
+        }, this);
+    };
+    showOpenFailure = [this](const QString& title, const QString& text) { showOpenFailureAlert(title, text); };
+    if (platform_.fileViewer)
+        platform_.fileViewer->onFailed = [self = QPointer<AppDelegate>(this)](const QString& folder, OpenFailure why) {
+            if (self) self->tellOpenFailed(QUrl::fromLocalFile(folder), why);
+        };
     exitApplication = [] { QCoreApplication::quit(); };
     startNewInstance = &PermissionMonitor::startNewInstance;
     openEditorHook = [this](const QString& path) {
@@ -126,6 +136,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
 AppDelegate::~AppDelegate()
 {
     recorder_.onChange = nullptr;
+    if (platform_.fileViewer) platform_.fileViewer->onFailed = nullptr;
     onboarding_.reset(); // before the platform services its monitor asks
 }
 
@@ -250,6 +261,13 @@ void AppDelegate::openSaveFolder()
     const QString folder = settings_.saveFolderPath();
     QDir().mkpath(folder); // a failure shows in the file manager, which is asked all the same
     openUrl(QUrl::fromLocalFile(folder));
+}
+
+void AppDelegate::tellOpenFailed(const QUrl& target, OpenFailure why)
+{
+    AppLog::info(QStringLiteral("app"), target.isLocalFile() ? QStringLiteral("a folder did not open")
+                                                             : QStringLiteral("a link did not open"));
+    if (showOpenFailure) showOpenFailure(OpenFailureText::title(target), OpenFailureText::text(target, why));
 }
 
 void AppDelegate::checkForUpdates() { openUrl(QUrl(QString::fromLatin1(releasesPageUrl))); }

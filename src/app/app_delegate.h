@@ -8,6 +8,7 @@
 #include "diagnostics/problem_report.h"
 #include "settings/settings_form.h"
 #include "onboarding/permission_monitor.h"
+#include "platform/file_viewer.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -168,6 +169,10 @@ public:
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;
     std::function<void(const QUrl& url)> openUrl;
+    // A folder or link the desktop did not open: an alert saying what, why and where;
+    // tests replace it.
+    std::function<void(const QString& title, const QString& text)> showOpenFailure;
+    void tellOpenFailed(const QUrl& target, OpenFailure why);
 
     // Software updates come from the distribution or the project's releases page.
     static constexpr const char* releasesPageUrl = "https://github.com/glimso/glimso/releases";
@@ -204,6 +209,7 @@ private:
     void showBusy(bool busy);
     void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
     void showStepsAlertInDialog(const QString& text);
+    void showOpenFailureAlert(const QString& title, const QString& text);
     // The export and its reveal, or the folder shown: what follows the question after a stop.
     StepsReply endRecording(const QString& folder, const QStringList& steps, StepsRequest::Ending ending,
                             bool interactive);
