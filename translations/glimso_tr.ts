@@ -445,6 +445,45 @@
     </message>
 </context>
 <context>
+    <name>glimso::CaptureNotification</name>
+    <message>
+        <source>Text copied to the clipboard</source>
+        <translation>Metin panoya kopyalandı</translation>
+    </message>
+    <message>
+        <source>Step recorded</source>
+        <translation>Adım kaydedildi</translation>
+    </message>
+    <message>
+        <source>Capture saved and copied</source>
+        <translation>Yakalama kaydedildi ve kopyalandı</translation>
+    </message>
+    <message>
+        <source>Capture saved</source>
+        <translation>Yakalama kaydedildi</translation>
+    </message>
+    <message>
+        <source>Capture copied to the clipboard</source>
+        <translation>Yakalama panoya kopyalandı</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 piksel</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Düzenle</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Aç</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Klasörde Göster</translation>
+    </message>
+</context>
+<context>
     <name>glimso::CaptureSession</name>
     <message>
         <source>Could not crop the image.</source>
@@ -697,6 +736,10 @@
     <message>
         <source>Cancel</source>
         <translation>İptal</translation>
+    </message>
+    <message>
+        <source>Show a notification after each capture</source>
+        <translation>Her yakalamadan sonra bildirim göster</translation>
     </message>
 </context>
 <context>

@@ -117,6 +117,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     followUps_->captureCounter = [this] {
         if (countCapture) countCapture();
     };
+    followUps_->notifier = [this](const CaptureNotice& notice) { notifyCaptured(notice); };
     showStepsAlert = [this](const QString& text) { showStepsAlertInDialog(text); };
     askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
         askStepsEndingInDialog(steps, std::move(answer));

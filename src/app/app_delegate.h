@@ -4,6 +4,7 @@
 #include "app/edit_command.h"
 #include "app/steps_command.h"
 #include "app/tray_look.h"
+#include "capture/capture_follow_ups.h"
 #include "capture/direct_capture.h"
 #include "diagnostics/problem_report.h"
 #include "settings/settings_form.h"
@@ -165,6 +166,9 @@ public:
     std::function<void(const QImage& image, const QString& file)> showPreview;
     // A saved capture, counted for the support prompt; tests replace it.
     std::function<void()> countCapture;
+    // A finished capture told in a desktop notification (the setting is on); its actions
+    // open, edit or show the file.
+    void notifyCaptured(const CaptureNotice& notice);
 
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;
