@@ -30,6 +30,14 @@
         <source>What would you like Glimso to do? A short example of where you would use it helps a lot.</source>
         <translation>Glimso&apos;nun ne yapmasını istersiniz? Nerede kullanacağınıza dair kısa bir örnek çok yardımcı olur.</translation>
     </message>
+    <message>
+        <source>Write to %1.</source>
+        <translation>%1 adresine yazın.</translation>
+    </message>
+    <message>
+        <source>Write to %1 and attach the report file: %2</source>
+        <translation>%1 adresine yazın ve rapor dosyasını ekleyin: %2</translation>
+    </message>
 </context>
 <context>
     <name>OverlayLabel</name>
@@ -52,6 +60,14 @@
     <message>
         <source>⚠︎ Wayland shows no windows to other applications: screens and drawn areas only</source>
         <translation>⚠︎ Wayland diğer uygulamalara pencere göstermez: yalnızca ekranlar ve çizilen alanlar</translation>
+    </message>
+    <message>
+        <source>Text: click a paragraph to copy it  ·  scroll or ↑↓ to change  ·  drag for an area  ·  Esc</source>
+        <translation>Metin: kopyalamak için bir paragrafa tıkla  ·  değiştirmek için kaydır ya da ↑↓  ·  bir alan için sürükle  ·  Esc</translation>
+    </message>
+    <message>
+        <source>Scrolling: pick the area to scroll  ·  scroll or ↑↓ to change  ·  drag for custom  ·  T copy text  ·  Esc</source>
+        <translation>Kaydırma: kaydırılacak alanı seç  ·  değiştirmek için kaydır ya da ↑↓  ·  özel alan için sürükle  ·  T metni kopyala  ·  Esc</translation>
     </message>
 </context>
 <context>
@@ -366,24 +382,12 @@
         <translation>E-posta taslağı açılamadı</translation>
     </message>
     <message>
-        <source>Write to %1.</source>
-        <translation>%1 adresine yazın.</translation>
-    </message>
-    <message>
-        <source>Write to %1. The report file is shown in the file manager.</source>
-        <translation>%1 adresine yazın. Rapor dosyası dosya yöneticisinde gösteriliyor.</translation>
-    </message>
-    <message>
         <source>About Glimso</source>
         <translation>Glimso Hakkında</translation>
     </message>
     <message>
         <source>&lt;b&gt;Glimso&lt;/b&gt; %1 (%2)&lt;br&gt;Screenshots of areas, windows and controls.</source>
         <translation>&lt;b&gt;Glimso&lt;/b&gt; %1 (%2)&lt;br&gt;Alanların, pencerelerin ve denetimlerin ekran görüntüleri.</translation>
-    </message>
-    <message>
-        <source>Glimso is recognizing text…</source>
-        <translation>Glimso metni tanıyor…</translation>
     </message>
     <message>
         <source>Can&apos;t create the steps folder in the save folder. Pick another one in Settings.</source>
@@ -414,12 +418,6 @@
         <translation>Bitti</translation>
     </message>
     <message numerus="yes">
-        <source>Scrolling… %n frames, Esc stops</source>
-        <translation>
-            <numerusform>Kaydırılıyor… %n kare, Esc durdurur</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Recorded %n steps</source>
         <translation>
             <numerusform>%n adım kaydedildi</numerusform>
@@ -444,6 +442,45 @@
     <message>
         <source>The PowerPoint export failed. The steps folder no longer exists.</source>
         <translation>PowerPoint dışa aktarımı başarısız oldu. Adımlar klasörü artık yok.</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::CaptureNotification</name>
+    <message>
+        <source>Text copied to the clipboard</source>
+        <translation>Metin panoya kopyalandı</translation>
+    </message>
+    <message>
+        <source>Step recorded</source>
+        <translation>Adım kaydedildi</translation>
+    </message>
+    <message>
+        <source>Capture saved and copied</source>
+        <translation>Yakalama kaydedildi ve kopyalandı</translation>
+    </message>
+    <message>
+        <source>Capture saved</source>
+        <translation>Yakalama kaydedildi</translation>
+    </message>
+    <message>
+        <source>Capture copied to the clipboard</source>
+        <translation>Yakalama panoya kopyalandı</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 piksel</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Düzenle</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Aç</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Klasörde Göster</translation>
     </message>
 </context>
 <context>
@@ -700,6 +737,10 @@
         <source>Cancel</source>
         <translation>İptal</translation>
     </message>
+    <message>
+        <source>Show a notification after each capture</source>
+        <translation>Her yakalamadan sonra bildirim göster</translation>
+    </message>
 </context>
 <context>
     <name>glimso::HistoryMenu</name>
@@ -904,6 +945,53 @@
     <message>
         <source>Restart Glimso</source>
         <translation>Glimso&apos;yu Yeniden Başlat</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::OpenFailureText</name>
+    <message>
+        <source>Could not open the folder</source>
+        <translation>Klasör açılamadı</translation>
+    </message>
+    <message>
+        <source>Could not open the page</source>
+        <translation>Sayfa açılamadı</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s opener, xdg-open, is missing (it comes with the package xdg-utils).</source>
+        <translation>Masaüstünün açıcısı xdg-open yok (xdg-utils paketiyle gelir).</translation>
+    </message>
+    <message>
+        <source>No file manager is set up to open folders.</source>
+        <translation>Klasörleri açmak için ayarlanmış bir dosya yöneticisi yok.</translation>
+    </message>
+    <message>
+        <source>No web browser is set up to open links.</source>
+        <translation>Bağlantıları açmak için ayarlanmış bir web tarayıcısı yok.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Klasör yok.</translation>
+    </message>
+    <message>
+        <source>The page was not found.</source>
+        <translation>Sayfa bulunamadı.</translation>
+    </message>
+    <message>
+        <source>The file manager reported an error.</source>
+        <translation>Dosya yöneticisi bir hata bildirdi.</translation>
+    </message>
+    <message>
+        <source>The web browser reported an error.</source>
+        <translation>Web tarayıcısı bir hata bildirdi.</translation>
+    </message>
+    <message>
+        <source>The folder is %1.</source>
+        <translation>Klasör: %1.</translation>
+    </message>
+    <message>
+        <source>The address is %1.</source>
+        <translation>Adres: %1.</translation>
     </message>
 </context>
 <context>
@@ -1376,6 +1464,25 @@
     <message>
         <source>This Glimso has no text recognizer.</source>
         <translation>Bu Glimso sürümünde metin tanıyıcı yok.</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::TrayLook</name>
+    <message numerus="yes">
+        <source>Scrolling… %n frames, Esc stops</source>
+        <translation>
+            <numerusform>Kaydırılıyor… %n kare, Esc durdurur</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Glimso is recognizing text…</source>
+        <translation>Glimso metni tanıyor…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Glimso is recording steps (%n so far)</source>
+        <translation>
+            <numerusform>Glimso adımları kaydediyor (şimdiye dek %n)</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "app/idle_memory.h"
 #include "app/launch_at_login.h"
 #include "app/notices.h"
+#include "app/open_failure_text.h"
 #include "app/status_menu.h"
 #include "capture/capture_session.h"
 #include "core/file_publisher.h"
@@ -19,6 +20,7 @@
 #include "onboarding/onboarding_window.h"
 #include "onboarding/permission_monitor.h"
 #include "selection/detector.h"
+#include "platform/desktop/xdg_open.h"
 #include "platform/platform.h"
 #include "settings/app_settings.h"
 #include "settings/hotkey_manager.h"
@@ -33,7 +35,6 @@
 #include "app/url_command.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 #include <QFileInfo>
@@ -75,12 +76,23 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
       crashReportFolder_(CrashHandler::reportFolder())
 {
     shared_ = this;
+    // Every window's title bar, and the marks in the Welcome and support windows, show it.
+    QApplication::setWindowIcon(appIcon());
     onboardingStatePath_ = OnboardingState::statePath();
     connect(hotKeys_.get(), &HotKeyManager::capturePressed, this,
             [this] { startCapture(false, false); });
     connect(hotKeys_.get(), &HotKeyManager::recapturePressed, this, [this] { recaptureLast(); });
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    openUrl = [this](const QUrl& url) {
+        XdgOpen::open(url, [this, url](std::optional<OpenFailure> failure) {
+            if (failure) tellOpenFailed(url, *failure);
+        }, this);
+    };
+    showOpenFailure = [this](const QString& title, const QString& text) { showOpenFailureAlert(title, text); };
+    if (platform_.fileViewer)
+        platform_.fileViewer->onFailed = [self = QPointer<AppDelegate>(this)](const QString& folder, OpenFailure why) {
+            if (self) self->tellOpenFailed(QUrl::fromLocalFile(folder), why);
+        };
     exitApplication = [] { QCoreApplication::quit(); };
     startNewInstance = &PermissionMonitor::startNewInstance;
     openEditorHook = [this](const QString& path) {
@@ -93,6 +105,9 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     preview_->onClick = [this](const QString& file) {
         if (openEditorHook) openEditorHook(file);
     };
+    preview_->onAllWorkspaces = [this](QWindow* window) {
+        if (platform_.windows) platform_.windows->showOnAllWorkspaces(window);
+    };
     showPreview = [this](const QImage& image, const QString& file) { preview_->show(image, file); };
     followUps_->previewShower = [this](const QImage& image, const QString& file) {
         if (showPreview) showPreview(image, file);
@@ -102,12 +117,15 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     followUps_->captureCounter = [this] {
         if (countCapture) countCapture();
     };
+    followUps_->notifier = [this](const CaptureNotice& notice) { notifyCaptured(notice); };
     showStepsAlert = [this](const QString& text) { showStepsAlertInDialog(text); };
     askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
         askStepsEndingInDialog(steps, std::move(answer));
     };
     recorder_.onChange = [self = QPointer<AppDelegate>(this)] {
-        if (self) self->updateMenu();
+        if (!self) return;
+        self->updateMenu();
+        self->refreshTray();
     };
     // Once per run: every later change would fail for the same reason.
     connect(&settings_, &AppSettings::writeFailed, this, [this, told = false](const QString& reason) mutable {
@@ -119,6 +137,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
 AppDelegate::~AppDelegate()
 {
     recorder_.onChange = nullptr;
+    if (platform_.fileViewer) platform_.fileViewer->onFailed = nullptr;
     onboarding_.reset(); // before the platform services its monitor asks
 }
 
@@ -173,6 +192,7 @@ void AppDelegate::buildStatusItem()
     statusItem_ = new QSystemTrayIcon(trayIcon_, this);
     statusItem_->setToolTip(QStringLiteral("Glimso"));
     statusItem_->setContextMenu(menu_->menu());
+    refreshTray(); // a recording or a countdown that began before the tray was there
     statusItem_->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         QTimer::singleShot(trayGraceMs, this, [this] {
@@ -244,6 +264,13 @@ void AppDelegate::openSaveFolder()
     openUrl(QUrl::fromLocalFile(folder));
 }
 
+void AppDelegate::tellOpenFailed(const QUrl& target, OpenFailure why)
+{
+    AppLog::info(QStringLiteral("app"), target.isLocalFile() ? QStringLiteral("a folder did not open")
+                                                             : QStringLiteral("a link did not open"));
+    if (showOpenFailure) showOpenFailure(OpenFailureText::title(target), OpenFailureText::text(target, why));
+}
+
 void AppDelegate::checkForUpdates() { openUrl(QUrl(QString::fromLatin1(releasesPageUrl))); }
 
 void AppDelegate::openSupport() { openUrl(QUrl(QString::fromLatin1(donationPageUrl))); }
@@ -302,9 +329,27 @@ void AppDelegate::showBusy(bool busy)
 {
     if (showsBusy_ == busy) return;
     showsBusy_ = busy;
+    refreshTray();
+}
+
+TrayLook AppDelegate::trayLook() const
+{
+    TrayLook::State state;
+    state.countdown = countdownRemaining_;
+    state.scrollFrames = scrollFrames_;
+    state.recognizing = showsBusy_;
+    if (recorder_.isActive()) state.steps = int(recorder_.steps().size());
+    return TrayLook::of(state);
+}
+
+void AppDelegate::refreshTray()
+{
     if (!statusItem_) return;
-    statusItem_->setToolTip(busy ? tr("Glimso is recognizing text…") : QStringLiteral("Glimso"));
-    statusItem_->setIcon(busy ? busyIcon(trayIcon_) : trayIcon_);
+    const TrayLook look = trayLook();
+    if (shownTrayLook_ && *shownTrayLook_ == look) return;
+    shownTrayLook_ = look;
+    statusItem_->setToolTip(look.toolTip);
+    statusItem_->setIcon(trayIcon(trayIcon_, look));
 }
 
 void AppDelegate::openURLs(const QStringList& urls)
@@ -358,9 +403,8 @@ void AppDelegate::startDelayedCapture(int seconds)
 void AppDelegate::showCountdown(int remaining)
 {
     countdownTitle_ = remaining > 0 ? QStringLiteral(" %1").arg(remaining) : QString();
-    if (!statusItem_) return;
-    statusItem_->setToolTip(countdownTitle_.isEmpty() ? QStringLiteral("Glimso") : countdownTitle_);
-    statusItem_->setIcon(countdownIcon(trayIcon_, remaining));
+    countdownRemaining_ = std::max(0, remaining);
+    refreshTray();
 }
 
 void AppDelegate::recaptureLast()

@@ -3,10 +3,13 @@
 #include "app/capture_reply.h"
 #include "app/edit_command.h"
 #include "app/steps_command.h"
+#include "app/tray_look.h"
+#include "capture/capture_follow_ups.h"
 #include "capture/direct_capture.h"
 #include "diagnostics/problem_report.h"
 #include "settings/settings_form.h"
 #include "onboarding/permission_monitor.h"
+#include "platform/file_viewer.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -92,6 +95,9 @@ public:
     bool sessionRunning() const { return !session_.isNull(); }
     // Text recognition has run for a while: the tray shows that Glimso is working.
     bool showsBusy() const { return showsBusy_; }
+    // What the tray icon shows now: the countdown, a scrolling capture, text recognition
+    // or a step recording, on the icon and in its tooltip.
+    TrayLook trayLook() const;
 
     HotKeyManager& hotKeys() { return *hotKeys_; }
     IdleMemory& idleMemory() { return *idleMemory_; }
@@ -160,10 +166,17 @@ public:
     std::function<void(const QImage& image, const QString& file)> showPreview;
     // A saved capture, counted for the support prompt; tests replace it.
     std::function<void()> countCapture;
+    // A finished capture told in a desktop notification (the setting is on); its actions
+    // open, edit or show the file.
+    void notifyCaptured(const CaptureNotice& notice);
 
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;
     std::function<void(const QUrl& url)> openUrl;
+    // A folder or link the desktop did not open: an alert saying what, why and where;
+    // tests replace it.
+    std::function<void(const QString& title, const QString& text)> showOpenFailure;
+    void tellOpenFailed(const QUrl& target, OpenFailure why);
 
     // Software updates come from the distribution or the project's releases page.
     static constexpr const char* releasesPageUrl = "https://github.com/glimso/glimso/releases";
@@ -200,12 +213,14 @@ private:
     void showBusy(bool busy);
     void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
     void showStepsAlertInDialog(const QString& text);
+    void showOpenFailureAlert(const QString& title, const QString& text);
     // The export and its reveal, or the folder shown: what follows the question after a stop.
     StepsReply endRecording(const QString& folder, const QStringList& steps, StepsRequest::Ending ending,
                             bool interactive);
-    // "Scrolling… 7 frames, Esc stops" as the tray's tooltip while a scrolling capture
-    // runs; 0 gives the usual tooltip back.
+    // A scrolling capture's frames so far, on the tray; 0 when it is over.
     void showScrollProgress(int frames);
+    // Draws trayLook() on the tray icon and its tooltip, when it changed.
+    void refreshTray();
 
     Platform& platform_;
     AppSettings& settings_;
@@ -227,7 +242,9 @@ private:
     QPointer<CaptureSession> session_; // the capture in progress; one at a time
     QTimer* countdownTimer_ = nullptr;
     QString countdownTitle_;
-    bool scrollTooltip_ = false;
+    int countdownRemaining_ = 0;
+    int scrollFrames_ = 0;
+    std::optional<TrayLook> shownTrayLook_;
     std::list<QueuedCapture> delayedCaptures_; // scripted captures still in their delay
     std::deque<QueuedCapture> queuedCaptures_; // scripted captures waiting their turn
     // A capture asked for while text recognition runs: it waits its turn instead of being

@@ -2,19 +2,14 @@
 // to stop it.
 #include "app/app_delegate.h"
 
-#include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace glimso {
 
 void AppDelegate::showScrollProgress(int frames)
 {
-    if (!statusItem_) return;
-    if (frames > 0) {
-        scrollTooltip_ = true;
-        statusItem_->setToolTip(tr("Scrolling… %n frames, Esc stops", nullptr, frames));
-    } else if (std::exchange(scrollTooltip_, false)) {
-        statusItem_->setToolTip(QStringLiteral("Glimso"));
-    }
+    scrollFrames_ = std::max(0, frames);
+    refreshTray();
 }
 
 } // namespace glimso

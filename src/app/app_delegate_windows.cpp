@@ -118,11 +118,21 @@ void AppDelegate::composeFeedback(ReportKind kind, const std::optional<CrashSumm
                                 tr("Could not open an email draft"), QMessageBox::Ok);
     box->setWindowRole(QStringLiteral("mail-failed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setInformativeText(composed.reportFile.isEmpty()
-                                ? tr("Write to %1.").arg(Feedback::supportAddress())
-                                : tr("Write to %1. The report file is shown in the file manager.")
-                                      .arg(Feedback::supportAddress()));
+    box->setInformativeText(Feedback::failedDraftAdvice(composed));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse); // the address and the path, to copy
     box->open();
+}
+
+void AppDelegate::showOpenFailureAlert(const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok);
+    box->setWindowRole(QStringLiteral("open-failed"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(text);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse); // the path, to copy
+    box->open();
+    box->raise();
+    box->activateWindow();
 }
 
 void AppDelegate::showSettings(SettingsTab tab)

@@ -11,6 +11,8 @@ namespace glimso {
 namespace {
 const QColor ink(0x3d, 0x8b, 0xfd);
 constexpr int traySizes[] = {16, 22, 24, 32, 48, 64, 128};
+// Title bars, task switchers and the marks in Glimso's own windows ask for larger ones.
+constexpr int windowSizes[] = {16, 22, 24, 32, 40, 48, 64, 128, 256};
 
 QPixmap drawMark(int size)
 {
@@ -43,7 +45,7 @@ QPixmap drawMark(int size)
 QIcon appIcon()
 {
     QIcon icon;
-    for (int size : traySizes) icon.addPixmap(drawMark(size));
+    for (int size : windowSizes) icon.addPixmap(drawMark(size));
     return icon;
 }
 
@@ -96,11 +98,60 @@ QImage busyImage(const QImage& base)
     });
 }
 
-QIcon busyIcon(const QIcon& base)
+QImage scrollingImage(const QImage& base)
+{
+    if (base.isNull()) return base;
+    return badgeImage(base, [](QPainter& p, const QRectF& badge, qreal side) {
+        const QPointF c = badge.center();
+        const qreal w = std::max<qreal>(1.5, side * 0.12);
+        p.setPen(QPen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(c + QPointF(0, -side * 0.28), c + QPointF(0, side * 0.24));
+        p.drawLine(c + QPointF(-side * 0.2, side * 0.04), c + QPointF(0, side * 0.26));
+        p.drawLine(c + QPointF(side * 0.2, side * 0.04), c + QPointF(0, side * 0.26));
+    });
+}
+
+QImage recordingImage(const QImage& base)
+{
+    if (base.isNull()) return base;
+    QImage image = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal w = image.width() / image.devicePixelRatio();
+    const qreal h = image.height() / image.devicePixelRatio();
+    const qreal side = std::min(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal r = std::max<qreal>(3, side * 0.22);
+    const QPointF centre(w - r - side * 0.02, h - r - side * 0.02);
+    p.setPen(QPen(Qt::white, std::max<qreal>(1, side * 0.06)));
+    p.setBrush(QColor(0xe5, 0x25, 0x25));
+    p.drawEllipse(centre, r, r);
+    return image;
+}
+
+namespace {
+
+template <typename Draw>
+QIcon drawnOnEverySize(const QIcon& base, Draw draw)
 {
     QIcon icon;
-    for (int size : traySizes) icon.addPixmap(QPixmap::fromImage(busyImage(base.pixmap(size).toImage())));
+    for (int size : traySizes) icon.addPixmap(QPixmap::fromImage(draw(base.pixmap(size).toImage())));
     return icon;
+}
+
+} // namespace
+
+QIcon busyIcon(const QIcon& base) { return drawnOnEverySize(base, busyImage); }
+
+QIcon trayIcon(const QIcon& base, const TrayLook& look)
+{
+    switch (look.badge) {
+    case TrayLook::Badge::none: return base;
+    case TrayLook::Badge::countdown: return countdownIcon(base, look.number);
+    case TrayLook::Badge::scrolling: return drawnOnEverySize(base, scrollingImage);
+    case TrayLook::Badge::busy: return busyIcon(base);
+    case TrayLook::Badge::recording: return drawnOnEverySize(base, recordingImage);
+    }
+    return base;
 }
 
 QIcon countdownIcon(const QIcon& base, int remaining)

@@ -54,6 +54,11 @@ void AppCaptureFollowUps::showPreview(const QImage& image, const QString& file)
     if (previewShower) previewShower(image, file);
 }
 
+void AppCaptureFollowUps::notify(const CaptureNotice& notice)
+{
+    if (notifier) notifier(notice);
+}
+
 void AppCaptureFollowUps::countCapture()
 {
     QTimer::singleShot(0, &m_queue, [this] {

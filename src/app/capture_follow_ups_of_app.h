@@ -26,10 +26,12 @@ public:
     void showPreview(const QImage& image, const QString& file) override;
     // Queued: the count comes after the session has fully ended.
     void countCapture() override;
+    void notify(const CaptureNotice& notice) override;
 
     std::function<void(const QString& file)> editorOpener;
     std::function<void(const QImage& image, const QString& file)> previewShower;
     std::function<void()> captureCounter;
+    std::function<void(const CaptureNotice& notice)> notifier;
 
 private:
     StepRecorder& m_recorder;

@@ -4,6 +4,8 @@
 #include "platform/file_viewer.h"
 #include "platform/mail_composer.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSaveFile>
 
 namespace glimso::Feedback {
@@ -29,6 +31,14 @@ Composed compose(ReportKind kind, const std::optional<CrashSummary>& crash, Mail
     composed.way = mail.openMailto(mailtoUrl(supportAddress(), subject, text)) ? Composed::Way::mailto
                                                                                : Composed::Way::failed;
     return composed;
+}
+
+QString failedDraftAdvice(const Composed& composed)
+{
+    if (composed.reportFile.isEmpty())
+        return QCoreApplication::translate("Feedback", "Write to %1.").arg(supportAddress());
+    return QCoreApplication::translate("Feedback", "Write to %1 and attach the report file: %2")
+        .arg(supportAddress(), QDir::toNativeSeparators(composed.reportFile));
 }
 
 } // namespace glimso::Feedback

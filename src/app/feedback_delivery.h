@@ -22,5 +22,9 @@ struct Composed {
 Composed compose(ReportKind kind, const std::optional<CrashSummary>& crash, MailComposer& mail,
                  FileViewer* files, const QString& reportFolder);
 
+// What the "Could not open an email draft" alert tells the user to do: write to the
+// support address, attaching the report file at its path when one was written.
+QString failedDraftAdvice(const Composed& composed);
+
 } // namespace Feedback
 } // namespace glimso

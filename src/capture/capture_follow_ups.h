@@ -7,6 +7,21 @@
 
 namespace glimso {
 
+// What a desktop notification tells of a finished capture.
+struct CaptureNotice {
+    enum class Kind {
+        image, // a capture saved to a file, or only copied
+        text,  // the recognised text of an area, copied
+        step,  // the next step of a recording
+    };
+    Kind kind = Kind::image;
+    QImage image;                // the capture; null for text
+    std::optional<QString> file; // the saved file or the step; nothing when only copied
+    std::optional<QString> copy; // with no saved file, the history copy that stands for it
+    bool copied = false;         // on the clipboard
+    QString text;                // the copied text
+};
+
 // Where a finished capture goes besides the save folder: the step recording under way,
 // which takes it instead, the recent-captures history, the editor or the floating
 // preview, and the support prompt's count. The application provides them; a session
@@ -32,6 +47,8 @@ public:
     virtual void showPreview(const QImage& image, const QString& file) = 0;
     // Counts a saved capture for the support prompt; called once the session has ended.
     virtual void countCapture() = 0;
+    // Tells the user of a finished capture, with the notification setting on.
+    virtual void notify(const CaptureNotice& notice) { (void)notice; }
 };
 
 } // namespace glimso

@@ -54,6 +54,7 @@ void CaptureSession::begin(bool textMode)
 {
     auto* pick = new PickSession(m_platform, m_detector, m_settings, this);
     m_pick = pick;
+    pick->forScrolling = m_scrollMode;
     pick->onFinished = [this, pick](PickSession::Result result) {
         pick->deleteLater();
         complete(std::move(result));

@@ -80,8 +80,11 @@ private:
     void finishAsStep(const QImage& processed, const std::optional<QString>& app);
     // Everything after a normal save, in order: history, editor or preview, sound, the
     // outcome and finish, then the support count. `png` is the encoded capture when the
-    // save made one; `saved` the saved file, if any.
-    void followUpSave(const QImage& processed, const std::optional<QString>& saved, const QByteArray& png);
+    // save made one; `saved` the saved file, if any; `copied` whether it is on the clipboard.
+    void followUpSave(const QImage& processed, const std::optional<QString>& saved, const QByteArray& png,
+                      bool copied);
+    // The notification of a finished capture, when the setting asks for one.
+    void notify(const CaptureNotice& notice);
     void fail(const QString& message, bool permissionHint);
     void finish();
 

@@ -121,7 +121,7 @@ void CaptureSession::save(const QImage& image, const std::optional<QString>& app
                          + (file ? QStringLiteral("file") : QStringLiteral("no file")) + u' ' + rawValue(format)
                          + QStringLiteral(", clipboard ") + clipboard);
         followUpSave(done.processed, file ? std::optional<QString>(file->path) : std::nullopt,
-                     file ? file->png : QByteArray());
+                     file ? file->png : QByteArray(), copied);
     });
     watcher->setFuture(QtConcurrent::run(runSave, std::move(job)));
 }

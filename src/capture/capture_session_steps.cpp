@@ -31,8 +31,15 @@ void CaptureSession::finishAsStep(const QImage& processed, const std::optional<Q
             return;
         }
         // The step is recorded already; a copy that did not land only costs the copy.
-        if (m_settings.copyToClipboard() && !m_platform.clipboard->setPngImage(png, processed))
+        const bool copied = m_settings.copyToClipboard() && m_platform.clipboard->setPngImage(png, processed);
+        if (m_settings.copyToClipboard() && !copied)
             AppLog::info(QStringLiteral("clipboard"), QStringLiteral("a step's copy failed; the step was kept"));
+        CaptureNotice notice;
+        notice.kind = CaptureNotice::Kind::step;
+        notice.image = processed;
+        notice.file = path;
+        notice.copied = copied;
+        notify(notice);
     } else {
         // The recording ended while this capture was processed: it is saved as any other.
         const Saver::SaveResult saved = Saver::save(processed, app, m_settings, *m_platform.clipboard);
@@ -40,7 +47,7 @@ void CaptureSession::finishAsStep(const QImage& processed, const std::optional<Q
             fail(saved.error().description(), false);
             return;
         }
-        followUpSave(processed, saved.value(), {});
+        followUpSave(processed, saved.value(), {}, m_settings.copyToClipboard());
         return;
     }
     if (m_settings.playSound() && m_platform.sounds) m_platform.sounds->playCaptureSound();
@@ -48,14 +55,20 @@ void CaptureSession::finishAsStep(const QImage& processed, const std::optional<Q
     finish();
 }
 
+void CaptureSession::notify(const CaptureNotice& notice)
+{
+    if (followUps && m_settings.showNotification()) followUps->notify(notice);
+}
+
 void CaptureSession::followUpSave(const QImage& processed, const std::optional<QString>& saved,
-                                  const QByteArray& png)
+                                  const QByteArray& png, bool copied)
 {
     FollowUpSwitches switches;
     switches.keepHistory = followUps && m_settings.keepHistory();
     switches.showPreview = followUps && m_settings.showPreview();
     switches.openEditor = followUps && m_settings.openEditor();
     switches.playSound = m_settings.playSound() && m_platform.sounds;
+    switches.showNotification = followUps && m_settings.showNotification();
     // The session may be gone once it has finished: what comes after holds no `this`.
     CaptureFollowUps* const after = followUps;
     std::optional<QString> history;
@@ -72,6 +85,15 @@ void CaptureSession::followUpSave(const QImage& processed, const std::optional<Q
                 after->openEditor(*file);
             else
                 after->showPreview(processed, *file);
+            break;
+        }
+        case FollowUp::notification: {
+            CaptureNotice notice;
+            notice.image = processed;
+            notice.file = saved;
+            if (!saved) notice.copy = history;
+            notice.copied = copied;
+            after->notify(notice);
             break;
         }
         case FollowUp::sound:

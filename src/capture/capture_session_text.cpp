@@ -51,6 +51,11 @@ void CaptureSession::completeText(const Selection& selection, const FrozenDispla
                 fail(tr("The text could not be put on the clipboard."), false);
                 return;
             }
+            CaptureNotice notice;
+            notice.kind = CaptureNotice::Kind::text;
+            notice.copied = true;
+            notice.text = result.text;
+            notify(notice);
             if (m_settings.playSound() && m_platform.sounds) m_platform.sounds->playCaptureSound();
         } else if (m_platform.sounds) {
             m_platform.sounds->beep(); // nothing found: say so, whatever the sound setting

@@ -10,6 +10,7 @@ std::vector<FollowUp> followUpsAfterSave(const FollowUpSwitches& switches)
         steps.push_back(FollowUp::editor);
     else if (switches.showPreview)
         steps.push_back(FollowUp::preview);
+    if (switches.showNotification) steps.push_back(FollowUp::notification);
     if (switches.playSound) steps.push_back(FollowUp::sound);
     steps.push_back(FollowUp::finish);
     steps.push_back(FollowUp::supportCount);

@@ -13,6 +13,7 @@ enum class FollowUp {
     history,      // a copy in the recent-captures history
     editor,       // the editor opens on the capture
     preview,      // the floating thumbnail shows it
+    notification, // a desktop notification tells of it
     sound,        // the capture sound
     finish,       // the outcome and onFinish
     supportCount, // counted for the support prompt, after the session has ended
@@ -23,6 +24,7 @@ struct FollowUpSwitches {
     bool showPreview = false;
     bool openEditor = false;
     bool playSound = false;
+    bool showNotification = false;
 };
 
 // The follow-ups of a normal save (not a step), in the order they run. The editor wins

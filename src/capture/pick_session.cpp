@@ -58,6 +58,7 @@ bool PickSession::start(QString* error, bool textMode)
     shared.axWarning = m_platform.windows->listsWindows()
                            ? OverlayLabel::accessibilityWarning(m_platform.accessibility.get())
                            : OverlayLabel::noWindowsWarning();
+    shared.mode = textMode ? PickMode::text : forScrolling ? PickMode::scroll : PickMode::image;
     m_overlays = makeOverlayWindows(m_detector, m_displays, shared);
     if (m_overlays.empty()) {
         if (error) *error = tr("No display found");

@@ -42,6 +42,8 @@ public:
 
     // Called once, on the main thread, when the pick ends; the overlays are gone by then.
     std::function<void(Result)> onFinished;
+    // A pick for a scrolling capture says so on the overlay; text mode says so by itself.
+    bool forScrolling = false;
 
     // Ends the pick as Esc would.
     void cancel() { finish(std::nullopt, false); }

@@ -6,6 +6,7 @@
 #include "platform/atspi/atspi_accessibility_switch.h"
 #include "platform/desktop/canberra_sound_service.h"
 #include "platform/desktop/dbus_file_viewer.h"
+#include "platform/desktop/dbus_notification_service.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/desktop/xdg_mail_composer.h"
 #include "platform/fake/fake_accessibility_service.h"
@@ -16,6 +17,7 @@
 #include "platform/fake/fake_hotkey_service.h"
 #include "platform/fake/fake_input_service.h"
 #include "platform/fake/fake_mail_composer.h"
+#include "platform/fake/fake_notification_service.h"
 #include "platform/fake/fake_screen_service.h"
 #include "platform/fake/fake_sound_service.h"
 #include "platform/fake/fake_text_recognizer.h"
@@ -32,11 +34,12 @@ namespace glimso {
 
 namespace {
 
-// What X11 and Wayland share: files, mail, sounds and text recognition.
+// What X11 and Wayland share: files, mail, notifications, sounds and text recognition.
 void installDesktopServices(Platform& platform)
 {
     platform.fileViewer = std::make_unique<DBusFileViewer>();
     platform.mail = std::make_unique<XdgMailComposer>();
+    platform.notifications = std::make_unique<DBusNotificationService>();
     platform.sounds = std::make_unique<CanberraSoundService>();
     platform.textRecognizer = std::make_unique<TesseractRecognizer>();
 }
@@ -101,6 +104,7 @@ std::unique_ptr<Platform> Platform::create(const QProcessEnvironment& environmen
     platform->clipboard = std::make_unique<FakeClipboard>();
     platform->fileViewer = std::make_unique<FakeFileViewer>();
     platform->mail = std::make_unique<FakeMailComposer>();
+    platform->notifications = std::make_unique<FakeNotificationService>();
     platform->screens = std::make_unique<FakeScreenService>();
     platform->windows = std::make_unique<FakeWindowService>();
     platform->input = std::make_unique<FakeInputService>();

@@ -8,6 +8,7 @@
 #include "platform/hotkey_service.h"
 #include "platform/input_service.h"
 #include "platform/mail_composer.h"
+#include "platform/notification_service.h"
 #include "platform/screen_service.h"
 #include "platform/sound_service.h"
 #include "platform/text_recognizer.h"
@@ -26,6 +27,7 @@ struct Platform {
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<FileViewer> fileViewer;
     std::unique_ptr<MailComposer> mail;
+    std::unique_ptr<NotificationService> notifications;
     std::unique_ptr<ScreenService> screens;
     std::unique_ptr<WindowService> windows;
     std::unique_ptr<InputService> input;

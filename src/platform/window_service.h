@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <optional>
+
+class QWindow;
 #include <vector>
 
 namespace glimso {
@@ -42,6 +44,9 @@ public:
     // Whether the desktop shows its windows at all: Wayland shows a client none, so the
     // pick offers no window or element candidates there.
     virtual bool listsWindows() const { return true; }
+    // Puts one of Glimso's own windows, made but not yet shown, on every workspace
+    // (virtual desktop) where the desktop lets a client ask. Main thread only.
+    virtual void showOnAllWorkspaces(QWindow* window) { (void)window; }
 };
 
 } // namespace glimso

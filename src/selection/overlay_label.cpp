@@ -34,22 +34,39 @@ QString noWindowsWarning()
                                       "⚠︎ Wayland shows no windows to other applications: screens and drawn areas only");
 }
 
-QString hint(int level, int count, const QString& axWarning)
+namespace {
+
+QString keys(PickMode mode)
 {
-    return QStringLiteral("   ") + QString::number(level + 1) + u'/' + QString::number(count)
-        + kSeparator
-        + QCoreApplication::translate("OverlayLabel",
-                                      "scroll or ↑↓ to change  ·  Alt smallest  ·  drag for custom  ·  T copy text  ·  Esc")
-        + axWarning;
+    switch (mode) {
+    case PickMode::text:
+        return QCoreApplication::translate(
+            "OverlayLabel", "Text: click a paragraph to copy it  ·  scroll or ↑↓ to change  ·  drag for an area  ·  Esc");
+    case PickMode::scroll:
+        return QCoreApplication::translate(
+            "OverlayLabel",
+            "Scrolling: pick the area to scroll  ·  scroll or ↑↓ to change  ·  drag for custom  ·  T copy text  ·  Esc");
+    case PickMode::image: break;
+    }
+    return QCoreApplication::translate(
+        "OverlayLabel", "scroll or ↑↓ to change  ·  Alt smallest  ·  drag for custom  ·  T copy text  ·  Esc");
+}
+
+} // namespace
+
+QString hint(int level, int count, const QString& axWarning, PickMode mode)
+{
+    return QStringLiteral("   ") + QString::number(level + 1) + u'/' + QString::number(count) + kSeparator
+        + keys(mode) + axWarning;
 }
 
 QString name(const std::vector<Candidate>& candidates, int level, bool manual,
-             const QString& axWarning)
+             const QString& axWarning, PickMode mode)
 {
     if (manual) return QCoreApplication::translate("OverlayLabel", "Manual selection");
     const bool inRange = level >= 0 && level < int(candidates.size());
     return (inRange ? candidates[level].label : QString())
-        + hint(level, int(candidates.size()), axWarning);
+        + hint(level, int(candidates.size()), axWarning, mode);
 }
 
 QString lockText(SizeLock lock)
@@ -80,7 +97,7 @@ QString text(const Rect& selection, SizeLock lock, const QString& name)
 QString text(const OverlayModel& model, const Rect& selection)
 {
     const QString picked = name(model.candidates(), model.level(), model.dragRect().has_value(),
-                                model.inputs().axWarning);
+                                model.inputs().axWarning, model.inputs().mode);
     return text(selection, model.inputs().sizeLock, picked);
 }
 

@@ -11,6 +11,9 @@
 namespace glimso {
 class AccessibilityService;
 class OverlayModel;
+
+// What the pick is for: an image, the text under the click, or a scrolling capture.
+enum class PickMode { image, text, scroll };
 }
 
 // The overlay's label: the selection's size, the size lock, what is picked and how to
@@ -25,13 +28,15 @@ QString accessibilityWarning(AccessibilityService* service);
 // element candidates exist, whatever accessibility says.
 QString noWindowsWarning();
 
-// "   2/5  ·  scroll or ↑↓ to change  ·  …  ·  Esc" followed by the warning.
-QString hint(int level, int count, const QString& axWarning);
+// "   2/5  ·  scroll or ↑↓ to change  ·  …  ·  Esc" followed by the warning. A text or
+// scrolling pick says so first ("Text: click a paragraph…"); a text pick does not offer
+// T, which would do what its click does.
+QString hint(int level, int count, const QString& axWarning, PickMode mode = PickMode::image);
 
 // The picked candidate's label and the hint, or "Manual selection" for a dragged or
 // nudged rectangle.
 QString name(const std::vector<Candidate>& candidates, int level, bool manual,
-             const QString& axWarning);
+             const QString& axWarning, PickMode mode = PickMode::image);
 
 // "" without a lock, else "  ·  16:9" and the like.
 QString lockText(SizeLock lock);

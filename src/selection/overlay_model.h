@@ -3,6 +3,7 @@
 #include "core/geometry.h"
 #include "core/window_info.h"
 #include "selection/candidate.h"
+#include "selection/overlay_label.h"
 #include "settings/setting_enums.h"
 
 #include <QString>
@@ -31,6 +32,7 @@ public:
         std::optional<Size> lastSize;    // size of the last captured region
         bool snapToEdges = false;
         QString axWarning;               // appended to the hint line; "" when accessibility is on
+        PickMode mode = PickMode::image; // what the hint line says the pick is for
     };
 
     OverlayModel(Detector& detector, Inputs inputs);

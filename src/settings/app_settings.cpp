@@ -109,6 +109,7 @@ void AppSettings::readStoredValues(QStringList* changes)
     take(spotlightAmount_, d.doubleValue("spotlightAmount").value_or(0.5), "spotlightAmount", changes);
     take(keepHistory_, d.boolValue("keepHistory").value_or(false), "keepHistory", changes);
     take(showPreview_, d.boolValue("showPreview").value_or(false), "showPreview", changes);
+    take(showNotification_, d.boolValue("showNotification").value_or(false), "showNotification", changes);
     take(snapToEdges_, d.boolValue("snapToEdges").value_or(false), "snapToEdges", changes);
     take(openEditor_, d.boolValue("openEditor").value_or(false), "openEditor", changes);
     take(autoHighlight_, enumFromRawOrFirst<AutoHighlightMode>(d.stringValue("autoHighlight")), "autoHighlight",
@@ -234,6 +235,10 @@ void AppSettings::setSpotlight(SpotlightMode v) { writeEnum(spotlight_, v, "spot
 void AppSettings::setSpotlightAmount(double v) { writeDouble(spotlightAmount_, v, "spotlightAmount", "spotlightAmount"); }
 void AppSettings::setKeepHistory(bool v) { writeBool(keepHistory_, v, "keepHistory", "keepHistory"); }
 void AppSettings::setShowPreview(bool v) { writeBool(showPreview_, v, "showPreview", "showPreview"); }
+void AppSettings::setShowNotification(bool v)
+{
+    writeBool(showNotification_, v, "showNotification", "showNotification");
+}
 void AppSettings::setSnapToEdges(bool v) { writeBool(snapToEdges_, v, "snapToEdges", "snapToEdges"); }
 void AppSettings::setOpenEditor(bool v) { writeBool(openEditor_, v, "openEditor", "openEditor"); }
 void AppSettings::setAutoHighlight(AutoHighlightMode v) { writeEnum(autoHighlight_, v, "autoHighlight"); }
@@ -273,6 +278,7 @@ void AppSettings::resetAll()
     setSpotlightAmount(0.5);
     setKeepHistory(false);
     setShowPreview(false);
+    setShowNotification(false);
     setSnapToEdges(false);
     setOpenEditor(false);
     setAutoHighlight(AutoHighlightMode::off);

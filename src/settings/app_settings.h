@@ -57,6 +57,7 @@ public:
     double spotlightAmount() const { return spotlightAmount_; }
     bool keepHistory() const { return keepHistory_; }
     bool showPreview() const { return showPreview_; }
+    bool showNotification() const { return showNotification_; }
     bool snapToEdges() const { return snapToEdges_; }
     bool openEditor() const { return openEditor_; }
     AutoHighlightMode autoHighlight() const { return autoHighlight_; }
@@ -90,6 +91,7 @@ public:
     void setSpotlightAmount(double v);
     void setKeepHistory(bool v);
     void setShowPreview(bool v);
+    void setShowNotification(bool v);
     void setSnapToEdges(bool v);
     void setOpenEditor(bool v);
     void setAutoHighlight(AutoHighlightMode v);
@@ -159,6 +161,7 @@ private:
     double spotlightAmount_ = 0.5;
     bool keepHistory_ = false;
     bool showPreview_ = false;
+    bool showNotification_ = false;
     bool snapToEdges_ = false;
     bool openEditor_ = false;
     AutoHighlightMode autoHighlight_{};

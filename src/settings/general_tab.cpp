@@ -52,7 +52,7 @@ GeneralTab::GeneralTab(AppSettings& settings, const SettingsWindowHooks& hooks, 
     layout->addStretch();
 
     connect(&settings_, &AppSettings::changed, this, [this](const QString& property) {
-        if (property == u"snapToEdges" || property == u"language") refresh();
+        if (property == u"snapToEdges" || property == u"language" || property == u"showNotification") refresh();
     });
     refresh();
 }
@@ -66,6 +66,10 @@ QWidget* GeneralTab::generalSection()
     loginError_ = FormLabels::error(box);
     layout->addWidget(launchAtLogin_);
     layout->addWidget(loginError_);
+    showNotification_ = new QCheckBox(tr("Show a notification after each capture"), box);
+    showNotification_->setAccessibleName(showNotification_->text());
+    connect(showNotification_, &QCheckBox::toggled, this, [this](bool on) { settings_.setShowNotification(on); });
+    layout->addWidget(showNotification_);
     connect(launchAtLogin_, &QCheckBox::toggled, this, [this](bool on) {
         if (hooks_.loginItem.setEnabled) hooks_.loginItem.setEnabled(on);
         refreshLoginItem();
@@ -172,6 +176,10 @@ void GeneralTab::refresh()
     {
         const QSignalBlocker quiet(snapToEdges_);
         snapToEdges_->setChecked(settings_.snapToEdges());
+    }
+    {
+        const QSignalBlocker quiet(showNotification_);
+        showNotification_->setChecked(settings_.showNotification());
     }
     {
         const QSignalBlocker quiet(language_);

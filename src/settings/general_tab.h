@@ -37,6 +37,7 @@ private:
     AppSettings& settings_;
     const SettingsWindowHooks& hooks_;
     QCheckBox* launchAtLogin_ = nullptr;
+    QCheckBox* showNotification_ = nullptr;
     QLabel* loginError_ = nullptr;
     QCheckBox* snapToEdges_ = nullptr;
     QComboBox* language_ = nullptr;

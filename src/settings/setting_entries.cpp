@@ -273,6 +273,7 @@ std::vector<SettingEntry> makeEntries()
                             &AppSettings::setSpotlightAmount, 0.1, 1));
     e.push_back(boolEntry("keepHistory", &AppSettings::keepHistory, &AppSettings::setKeepHistory));
     e.push_back(boolEntry("showPreview", &AppSettings::showPreview, &AppSettings::setShowPreview));
+    e.push_back(boolEntry("showNotification", &AppSettings::showNotification, &AppSettings::setShowNotification));
     e.push_back(boolEntry("snapToEdges", &AppSettings::snapToEdges, &AppSettings::setSnapToEdges));
     e.push_back(boolEntry("openEditor", &AppSettings::openEditor, &AppSettings::setOpenEditor));
     e.push_back(enumEntry("autoHighlight", &AppSettings::autoHighlight, &AppSettings::setAutoHighlight));

@@ -74,6 +74,10 @@ void FloatingPreview::show(const QImage& image, const QString& file)
     m_panel = view;
 
     view->setWindowOpacity(0);
+    if (onAllWorkspaces) {
+        view->winId(); // the native window, for the desktop to be told before it is shown
+        onAllWorkspaces(view->windowHandle());
+    }
     view->show();
     auto* fade = new QPropertyAnimation(view, "windowOpacity", view);
     fade->setDuration(PreviewGeometry::kFadeInMs);

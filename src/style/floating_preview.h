@@ -8,6 +8,7 @@
 #include <optional>
 
 class QTimer;
+class QWindow;
 
 namespace glimso {
 
@@ -25,6 +26,9 @@ public:
 
     // What a click on the thumbnail does with the capture's file.
     std::function<void(const QString& file)> onClick;
+    // Puts the thumbnail's window, made but not yet shown, on every workspace of the
+    // desktop; the application plugs in the desktop's way.
+    std::function<void(QWindow* window)> onAllWorkspaces;
 
     // Replaces any shown thumbnail with one of `image`, standing for `file`.
     void show(const QImage& image, const QString& file);

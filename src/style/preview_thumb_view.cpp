@@ -19,6 +19,8 @@ PreviewThumbView::PreviewThumbView(const QImage& image, const QString& file, QWi
     : QWidget(parent), m_image(image), m_file(file)
 {
     setToolTip(tr("Drag into a slide · click to edit"));
+    // The thumbnail never becomes the active window, where Qt shows no tooltips by default.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAccessibleName(tr("Capture preview"));
     setAccessibleDescription(tr("Drag into a slide · click to edit"));
     setMouseTracking(true);
@@ -93,9 +95,13 @@ void PreviewThumbView::paintEvent(QPaintEvent*)
         m_scaled = m_image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(bounds, m_scaled);
     p.setClipping(false);
-    p.setPen(QPen(QColor(255, 255, 255, 153), 1));
+    // Two rings, dark outside and light inside, so that the thumbnail's edge shows over a
+    // white window as well as over a dark one.
     p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 115), 1));
     p.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+    p.setPen(QPen(QColor(255, 255, 255, 153), 1));
+    p.drawRoundedRect(bounds.adjusted(1.5, 1.5, -1.5, -1.5), kCornerRadius - 1, kCornerRadius - 1);
     if (!m_hovering) return;
     const QRectF close = closeButton();
     p.setPen(Qt::NoPen);

@@ -233,6 +233,25 @@ RecognizedLine line(const char* text, double x, double y, double w = 200, double
 
 } // namespace
 
+// The overlay's hint line says what the pick is for: an image, text or a scrolling capture.
+TEST(AppDelegateCapture, TheOverlayKnowsWhatThePickIsFor)
+{
+    CaptureController c;
+    addScreenDisplay(c);
+    const struct {
+        bool text, scroll;
+        PickMode mode;
+    } rows[] = {{false, false, PickMode::image}, {true, false, PickMode::text}, {false, true, PickMode::scroll}};
+    for (const auto& row : rows) {
+        c.delegate.startCapture(row.text, row.scroll);
+        OverlayWindow* overlay = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (overlay = shownOverlay()) != nullptr; }, 10000));
+        EXPECT_EQ(overlay->model().inputs().mode, row.mode) << int(&row - rows);
+        QTest::keyClick(overlay, Qt::Key_Escape);
+        ASSERT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 10000));
+    }
+}
+
 // A text pick clicked on one paragraph copies that paragraph; one with no text beeps
 // whatever the sound setting and leaves the clipboard alone; one whose recognizer cannot
 // start, or whose text the clipboard does not take, fails with its reason. No file in any

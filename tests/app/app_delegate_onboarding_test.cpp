@@ -3,6 +3,7 @@
 // has no screen access. The same window every time.
 #include "app/app_delegate_test_support.h"
 #include "app/status_menu.h"
+#include "diagnostics/support_window.h"
 #include "onboarding/onboarding_window.h"
 #include "platform/fake/fake_accessibility_switch.h"
 #include "platform/fake/fake_capture_access.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -102,4 +104,33 @@ TEST(AppDelegateOnboarding, RestartStartsANewInstanceAndQuits)
     EXPECT_EQ(c.relaunches, 1);
     EXPECT_TRUE(c.delegate.quitting());
     EXPECT_EQ(exits, 1);
+}
+
+// Glimso's mark is every window's icon (title bars, task switchers) and the picture at the
+// top of the Welcome and "Enjoying Glimso?" windows, not an empty square.
+TEST(AppDelegateOnboarding, TheWelcomeAndSupportWindowsShowGlimsosMark)
+{
+    Controller c;
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    c.delegate.showOnboarding();
+    SupportWindow support;
+    const std::pair<QWidget*, int> windows[] = {{c.delegate.onboardingWindow(), 40}, {&support, 48}};
+    for (const auto& [window, side] : windows) {
+        SCOPED_TRACE(window->windowRole().toStdString());
+        EXPECT_FALSE(window->windowIcon().isNull());
+        QLabel* mark = nullptr;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->accessibleName() == "Glimso") mark = label;
+        ASSERT_TRUE(mark);
+        const QImage image = mark->pixmap().toImage();
+        ASSERT_EQ(image.width(), side);
+        // The blue viewfinder: the corner brackets and the dot in the middle.
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor p = image.pixelColor(x, y); p.alpha() > 200 && p.blue() > 200 && p.red() < 120) ++ink;
+        EXPECT_GT(ink, side * side / 10);
+        EXPECT_GT(image.pixelColor(side / 2, side / 2).alpha(), 200);
+    }
+    c.delegate.onboardingWindow()->close();
 }

@@ -65,7 +65,9 @@ TEST(AppDelegateScroll, TheTooltipCountsTheFramesWhileARunGoesOn)
     FakeScrollingPage page(screens, static_cast<FakeInputService&>(*c.platform->input), 1, Rect(100, 50, 400, 500),
                            test::makePage(400, 800), 37);
     c.delegate.applicationDidFinishLaunching();
+    const QImage normal = c.delegate.statusItem()->icon().pixmap(32).toImage();
     QStringList tooltips;
+    bool badged = false; // the icon showed the run too
     std::optional<DirectCaptureOutcome> outcome;
     DirectCapture request;
     request.target = DirectCapture::Target::region;
@@ -75,9 +77,14 @@ TEST(AppDelegateScroll, TheTooltipCountsTheFramesWhileARunGoesOn)
     pumpUntil([&] {
         const QString tip = c.delegate.statusItem()->toolTip();
         if (tooltips.isEmpty() || tooltips.last() != tip) tooltips << tip;
+        if (tip.startsWith("Scrolling…") && c.delegate.trayLook().badge == TrayLook::Badge::scrolling
+            && c.delegate.statusItem()->icon().pixmap(32).toImage() != normal)
+            badged = true;
         return outcome.has_value();
     }, 20000);
     ASSERT_TRUE(outcome && outcome->ok);
     EXPECT_TRUE(tooltips.contains("Scrolling… 2 frames, Esc stops")) << tooltips.join(" | ").toStdString();
+    EXPECT_TRUE(badged);
     EXPECT_TRUE(pumpUntil([&] { return c.delegate.statusItem()->toolTip() == "Glimso"; }, 5000));
+    EXPECT_EQ(c.delegate.statusItem()->icon().pixmap(32).toImage(), normal);
 }

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -104,6 +105,30 @@ TEST(AppDelegateSteps, CapturesWhileRecordingBecomeStepsAndTheEntryCountsThem)
     EXPECT_EQ(slidesIn(deck), 2);
     EXPECT_EQ(c.viewer().revealed, QStringList{deck});
     EXPECT_TRUE(c.alerts.isEmpty());
+}
+
+// A recording shows on the tray as long as it runs: a red dot on the icon, and the steps
+// so far in the tooltip; a delayed capture's countdown shows over it meanwhile.
+TEST(AppDelegateSteps, ARecordingShowsOnTheTrayIcon)
+{
+    StepsController c;
+    QSystemTrayIcon* tray = c.delegate.statusItem();
+    const QImage normal = tray->icon().pixmap(32).toImage();
+    c.menu().stepItem->trigger();
+    EXPECT_EQ(tray->toolTip(), "Glimso is recording steps (0 so far)");
+    const QImage recording = tray->icon().pixmap(32).toImage();
+    EXPECT_NE(recording, normal);
+    EXPECT_EQ(recording.pixelColor(26, 26).red(), 0xe5) << "the red dot in the lower right corner";
+    c.capture();
+    EXPECT_EQ(tray->toolTip(), "Glimso is recording steps (1 so far)");
+    c.delegate.startDelayedCapture(3);
+    EXPECT_EQ(tray->toolTip(), " 3");
+    c.delegate.exitApplication = [] {};
+    c.delegate.quit(); // ends the countdown
+    EXPECT_EQ(tray->toolTip(), "Glimso is recording steps (1 so far)");
+    c.menu().stepItem->trigger();
+    EXPECT_EQ(tray->toolTip(), "Glimso");
+    EXPECT_EQ(tray->icon().pixmap(32).toImage(), normal);
 }
 
 TEST(AppDelegateSteps, AStepThatCannotBeWrittenFailsTheCaptureAndRecordingGoesOn)

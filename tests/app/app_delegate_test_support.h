@@ -27,6 +27,9 @@ struct Controller {
     {
         delegate.showNotice = [this](const QString& text) { notices << text; };
         delegate.openUrl = [this](const QUrl& url) { openedUrls << url; };
+        delegate.showOpenFailure = [this](const QString& title, const QString& text) {
+            openFailures << title + QStringLiteral(": ") + text;
+        };
         settings->setSaveFolderPath(temp.dir.filePath("Saves")); // never the real Downloads
         // A Glimso set up before: the onboarding window stays away unless a test asks.
         delegate.setOnboardingStatePath(onboardingState);
@@ -42,6 +45,7 @@ struct Controller {
     glimso::AppDelegate delegate{*platform, *settings};
     QStringList notices;
     QList<QUrl> openedUrls;
+    QStringList openFailures; // "title: text" of each alert about a folder or link that did not open
     QString onboardingState = temp.dir.filePath("state/onboarding.json");
     int relaunches = 0; // new instances started instead of the real one
 };

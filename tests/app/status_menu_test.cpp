@@ -1,11 +1,18 @@
 #include "app/status_menu.h"
 #include "app/url_command.h"
 #include "app_delegate_test_support.h"
+#include "app/feedback_delivery.h"
+#include "app/private_folder.h"
+#include "platform/fake/fake_file_viewer.h"
 #include "platform/fake/fake_mail_composer.h"
+#include "steps/step_recorder.h"
 #include "settings/hotkey_manager.h"
 #include "settings/settings_reset.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -225,6 +232,50 @@ TEST(StatusMenu, FeedbackEntriesOpenDrafts)
     EXPECT_FALSE(mail.drafts[0].attachment.isEmpty());
     EXPECT_TRUE(mail.drafts[1].subject.endsWith(": feature suggestion"));
     EXPECT_TRUE(mail.drafts[1].attachment.isEmpty());
+}
+
+// Without a mail program and without a mailto: handler, the alert says where to write and
+// where the report file is, and claims no file manager showed it.
+TEST(StatusMenu, AProblemReportWithoutADraftSaysWhereItsFileIs)
+{
+    Launched c;
+    auto& mail = static_cast<FakeMailComposer&>(*c.platform->mail);
+    mail.composes = false;
+    mail.opensMailto = false;
+    c.menu().reportProblemItem->trigger();
+    QMessageBox* alert = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->windowRole() == "mail-failed")
+            alert = box;
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), "Could not open an email draft");
+    const QString report = QDir(PrivateFolder::runtimeFolder().path).filePath("Glimso-report.txt");
+    ASSERT_TRUE(QFileInfo::exists(report));
+    EXPECT_EQ(alert->informativeText(),
+              "Write to " + Feedback::supportAddress() + " and attach the report file: " + report);
+    EXPECT_FALSE(alert->informativeText().contains("shown"));
+    alert->close();
+}
+
+// A folder the file manager did not show (here from the question after a recording): an
+// alert with the folder's path.
+TEST(StatusMenu, AFolderTheDesktopDidNotOpenIsAnAlert)
+{
+    Launched c;
+    auto& viewer = static_cast<FakeFileViewer&>(*c.platform->fileViewer);
+    viewer.fails = OpenFailure::nothingToOpenWith;
+    c.delegate.askStepsEnding = [](int, std::function<void(StepsRequest::Ending)> answer) {
+        answer(StepsRequest::Ending::showFolder);
+    };
+    c.settings->setSaveFolderPath(c.temp.dir.filePath("Shots"));
+    c.menu().stepItem->trigger();
+    const QString folder = *c.delegate.stepRecorder().folder();
+    c.delegate.stepRecorder().add(QImage(20, 10, QImage::Format_RGB32));
+    c.menu().stepItem->trigger();
+    EXPECT_EQ(viewer.opened, QStringList{folder});
+    ASSERT_EQ(c.openFailures.size(), 1);
+    EXPECT_EQ(c.openFailures[0], "Could not open the folder: No file manager is set up to open folders. The folder is "
+                                     + folder + ".");
 }
 
 TEST(StatusMenu, LinkEntriesOpenTheirPlaces)

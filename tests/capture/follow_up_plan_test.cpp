@@ -9,7 +9,7 @@ TEST(FollowUpPlan, RunsInOrderAndTheEditorWinsOverThePreview)
 {
     using F = FollowUp;
     struct Row {
-        FollowUpSwitches switches; // keepHistory, showPreview, openEditor, playSound
+        FollowUpSwitches switches; // keepHistory, showPreview, openEditor, playSound, showNotification
         std::vector<FollowUp> order;
     };
     const Row rows[] = {
@@ -17,6 +17,9 @@ TEST(FollowUpPlan, RunsInOrderAndTheEditorWinsOverThePreview)
         {{true, true, false, true}, {F::history, F::preview, F::sound, F::finish, F::supportCount}},
         {{true, false, true, false}, {F::history, F::editor, F::finish, F::supportCount}},
         {{false, true, true, true}, {F::editor, F::sound, F::finish, F::supportCount}},
+        // The notification comes once the history copy is there, for its actions.
+        {{true, true, false, true, true}, {F::history, F::preview, F::notification, F::sound, F::finish, F::supportCount}},
+        {{false, false, false, false, true}, {F::notification, F::finish, F::supportCount}},
     };
     for (const Row& row : rows) EXPECT_EQ(followUpsAfterSave(row.switches), row.order);
 }

@@ -32,6 +32,7 @@ check "the onboarding window opens at the first start" wait_until 15 onboarding_
 window=$(onboarding_window || true)
 if [ -n "$window" ]; then
   expect_eq "its title" "$(xdotool getwindowname "$window")" "Welcome to Glimso"
+  check "its title bar shows Glimso's icon" sh -c "xprop -id $window _NET_WM_ICON | grep -q 'Icon (48 x 48)'"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   check "it is about 560 wide" test "$WIDTH" -ge 540 -a "$WIDTH" -le 600
   check "and at least 500 high" test "$HEIGHT" -ge 500

@@ -59,6 +59,31 @@ TEST(OverlayLabel, TextNamesSizeLockPickAndHint)
     }
 }
 
+// The hint says what the pick is for; T is offered only where it does something the click
+// does not (in a text pick the click copies the text already).
+TEST(OverlayLabel, TheHintSaysTheModeAndOffersTOnlyWhereItAddsSomething)
+{
+    const struct {
+        PickMode mode;
+        const char* start; // what the keys begin with
+        bool offersT;
+    } cases[] = {
+        {PickMode::image, "scroll or ↑↓ to change", true},
+        {PickMode::text, "Text: click a paragraph", false},
+        {PickMode::scroll, "Scrolling: pick the area to scroll", true},
+    };
+    for (const auto& c : cases) {
+        const QString hint = OverlayLabel::hint(1, 3, kWarning, c.mode);
+        SCOPED_TRACE(hint.toStdString());
+        EXPECT_TRUE(hint.startsWith("   2/3  ·  " + QString::fromUtf8(c.start)));
+        EXPECT_EQ(hint.contains("T copy text"), c.offersT);
+        EXPECT_TRUE(hint.endsWith("Esc" + kWarning));
+    }
+    // Each mode reads differently, and a manual selection keeps its plain name.
+    EXPECT_NE(OverlayLabel::hint(0, 1, {}, PickMode::text), OverlayLabel::hint(0, 1, {}, PickMode::scroll));
+    EXPECT_EQ(OverlayLabel::name({}, 0, true, {}, PickMode::text), "Manual selection");
+}
+
 TEST(OverlayLabel, WholePointsCutTowardsZeroAndSurviveAnything)
 {
     EXPECT_EQ(OverlayLabel::wholePoints(711.9), "711");

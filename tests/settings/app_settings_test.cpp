@@ -33,7 +33,7 @@ TEST(AppSettings, AFreshDomainReadsTheDefaults)
     EXPECT_EQ(s->spotlight(), SpotlightMode::off);
     EXPECT_EQ(s->spotlightAmount(), 0.5);
     EXPECT_FALSE(s->keepHistory() || s->showPreview() || s->snapToEdges() || s->openEditor()
-                 || s->autoRedact());
+                 || s->autoRedact() || s->showNotification());
     EXPECT_EQ(s->autoHighlight(), AutoHighlightMode::off);
     EXPECT_EQ(s->deviceFrame(), DeviceFrameKind::none);
     EXPECT_EQ(s->language(), AppLanguage::system);

@@ -166,6 +166,14 @@ TEST(SettingsWindow, GeneralTabLanguageLoginAndReset)
 
     w.control<QCheckBox>("Launch at login")->click();
     EXPECT_TRUE(w.loginOn);
+
+    // Off by default; the box writes through and follows a change made elsewhere.
+    QCheckBox* notify = w.control<QCheckBox>("Show a notification after each capture");
+    EXPECT_FALSE(notify->isChecked());
+    notify->click();
+    EXPECT_TRUE(w.settings->showNotification());
+    w.settings->setShowNotification(false);
+    EXPECT_FALSE(notify->isChecked());
     w.loginError = "cannot write the autostart entry";
     w.window->generalTab().refreshLoginItem();
     EXPECT_TRUE(w.control<QLabel>("cannot write the autostart entry")->isVisibleTo(w.window.get()));

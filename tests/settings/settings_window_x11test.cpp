@@ -137,6 +137,7 @@ TEST_F(SettingsWindowX11, EverySettingHasAControl)
         {"hotKey", "Capture area"},
         {"recaptureHotKey", "Capture last region again"},
         {"snapToEdges", "Snap manual selections to window and element edges"},
+        {"showNotification", "Show a notification after each capture"},
         {"language", "Language"},
         // The Style tab; "Strength" and the shadow rows show only with their switch on.
         {"deviceFrame", "Frame"},

@@ -32,6 +32,28 @@ check "it asks for no input focus" sh -c "xprop -id $preview WM_HINTS | grep -q 
 check "it has Glimso's class" sh -c "xprop -id $preview WM_CLASS | grep -q '\"glimso\", \"Glimso\"'"
 expect_eq "the focus stays where it was" "$(xdotool getwindowfocus)" "$focused"
 
+# On every workspace: it stays on the screen when the user switches to another one.
+check "it asks for every workspace" sh -c "xprop -id $preview _NET_WM_DESKTOP | grep -q '= 4294967295'"
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+if [ "$(xdotool get_num_desktops)" -gt 1 ]; then
+  xdotool set_desktop 1
+  check "another workspace shows it too" wait_until 2 sh -c "[ \"\$(xdotool get_desktop)\" = 1 ]"
+  check "it is still on the screen there" viewable "$preview"
+  check "the terminal of the first workspace is not" sh -c "! xwininfo -id $window | grep -q IsViewable"
+  xdotool set_desktop 0
+fi
+
+# Hovering shows its tooltip, though the thumbnail is never the active window.
+tooltip_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname '^glimso$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP && return 0
+  done
+  return 1
+}
+xdotool mousemove $((X + WIDTH / 2 - 10)) $((Y + HEIGHT / 2)) sleep 0.1 mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+check "hovering shows the tooltip" wait_until 5 tooltip_shown
+
 # A click (it would open the editor) takes the thumbnail away.
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 click 1
 check "a click dismisses the preview" wait_until 5 sh -c "! xwininfo -id $preview 2>/dev/null | grep -q IsViewable"

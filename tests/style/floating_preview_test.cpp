@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace glimso;
@@ -50,6 +51,41 @@ TEST(FloatingPreview, ShowsAFocuslessUtilityWindowBottomRightThatTimesOut)
     EXPECT_EQ(panel->size(), QSize(220, 124));
     EXPECT_EQ(preview.pendingDismissMs(), 6000);
     EXPECT_FALSE(panel->grab().isNull());
+}
+
+// Its edge shows over a white window and over a dark one alike: a dark ring outside a
+// light one.
+TEST(FloatingPreview, TheEdgeShowsOverWhiteAndOverBlack)
+{
+    for (const QColor fill : {QColor(Qt::white), QColor(Qt::black)}) {
+        FloatingPreview preview;
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(fill);
+        preview.show(image, "/tmp/a.png");
+        const QImage shot = preview.panel()->grab().toImage();
+        const int x = shot.width() / 2;
+        const int outer = shot.pixelColor(x, 0).lightness();
+        const int inner = shot.pixelColor(x, 1).lightness();
+        const int middle = shot.pixelColor(x, shot.height() / 2).lightness();
+        SCOPED_TRACE(fill.name().toStdString());
+        EXPECT_GT(std::max(std::abs(outer - middle), std::abs(inner - middle)), 80) << outer << " " << inner;
+        EXPECT_LT(outer, inner) << "dark outside, light inside";
+    }
+}
+
+// It never becomes the active window, so its tooltip must show regardless; the desktop is
+// asked to put it on every workspace before it is shown.
+TEST(FloatingPreview, ShowsItsTooltipInactiveAndAsksForEveryWorkspace)
+{
+    FloatingPreview preview;
+    std::vector<std::pair<QWindow*, bool>> asked; // the window, and whether it was shown then
+    preview.onAllWorkspaces = [&](QWindow* window) { asked.push_back({window, window && window->isVisible()}); };
+    preview.show(capture(400, 300), "/tmp/a.png");
+    PreviewThumbView* panel = preview.panel();
+    EXPECT_TRUE(panel->testAttribute(Qt::WA_AlwaysShowToolTips));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, panel->windowHandle());
+    EXPECT_FALSE(asked[0].second);
 }
 
 TEST(FloatingPreview, HoverKeepsItAndLeavingGivesItThreeSeconds)

@@ -14,6 +14,9 @@ public:
     explicit X11WindowService(std::shared_ptr<X11WindowList> list) : m_list(std::move(list)) {}
     std::vector<WindowEntry> onScreenWindows() override;
     std::optional<uint32_t> activeWindow() override { return m_list->activeWindow(); }
+    // _NET_WM_DESKTOP 0xFFFFFFFF, through the toolkit's own connection so that it reaches
+    // the server before the window is mapped.
+    void showOnAllWorkspaces(QWindow* window) override;
 
 private:
     std::shared_ptr<X11WindowList> m_list;
