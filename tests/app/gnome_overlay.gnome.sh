@@ -1,9 +1,10 @@
 # Glimso's overlay on GNOME Shell (Wayland), driven through mutter's remote desktop input,
-# against gnome-screenshot's pictures: a command-line capture and a drawn rectangle are saved
-# and copied (wl-paste reads them back), `glimso capture --last` takes the rectangle again;
-# the keys step, shrink and move the pick, Return saves it;
-# Esc leaves, saving, copying and leaving nothing; a click in the text overlay copies the
-# paragraph under it; the portal's pictures do not pile up in ~/Pictures.
+# against gnome-screenshot's pictures: a command-line capture and a drawn rectangle are
+# saved and copied (wl-paste reads them back), `glimso capture --last` takes the rectangle
+# again; the keys step, shrink and move the pick and Return saves it; Esc leaves, saving,
+# copying and leaving nothing; a click in the text overlay copies the paragraph under it,
+# and T the one under a pointer that has not moved since the overlay appeared; the portal's
+# pictures do not pile up in ~/Pictures.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/gnome.sh"
 source "$GLIMSO_TESTS/harness/gnome_input.sh"

@@ -22,8 +22,10 @@
 #                               pointer, which mutter 43 does only at some later event
 #   pointer_over APP_ID         succeeds when the shell has found the pointer over a window
 #                               of APP_ID's (and so told its client where the pointer is)
-# common.sh's EXIT trap is extended to stop the input tool; a script with an EXIT trap of
-# its own calls gnome_input_stop in it.
+# Positions are mapped onto the monitors as they are at each move (a new scale needs no
+# restart; a monitor added later has no stream: call gnome_input_stop and
+# gnome_input_start). common.sh's EXIT trap is extended to stop the input tool; a script
+# with an EXIT trap of its own calls gnome_input_stop in it.
 
 source "$(dirname "${BASH_SOURCE[0]}")/input_fifo.sh"
 

@@ -92,7 +92,7 @@ class Remote:
     @staticmethod
     def monitors():
         """connector: (x, y, width, height in layout units, scale, whether pixels are laid out)."""
-        _serial, monitors, logical, props = call(MUTTER + ".DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+        _serial, monitors, logical, props = call(DISPLAY_CONFIG, "/org/gnome/Mutter/DisplayConfig",
                                                  DISPLAY_CONFIG, "GetCurrentState")
         physical = props.get("layout-mode", 1) == 2
         sizes = {}
