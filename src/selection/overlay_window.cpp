@@ -248,6 +248,18 @@ void OverlayWindow::paintEvent(QPaintEvent* event)
 
 // Every handler keeps a guard: a model callback may close the capture, and with it this
 // window, before the handler is done.
+
+// A Wayland client knows where the pointer is only over its own surfaces: what present()
+// read is where the pointer last left one of them. The compositor tells the real place
+// when it finds the overlay under the pointer, which may be before any move.
+void OverlayWindow::enterEvent(QEnterEvent* event)
+{
+    if (!m_model || m_leftPressed) return;
+    const QPointer<OverlayWindow> self(this);
+    m_model->pointerMoved(toGlobal(event->position()));
+    if (self) syncWithModel();
+}
+
 void OverlayWindow::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_model) return;
