@@ -164,6 +164,10 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
         return {{}, QCoreApplication::translate("ScreenService", "The desktop did not answer the screenshot request in time."), false};
     case Kind::failed:
         return {{}, QCoreApplication::translate("ScreenService", "The desktop could not take a screenshot (%1).").arg(outcome.detail), false};
+    case Kind::unavailable:
+        return {{}, QCoreApplication::translate("ScreenService", "This desktop offers no way to take a screenshot: "
+                                                                 "no back end of its desktop portal can take one here (%1).")
+                        .arg(outcome.detail), false};
     case Kind::picture: break;
     }
     const RegularFile::Opened file = RegularFile::open(outcome.path);
