@@ -40,5 +40,29 @@ times_ms() {
     [ $i -lt 3 ] || echo $(( ($(date +%s%N) - start) / 1000000 ))
   done
 }
+# interleave NAME...: runs the functions NAME in turn, 3 warm-up rounds and then $rounds
+# measured ones, starting each round one further along the list (so that none always
+# follows the same other); each function leaves its time in ms in $ms, and the measured
+# times go to $work/times.NAME, one a line.
+interleave() {
+  local i j n=$#
+  local names=("$@")
+  for ((i = 0; i < rounds + 3; i++)); do
+    for ((j = 0; j < n; j++)); do
+      local name=${names[$(((i + j) % n))]}
+      rm -f "$work/shot.png"
+      ms=
+      "$name"
+      [ $i -lt 3 ] || echo "$ms" >>"$work/times.$name"
+    done
+  done
+}
+# wall COMMAND...: sets $ms to the command's wall time.
+wall() {
+  local start
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  ms=$(( ($(date +%s%N) - start) / 1000000 ))
+}
 # ratio "MEDIAN P90" "MEDIAN P90": the first median over the second, as "1.23x".
 ratio() { awk -v a="${1% *}" -v b="${2% *}" 'BEGIN { printf "%.2fx", a / b }'; }

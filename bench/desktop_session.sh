@@ -9,10 +9,11 @@
 # in pids and removes $work.
 source "$(dirname "${BASH_SOURCE[0]}")/bench_options.sh"
 
-# gnome-session sizes its monitor with --monitor; KDE keeps the session's home (the trap
-# empties its Pictures), the others get one of their own.
+# gnome-session sizes its monitor with --monitor; GNOME and KDE keep the session's home, as
+# a user's desktop and Glimso share one (their portals write into its Pictures, where
+# Glimso reads the picture as it is written; the trap empties it), sway gets one of its own.
 case $session in
-  gnome) session_dir=${GLIMSO_GNOME_SESSION_DIR:-} size_option=--monitor own_home=yes ;;
+  gnome) session_dir=${GLIMSO_GNOME_SESSION_DIR:-} size_option=--monitor own_home= ;;
   kde) session_dir=${GLIMSO_KDE_SESSION_DIR:-} size_option=--size own_home= ;;
   wayland) session_dir=${GLIMSO_WAYLAND_SESSION_DIR:-} size_option=--size own_home=yes ;;
   *) echo "$0: unknown session \"$session\"" >&2; exit 2 ;;

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The bare screenshot portal call: `portal_call.py N` asks the portal for N whole-screen
 screenshots (interactive=false), one after the other, and prints each one's time in ms
-from the call to the Response signal; each picture is deleted once answered."""
+from the call to the Response signal; `portal_call.py -` asks once for each line read from
+stdin, so that a benchmark can interleave the calls with other commands from one
+long-lived caller (as Glimso's resident is one). Each picture is deleted once answered."""
 import os
 import sys
 import time
@@ -22,7 +24,7 @@ def on_response(_connection, _sender, _path, _interface, _signal, parameters):
     loop.quit()
 
 
-for n in range(int(sys.argv[1])):
+def call(n):
     token = "bench%d_%d" % (os.getpid(), n)
     path = "/org/freedesktop/portal/desktop/request/%s/%s" % (sender, token)
     sub = bus.signal_subscribe("org.freedesktop.portal.Desktop", "org.freedesktop.portal.Request", "Response",
@@ -41,4 +43,12 @@ for n in range(int(sys.argv[1])):
     picture = unquote(urlparse(answer["uri"]).path)
     if os.path.isfile(picture):
         os.remove(picture)
-    print("%.0f" % elapsed)
+    print("%.0f" % elapsed, flush=True)
+
+
+if sys.argv[1] == "-":
+    for n, _line in enumerate(sys.stdin):
+        call(n)
+else:
+    for n in range(int(sys.argv[1])):
+        call(n)

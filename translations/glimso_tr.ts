@@ -221,6 +221,10 @@
         <source>The window could not be captured alone.</source>
         <translation>Pencerenin görüntüsü tek başına alınamadı.</translation>
     </message>
+    <message>
+        <source>This desktop offers no way to take a screenshot: no back end of its desktop portal can take one here (%1).</source>
+        <translation>Bu masaüstü ekran görüntüsü almak için hiçbir yol sunmuyor: masaüstü portalının hiçbir arka ucu burada ekran görüntüsü alamıyor (%1).</translation>
+    </message>
 </context>
 <context>
     <name>SettingsWindow</name>

@@ -1,6 +1,7 @@
 #include "capture/png_reader.h"
 
 #include "core/image.h"
+#include "core/png_stream.h"
 
 #include <memory>
 #include <spng.h>
@@ -21,6 +22,10 @@ QImage decode(const QByteArray& bytes, QString* why, double maxPixels)
         if (why) *why = reason;
         return QImage();
     };
+    // A screenshot's PNG (8-bit RGB or RGBA) through the streaming decoder, several times as
+    // fast; anything else, and any fault (for libspng's own words on it), through libspng.
+    PngStream::Status status = PngStream::Status::failed;
+    if (QImage fast = PngStream::decode(bytes, maxPixels, &status, nullptr); status == PngStream::Status::done) return fast;
     const auto failWith = [&](int error) { return fail(QString::fromUtf8(spng_strerror(error))); };
     std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
     if (!ctx) return fail(QStringLiteral("not enough memory"));

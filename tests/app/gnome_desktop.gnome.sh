@@ -1,7 +1,9 @@
 # Glimso on GNOME Shell (Wayland), end to end: the resident starts without a tray and says
 # how to reach it; `glimso capture` with --screen and --region gives the desktop's
-# own pixels (gnome-screenshot's) through the portal; the portal's pictures do not pile up
-# in ~/Pictures; the notice without a tray says what works, and `glimso quit` ends it.
+# own pixels (gnome-screenshot's) through the portal, read as GNOME Shell writes it into
+# ~/Pictures (the resident shares the desktop's home, as a user's does); the portal's
+# pictures do not pile up there; the notice without a tray says what works, and `glimso
+# quit` ends it.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/gnome.sh"
 g() { "$GLIMSO_BIN" "$@"; }
@@ -28,7 +30,7 @@ dbus-monitor --session "type='method_call',interface='org.freedesktop.Notificati
 monitor=$!
 trap 'kill $term $glimso $monitor 2>/dev/null; wait 2>/dev/null; rm -rf "$test_home"' EXIT
 
-"$GLIMSO_BIN" 2>"$out/glimso.err" &
+HOME=$gnome_home "$GLIMSO_BIN" 2>"$out/glimso.err" &
 glimso=$!
 check "the resident starts" wait_until 20 logged "\[app\] launch Glimso"
 check "on the Wayland services" logged "\[app\] platform wayland"
@@ -41,6 +43,7 @@ expect_eq "a screen capture prints its file" "$(g capture --screen 0 -o "$out/sc
 check "it has the desktop's pixels" like_desktop "$out/screen.png"
 expect_eq "a region capture prints its file" "$(g capture --region 100,40,400,300)" "$folder/Shot 1.png"
 check "it has the desktop's pixels there" like_desktop "$folder/Shot 1.png" 100 40 400 300
+expect_eq "both pictures were read as GNOME Shell wrote them" "$(grep -c "read as it was written" "$log")" "2"
 
 # The portal wrote a picture of the whole screen for each capture; none is left behind.
 expect_eq "nothing is left in ~/Pictures" "$(pictures_left)" "0"

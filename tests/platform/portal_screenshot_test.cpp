@@ -120,3 +120,13 @@ TEST(PortalScreenshot, ThePicturesFolderIsMadeOrItsProblemSaid)
     EXPECT_TRUE(PortalScreenshot::ensurePicturesFolder(file.fileName()).contains("is not a folder"));
     EXPECT_TRUE(PortalScreenshot::ensurePicturesFolder(file.fileName() + "/Pictures").contains("could not be made"));
 }
+
+// A portal whose configuration gives screenshots to no back end does not offer the
+// interface at all: the call's error says so, and the capture says there is no way.
+TEST(PortalScreenshot, AMissingInterfaceIsNoWayToCapture)
+{
+    EXPECT_TRUE(PortalScreenshot::noSuchInterface("org.freedesktop.DBus.Error.UnknownMethod"));
+    EXPECT_TRUE(PortalScreenshot::noSuchInterface("org.freedesktop.DBus.Error.UnknownInterface"));
+    EXPECT_FALSE(PortalScreenshot::noSuchInterface("org.freedesktop.DBus.Error.NoReply"));
+    EXPECT_FALSE(PortalScreenshot::noSuchInterface(""));
+}

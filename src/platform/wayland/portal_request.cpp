@@ -49,6 +49,7 @@ bool PortalRequest::send(const QString& interface, const QString& method, const 
     if (reply.type() != QDBusMessage::ReplyMessage) {
         stopListening();
         m_error = reply.errorMessage().isEmpty() ? QStringLiteral("no reply") : reply.errorMessage();
+        m_errorName = reply.errorName();
         return false;
     }
     const QList<QVariant> returned = reply.arguments();

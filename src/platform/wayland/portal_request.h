@@ -33,6 +33,8 @@ public:
     bool send(const QString& interface, const QString& method, const QList<QVariant>& arguments,
               QVariantMap options, int callTimeoutMs);
     QString error() const { return m_error; }
+    // The D-Bus error's name ("org.freedesktop.DBus.Error.UnknownMethod"), when there was one.
+    QString errorName() const { return m_errorName; }
 
 signals:
     void answered(uint response, const QVariantMap& results);
@@ -46,6 +48,7 @@ private:
 
     QString m_listening;
     QString m_error;
+    QString m_errorName;
 };
 
 } // namespace glimso

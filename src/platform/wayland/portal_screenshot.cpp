@@ -1,6 +1,7 @@
 #include "platform/wayland/portal_screenshot.h"
 
 #include "platform/wayland/portal_request.h"
+#include "platform/wayland/wayland_connection.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdint>
 #include <fcntl.h>
 #include <optional>
@@ -34,7 +36,74 @@ bool portalOnBus(const QDBusConnection& bus)
            || names->activatableServiceNames().value().contains(PortalRequest::service);
 }
 
+// The back ends installed where the portal reads them (XDG_DESKTOP_PORTAL_DIR, else the
+// data folders'), read once: the portal itself reads them once, as it starts.
+const std::vector<PortalBackEnds::BackEnd>& installedBackEnds()
+{
+    static const std::vector<PortalBackEnds::BackEnd> installed = [] {
+        QStringList folders;
+        if (const QString own = qEnvironmentVariable("XDG_DESKTOP_PORTAL_DIR"); !own.isEmpty()) {
+            folders << own;
+        } else {
+            QString data = qEnvironmentVariable("XDG_DATA_DIRS");
+            if (data.isEmpty()) data = QStringLiteral("/usr/local/share:/usr/share");
+            for (const QString& folder : data.split(u':', Qt::SkipEmptyParts))
+                folders << folder + QStringLiteral("/xdg-desktop-portal/portals");
+        }
+        std::vector<PortalBackEnds::BackEnd> found;
+        QStringList seen;
+        for (const QString& folder : folders) {
+            const QDir dir(folder);
+            for (const QString& name : dir.entryList({QStringLiteral("*.portal")}, QDir::Files, QDir::Name)) {
+                if (seen.contains(name)) continue; // an earlier folder's file of that name wins
+                QFile file(dir.filePath(name));
+                if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024) continue;
+                if (auto backEnd = PortalBackEnds::parse(name, QString::fromUtf8(file.readAll()))) {
+                    seen << name;
+                    found.push_back(*std::move(backEnd));
+                }
+            }
+        }
+        return found;
+    }();
+    return installed;
+}
+
+// Whether the compositor copies its outputs for clients (wlroots' screencopy), asked once;
+// nothing without a Wayland connection (an X11 client in a Wayland session).
+std::optional<bool> compositorCopies()
+{
+    static const std::optional<bool> copies = []() -> std::optional<bool> {
+        const auto globals = WaylandConnection::globalInterfaces();
+        if (!globals) return std::nullopt;
+        return std::any_of(globals->begin(), globals->end(), [](const std::string& name) {
+            return name == "zwlr_screencopy_manager_v1" || name == "ext_image_copy_capture_manager_v1";
+        });
+    }();
+    return copies;
+}
+
 } // namespace
+
+PortalBackEnds::Verdict screenshotVerdict()
+{
+    const std::vector<PortalBackEnds::BackEnd>& installed = installedBackEnds();
+    if (installed.empty()) return {};
+    PortalBackEnds::Desktop desktop;
+    desktop.names = PortalBackEnds::desktopNames(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    if (const QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface()) {
+        desktop.gnomeShellScreenshot = names->isServiceRegistered(QStringLiteral("org.gnome.Shell.Screenshot")).value();
+        desktop.kwin = names->isServiceRegistered(QStringLiteral("org.kde.KWin")).value();
+    }
+    desktop.screencopy = compositorCopies();
+    return PortalBackEnds::judge(installed, desktop);
+}
+
+bool noSuchInterface(const QString& errorName)
+{
+    return errorName == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")
+           || errorName == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface");
+}
 
 Outcome outcome(uint response, const QVariantMap& results)
 {
@@ -59,8 +128,8 @@ Outcome outcome(uint response, const QVariantMap& results, bool asksNobody)
 
 bool backEndAsksNobody()
 {
-    const QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
-    return names && names->isServiceRegistered(QStringLiteral("org.freedesktop.impl.portal.desktop.kde")).value();
+    const PortalBackEnds::Verdict verdict = screenshotVerdict();
+    return verdict.taker && PortalBackEnds::asksNobody(*verdict.taker);
 }
 
 QString ensurePicturesFolder(const QString& folder)
@@ -115,8 +184,15 @@ void start(QObject* context, std::function<void(const Outcome&)> done)
         done({Outcome::Kind::failed, {}, QStringLiteral("no desktop portal on the session bus")});
         return;
     }
+    // On a desktop none of the back ends can picture, the portal would hand the call to one
+    // that never answers.
+    const PortalBackEnds::Verdict verdict = screenshotVerdict();
+    if (!verdict.possible) {
+        done({Outcome::Kind::unavailable, {}, verdict.why});
+        return;
+    }
     // KDE's back end writes into the pictures folder and answers a bare 1 without it.
-    const bool asksNobody = backEndAsksNobody();
+    const bool asksNobody = verdict.taker && PortalBackEnds::asksNobody(*verdict.taker);
     const QString folderProblem =
         asksNobody ? ensurePicturesFolder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)) : QString();
     const Outcome::Time asked = std::chrono::system_clock::now();
@@ -132,8 +208,12 @@ void start(QObject* context, std::function<void(const Outcome&)> done)
     if (!portal->send(kInterface, QStringLiteral("Screenshot"), {QString()}, {{QStringLiteral("interactive"), false}},
                       kCallTimeoutMs)) {
         const QString error = portal->error();
+        const bool noScreenshots = noSuchInterface(portal->errorName());
         delete portal;
-        done({Outcome::Kind::failed, {}, QStringLiteral("the portal refused the call: ") + error});
+        if (noScreenshots)
+            done({Outcome::Kind::unavailable, {}, QStringLiteral("the portal has no screenshot interface")});
+        else
+            done({Outcome::Kind::failed, {}, QStringLiteral("the portal refused the call: ") + error});
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/wayland/portal_back_ends.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -20,7 +22,8 @@ namespace PortalScreenshot {
 // How a request ended.
 struct Outcome {
     using Time = std::chrono::system_clock::time_point;
-    enum class Kind { picture, refused, failed, timedOut } kind = Kind::failed;
+    // `unavailable`: no back end of the portal can take a screenshot on this desktop.
+    enum class Kind { picture, refused, failed, timedOut, unavailable } kind = Kind::failed;
     QString path;   // the picture's file, for `picture`
     QString detail; // what went wrong, in English, for the log
     Time asked{};   // when the request was made: the picture appeared after it
@@ -34,8 +37,13 @@ Outcome outcome(uint response, const QVariantMap& results);
 // (KDE's): its 1 is a failure (it could not save the picture), not a no.
 Outcome outcome(uint response, const QVariantMap& results, bool asksNobody);
 
-// Whether the portal's back end is one that asks nobody (KDE's, on the session bus).
+// Which back ends of the portal can take a screenshot on this desktop (PortalBackEnds),
+// from the installed back ends and what this desktop's bus and compositor offer.
+PortalBackEnds::Verdict screenshotVerdict();
+// Whether the back end that takes the screenshots is one that asks nobody (KDE's).
 bool backEndAsksNobody();
+// Whether a failed call's D-Bus error says the portal has no screenshot interface at all.
+bool noSuchInterface(const QString& errorName);
 
 // Makes the user's pictures folder where it is missing: KDE's back end saves its picture
 // there and fails without it. Empty when it is there; else why it is not, in English.
@@ -62,7 +70,7 @@ void discard(const Outcome& outcome);
 
 // Asks for a screenshot without waiting: `done` runs once, on this thread's event loop,
 // with the outcome, unless `context` is gone first. A call that fails at once is answered
-// at once.
+// at once, and so is one no back end could answer (`unavailable`).
 void start(QObject* context, std::function<void(const Outcome&)> done);
 
 // Asks for a screenshot and waits for the answer, up to `timeoutMs`, in a local event

@@ -25,4 +25,22 @@ bool WaylandConnection::catchUp()
     return wl_display_roundtrip(display) >= 0 && wl_display_roundtrip(display) >= 0;
 }
 
+std::optional<std::vector<std::string>> WaylandConnection::globalInterfaces()
+{
+    std::vector<std::string> names;
+    static const wl_registry_listener listener = {
+        [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            static_cast<std::vector<std::string>*>(data)->emplace_back(interface);
+        },
+        [](void*, wl_registry*, uint32_t) {},
+    };
+    WaylandConnection connection;
+    connection.display = wl_display_connect(nullptr);
+    if (!connection.display) return std::nullopt;
+    connection.registry = wl_display_get_registry(connection.display);
+    wl_registry_add_listener(connection.registry, &listener, &names);
+    if (wl_display_roundtrip(connection.display) < 0) return std::nullopt;
+    return names;
+}
+
 } // namespace glimso

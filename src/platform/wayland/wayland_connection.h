@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 struct wl_display;
 struct wl_registry;
 struct wl_registry_listener;
@@ -22,6 +26,10 @@ public:
     // Globals that came, went or changed since, and what the new ones say of themselves.
     // False when the connection broke.
     bool catchUp();
+
+    // The interfaces the compositor offers as globals, over a connection that comes and goes
+    // at once; nothing when no compositor answers.
+    static std::optional<std::vector<std::string>> globalInterfaces();
 
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;

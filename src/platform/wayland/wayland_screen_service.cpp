@@ -2,14 +2,17 @@
 
 #include "core/regular_file.h"
 #include "diagnostics/app_log.h"
+#include "core/image.h"
 #include "platform/wayland/desktop_picture.h"
 #include "platform/wayland/portal_permission.h"
+#include "platform/wayland/portal_picture.h"
 #include "platform/wayland/portal_screenshot.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <cmath>
 #include <atomic>
@@ -144,7 +147,10 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     // A thread of its own: the wait for the portal's answer runs an event loop, which must
     // not be the caller's (the main thread would handle commands and timers inside it).
     // A thread of its own that outlives a time-out for a while: a late answer's picture is
-    // still deleted.
+    // still deleted. GNOME's and KDE's portals write into the pictures folder: the picture is
+    // read there while it is written.
+    const std::unique_ptr<PortalPicture> follower =
+        PortalPicture::follow(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     auto promise = std::make_shared<std::promise<PortalScreenshot::Outcome>>();
     std::future<PortalScreenshot::Outcome> answer = promise->get_future();
     std::thread([promise, timeoutMs] {
@@ -164,17 +170,28 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
         return {{}, QCoreApplication::translate("ScreenService", "The desktop did not answer the screenshot request in time."), false};
     case Kind::failed:
         return {{}, QCoreApplication::translate("ScreenService", "The desktop could not take a screenshot (%1).").arg(outcome.detail), false};
+    case Kind::unavailable:
+        return {{}, QCoreApplication::translate("ScreenService", "This desktop offers no way to take a screenshot: "
+                                                                 "no back end of its desktop portal can take one here (%1).")
+                        .arg(outcome.detail), false};
     case Kind::picture: break;
     }
-    const RegularFile::Opened file = RegularFile::open(outcome.path);
-    QImageReader reader(file.file.get());
-    reader.setAutoTransform(false);
-    QImage picture = file ? reader.read() : QImage();
+    PortalPicture::Read read = follower ? follower->take(outcome.path) : PortalPicture::read(outcome.path);
+    if (follower && follower->followed())
+        AppLog::info(QStringLiteral("capture"), QStringLiteral("the portal's picture read as it was written"));
+    if (read.otherFormat) {
+        // Not a screenshot's PNG: whatever Qt reads.
+        const RegularFile::Opened file = RegularFile::open(outcome.path);
+        QImageReader reader(file.file.get());
+        reader.setAutoTransform(false);
+        read.image = file ? toImageFormat(reader.read()) : QImage();
+        if (read.image.isNull()) read.error = file ? reader.errorString() : file.error;
+    }
     PortalScreenshot::discard(outcome);
-    if (picture.isNull())
+    if (read.image.isNull())
         return {{}, QCoreApplication::translate("ScreenService", "The desktop's screenshot could not be read (%1).")
-                        .arg(file ? reader.errorString() : file.error), false};
-    return {std::move(picture), {}, false};
+                        .arg(read.error), false};
+    return {std::move(read.image), {}, false};
 }
 
 std::optional<ScreenImage> WaylandScreenService::copyFromCompositor(const Rect& region, const Known& known)
