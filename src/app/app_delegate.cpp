@@ -262,6 +262,11 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
         waitingCapture_ = {textMode, scrollMode};
         return;
     }
+    if (session_ && waitsForPermission_ && !quitting_) {
+        // One capture at a time, and one question: a second would only stack another dialog.
+        AppLog::info(QStringLiteral("capture"), QStringLiteral("capture ignored: the desktop is still asking the user"));
+        return;
+    }
     if (session_ || quitting_) return; // one capture at a time
     if (scrollMode && !textMode && platform_.input && !platform_.input->synthesizesInput()) {
         // It turns the wheel of another application, which Wayland allows no client.
@@ -305,6 +310,24 @@ void AppDelegate::showBusy(bool busy)
     if (!statusItem_) return;
     statusItem_->setToolTip(busy ? tr("Glimso is recognizing text…") : QStringLiteral("Glimso"));
     statusItem_->setIcon(busy ? busyIcon(trayIcon_) : trayIcon_);
+}
+
+QString AppDelegate::waitingForPermissionText()
+{
+    return tr("Waiting for you to allow Glimso to take screenshots…");
+}
+
+void AppDelegate::showWaitingForPermission(bool waiting)
+{
+    if (waitsForPermission_ == waiting) return;
+    waitsForPermission_ = waiting;
+    AppLog::info(QStringLiteral("capture"), waiting ? QStringLiteral("waiting for the user to allow screenshots")
+                                                    : QStringLiteral("no longer waiting for the user"));
+    if (statusItem_)
+        statusItem_->setToolTip(waiting ? QStringLiteral("Glimso\n") + waitingForPermissionText() : QStringLiteral("Glimso"));
+    // The desktop's dialog may be behind a window or on another screen; without a tray to
+    // hover, a notice says what Glimso waits for.
+    if (waiting && !QSystemTrayIcon::isSystemTrayAvailable()) showNotice(waitingForPermissionText());
 }
 
 void AppDelegate::openURLs(const QStringList& urls)
@@ -394,7 +417,9 @@ CaptureSession* AppDelegate::newSession()
     session_ = session;
     session->onScrollProgress = [this](int frames) { showScrollProgress(frames); };
     session->onScreenAccessMissing = [this] { showOnboarding(); };
+    session->onWaitingForPermission = [this](bool waiting) { showWaitingForPermission(waiting); };
     session->onFinish = [this, session] {
+        showWaitingForPermission(false);
         session_ = nullptr;
         session->deleteLater();
         idleMemory_->captureEnded();

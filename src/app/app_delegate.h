@@ -92,6 +92,10 @@ public:
     bool sessionRunning() const { return !session_.isNull(); }
     // Text recognition has run for a while: the tray shows that Glimso is working.
     bool showsBusy() const { return showsBusy_; }
+    // The capture waits for the user to answer the desktop's question whether Glimso may
+    // take screenshots: the tray's tooltip says so (a notice, where there is no tray).
+    bool waitsForPermission() const { return waitsForPermission_; }
+    static QString waitingForPermissionText();
 
     HotKeyManager& hotKeys() { return *hotKeys_; }
     IdleMemory& idleMemory() { return *idleMemory_; }
@@ -198,6 +202,7 @@ private:
     void checkCrashesAtLaunch();
     void warmUpTextRecognizer();
     void showBusy(bool busy);
+    void showWaitingForPermission(bool waiting);
     void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
     void showStepsAlertInDialog(const QString& text);
     // The export and its reveal, or the folder shown: what follows the question after a stop.
@@ -235,6 +240,7 @@ private:
     std::optional<std::pair<bool, bool>> waitingCapture_; // textMode, scrollMode
     bool recognizing_ = false;
     bool showsBusy_ = false;
+    bool waitsForPermission_ = false;
     QTimer* busyTimer_ = nullptr;
     QString crashReportFolder_;
     QString onboardingStatePath_;

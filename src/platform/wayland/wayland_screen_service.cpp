@@ -13,7 +13,9 @@
 #include <QThread>
 #include <cmath>
 #include <atomic>
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace glimso {
@@ -22,16 +24,24 @@ namespace {
 
 // Set when a screen service goes (Glimso quits): waits for the portal end.
 std::atomic<bool> s_closing{false};
+// Counts the stops: a wait for the portal ends when it changes (the capture was given up).
+std::atomic<unsigned> s_stops{0};
 
 // How long a late answer's picture is waited for, to be deleted.
 constexpr int kLateAnswerMs = 5 * 60 * 1000;
+
+// Whether the desktop asks the user first, and what the store keeps of their answer.
+std::pair<bool, PortalPermission::Stored> permission()
+{
+    const bool asks = PortalPermission::desktopAsks(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    return {asks, asks ? PortalPermission::stored() : PortalPermission::Stored::nothing};
+}
 
 // Long enough for a desktop that asks the user first (nothing stored yet: the dialog may be
 // showing); a portal that never answers must not leave the tray waiting for longer.
 WaylandScreenService::Shot askPortal()
 {
-    const bool asks = PortalPermission::desktopAsks(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    const PortalPermission::Stored stored = asks ? PortalPermission::stored() : PortalPermission::Stored::nothing;
+    const auto [asks, stored] = permission();
     const int timeoutMs = PortalPermission::answerTimeoutMs(stored, asks);
     if (asks && stored == PortalPermission::Stored::nothing)
         AppLog::info(QStringLiteral("capture"),
@@ -145,17 +155,36 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     // not be the caller's (the main thread would handle commands and timers inside it).
     // A thread of its own that outlives a time-out for a while: a late answer's picture is
     // still deleted.
-    auto promise = std::make_shared<std::promise<PortalScreenshot::Outcome>>();
-    std::future<PortalScreenshot::Outcome> answer = promise->get_future();
-    std::thread([promise, timeoutMs] {
-        PortalScreenshot::request(timeoutMs, kLateAnswerMs,
-                                  [&promise](const PortalScreenshot::Outcome& out) { promise->set_value(out); });
+    // The answer is handed over under a lock: one that comes after the wait was given up is
+    // nobody's, and its picture goes.
+    struct Handover {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::optional<PortalScreenshot::Outcome> outcome;
+        bool abandoned = false;
+    };
+    auto handover = std::make_shared<Handover>();
+    std::thread([handover, timeoutMs] {
+        PortalScreenshot::request(timeoutMs, kLateAnswerMs, [&handover](const PortalScreenshot::Outcome& out) {
+            std::lock_guard lock(handover->mutex);
+            if (handover->abandoned) {
+                PortalScreenshot::discard(out);
+                return;
+            }
+            handover->outcome = out;
+            handover->arrived.notify_all();
+        });
     }).detach();
-    // A long wait for the user ends when Glimso does.
-    while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-        if (s_closing.load())
-            return {{}, QCoreApplication::translate("ScreenService", "The desktop did not answer the screenshot request in time."), false};
-    PortalScreenshot::Outcome outcome = answer.get();
+    // A long wait for the user ends when Glimso does, or gives the capture up.
+    const unsigned stops = s_stops.load();
+    std::unique_lock lock(handover->mutex);
+    while (!handover->arrived.wait_for(lock, std::chrono::milliseconds(100), [&] { return handover->outcome.has_value(); }))
+        if (s_closing.load() || s_stops.load() != stops) {
+            handover->abandoned = true;
+            return {{}, QCoreApplication::translate("ScreenService", "The screenshot request was given up."), false};
+        }
+    PortalScreenshot::Outcome outcome = std::move(*handover->outcome);
+    lock.unlock();
     using Kind = PortalScreenshot::Outcome::Kind;
     switch (outcome.kind) {
     case Kind::refused:
@@ -252,6 +281,15 @@ ScreenImage WaylandScreenService::captureRegion(const Rect& region, const Window
     for (const auto& [id, m] : k.mapped) shown = shown.isNull() ? m.layout : shown.united(m.layout);
     return DesktopPicture::cut(shot.picture, shown, place(k, region), DesktopPicture::scaleFor(k.displays, region));
 }
+
+CaptureWait WaylandScreenService::captureWait()
+{
+    // A compositor's own copy answers at once, but the portal may serve in its place.
+    const auto [asks, stored] = permission();
+    return asks && stored == PortalPermission::Stored::nothing ? CaptureWait::user : CaptureWait::desktop;
+}
+
+void WaylandScreenService::stopWaiting() { s_stops.fetch_add(1); }
 
 void WaylandScreenService::releaseBuffers()
 {
