@@ -205,6 +205,10 @@
         <source>The window could not be captured alone.</source>
         <translation>Pencerenin görüntüsü tek başına alınamadı.</translation>
     </message>
+    <message>
+        <source>The screenshot request was given up.</source>
+        <translation>Ekran görüntüsü isteğinden vazgeçildi.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsWindow</name>
@@ -444,6 +448,10 @@
     <message>
         <source>The PowerPoint export failed. The steps folder no longer exists.</source>
         <translation>PowerPoint dışa aktarımı başarısız oldu. Adımlar klasörü artık yok.</translation>
+    </message>
+    <message>
+        <source>Waiting for you to allow Glimso to take screenshots…</source>
+        <translation>Glimso&apos;nun ekran görüntüsü almasına izin vermeniz bekleniyor…</translation>
     </message>
 </context>
 <context>
