@@ -62,10 +62,11 @@ public:
 
     // How the next capture may have to wait. A capture that may wait is asked for from a
     // thread of its own, so that Glimso keeps answering meanwhile; one that answers at once
-    // is asked for right away. Asked on the main thread, just before the capture.
+    // is asked for right away. Asked on the main thread as a capture begins.
     virtual CaptureWait captureWait() { return CaptureWait::none; }
-    // Ends the captures under way that wait on the desktop, now, as failures (the capture
-    // was given up: Glimso quits). What the desktop gives them later is thrown away.
+    // Ends the captures that wait on the desktop, now, as failures (the capture was given
+    // up: Glimso quits): those under way and those asked for until captureWait() is asked
+    // again. What the desktop gives them later is thrown away.
     virtual void stopWaiting() {}
 
     // Lets one of our own windows draw straight to the screen rather than into an image

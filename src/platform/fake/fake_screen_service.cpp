@@ -103,12 +103,13 @@ int FakeScreenService::capturesHeld() const
 int FakeScreenService::stopsHeard() const
 {
     std::lock_guard lock(m_mutex);
-    return int(m_stops);
+    return m_stops;
 }
 
 CaptureWait FakeScreenService::captureWait()
 {
     std::lock_guard lock(m_mutex);
+    m_stopped = false;
     return m_hold.value_or(CaptureWait::none);
 }
 
@@ -116,6 +117,7 @@ void FakeScreenService::stopWaiting()
 {
     std::lock_guard lock(m_mutex);
     ++m_stops;
+    m_stopped = true;
     m_released.notify_all();
 }
 
@@ -124,12 +126,11 @@ ScreenImage FakeScreenService::captureRegion(const Rect& region, const WindowIds
     std::unique_lock lock(m_mutex);
     m_captures.push_back({Capture::Kind::region, region, leaveOut, 0, 0});
     if (m_hold) {
-        const unsigned stops = m_stops;
         ++m_held;
         const bool released = m_released.wait_for(lock, std::chrono::milliseconds(kHoldLimitMs),
-                                                   [&] { return !m_hold || m_stops != stops; });
+                                                   [&] { return !m_hold || m_stopped; });
         --m_held;
-        if (m_stops != stops) return ScreenImage::failure(QStringLiteral("The capture was given up."));
+        if (m_stopped) return ScreenImage::failure(QStringLiteral("The capture was given up."));
         if (!released) return ScreenImage::failure(QStringLiteral("The desktop did not answer in time."));
     }
     if (m_failure) {

@@ -42,9 +42,9 @@ public:
     void onFailedCapture(std::function<void()> effect) { m_failureEffect = std::move(effect); }
 
     // Region captures from now on wait, as a desktop that answers in its own time does,
-    // until released, until the service is told to stop waiting (they then fail), or for
-    // kHoldLimitMs at most (a test that never releases must not hang). Meanwhile
-    // captureWait() says `wait`.
+    // until released, until the service is told to stop waiting (they then fail, until
+    // captureWait() is asked again), or for kHoldLimitMs at most (a test that never releases
+    // must not hang). Meanwhile captureWait() says `wait`.
     void holdCaptures(CaptureWait wait);
     // The held captures go on, and the next ones are not held.
     void releaseCaptures();
@@ -86,7 +86,8 @@ private:
     std::condition_variable m_released;
     std::optional<CaptureWait> m_hold;
     int m_held = 0;
-    unsigned m_stops = 0;
+    int m_stops = 0;
+    bool m_stopped = false;
     std::vector<Display> m_displays;
     std::vector<Window> m_windows; // back to front
     std::optional<QString> m_failure;

@@ -3,6 +3,7 @@
 #include "core/regular_file.h"
 #include "diagnostics/app_log.h"
 #include "platform/wayland/desktop_picture.h"
+#include "platform/wayland/portal_handover.h"
 #include "platform/wayland/portal_permission.h"
 #include "platform/wayland/portal_screenshot.h"
 
@@ -13,8 +14,6 @@
 #include <QThread>
 #include <cmath>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -24,8 +23,8 @@ namespace {
 
 // Set when a screen service goes (Glimso quits): waits for the portal end.
 std::atomic<bool> s_closing{false};
-// Counts the stops: a wait for the portal ends when it changes (the capture was given up).
-std::atomic<unsigned> s_stops{0};
+// Set when the capture was given up, until the next one begins: no portal wait goes on.
+std::atomic<bool> s_stopped{false};
 
 // How long a late answer's picture is waited for, to be deleted.
 constexpr int kLateAnswerMs = 5 * 60 * 1000;
@@ -155,36 +154,22 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     // not be the caller's (the main thread would handle commands and timers inside it).
     // A thread of its own that outlives a time-out for a while: a late answer's picture is
     // still deleted.
-    // The answer is handed over under a lock: one that comes after the wait was given up is
-    // nobody's, and its picture goes.
-    struct Handover {
-        std::mutex mutex;
-        std::condition_variable arrived;
-        std::optional<PortalScreenshot::Outcome> outcome;
-        bool abandoned = false;
-    };
-    auto handover = std::make_shared<Handover>();
+    const QString givenUp = QCoreApplication::translate("ScreenService", "The screenshot request was given up.");
+    if (s_stopped.load()) return {{}, givenUp, false}; // no dialog for a capture nobody waits for
+    auto handover = std::make_shared<PortalHandover>();
     std::thread([handover, timeoutMs] {
-        PortalScreenshot::request(timeoutMs, kLateAnswerMs, [&handover](const PortalScreenshot::Outcome& out) {
-            std::lock_guard lock(handover->mutex);
-            if (handover->abandoned) {
-                PortalScreenshot::discard(out);
-                return;
-            }
-            handover->outcome = out;
-            handover->arrived.notify_all();
-        });
+        PortalScreenshot::request(timeoutMs, kLateAnswerMs,
+                                  [&handover](const PortalScreenshot::Outcome& out) { handover->give(out); });
     }).detach();
-    // A long wait for the user ends when Glimso does, or gives the capture up.
-    const unsigned stops = s_stops.load();
-    std::unique_lock lock(handover->mutex);
-    while (!handover->arrived.wait_for(lock, std::chrono::milliseconds(100), [&] { return handover->outcome.has_value(); }))
-        if (s_closing.load() || s_stops.load() != stops) {
-            handover->abandoned = true;
-            return {{}, QCoreApplication::translate("ScreenService", "The screenshot request was given up."), false};
+    // A long wait for the user ends when Glimso does, or gives the capture up; what the
+    // portal answers after that is thrown away.
+    std::optional<PortalScreenshot::Outcome> answer;
+    while (!(answer = handover->take(std::chrono::milliseconds(100))))
+        if (s_closing.load() || s_stopped.load()) {
+            handover->abandon();
+            return {{}, givenUp, false};
         }
-    PortalScreenshot::Outcome outcome = std::move(*handover->outcome);
-    lock.unlock();
+    PortalScreenshot::Outcome outcome = std::move(*answer);
     using Kind = PortalScreenshot::Outcome::Kind;
     switch (outcome.kind) {
     case Kind::refused:
@@ -284,12 +269,13 @@ ScreenImage WaylandScreenService::captureRegion(const Rect& region, const Window
 
 CaptureWait WaylandScreenService::captureWait()
 {
+    s_stopped.store(false); // a capture begins
     // A compositor's own copy answers at once, but the portal may serve in its place.
     const auto [asks, stored] = permission();
     return asks && stored == PortalPermission::Stored::nothing ? CaptureWait::user : CaptureWait::desktop;
 }
 
-void WaylandScreenService::stopWaiting() { s_stops.fetch_add(1); }
+void WaylandScreenService::stopWaiting() { s_stopped.store(true); }
 
 void WaylandScreenService::releaseBuffers()
 {
