@@ -33,14 +33,23 @@ void PendingGrab::start(std::function<void(Result)> done)
     const std::vector<DisplayInfo> displays = m_screens.displays();
     try {
         m_thread = std::thread([this, displays] {
-            auto result = std::make_shared<Result>(ScreenGrabber::grabAllDisplays(m_screens, displays, {}));
-            QMetaObject::invokeMethod(this, [this, result] { arrived(std::move(*result)); }, Qt::QueuedConnection);
+            m_result = ScreenGrabber::grabAllDisplays(m_screens, displays, {});
+            // By name: the call is made inside Qt, and the result stays in this object,
+            // handed over by the join.
+            QMetaObject::invokeMethod(this, "collect", Qt::QueuedConnection);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the wait holds up this one, as it must.
         AppLog::info(QStringLiteral("capture"), QStringLiteral("no thread for the freeze: waiting here"));
         arrived(ScreenGrabber::grabAllDisplays(m_screens, displays, {}));
     }
+}
+
+void PendingGrab::collect()
+{
+    // The thread ends right after it posts; its result is ours once it has.
+    if (m_thread.joinable()) m_thread.join();
+    arrived(std::exchange(m_result, {}));
 }
 
 void PendingGrab::arrived(Result result)

@@ -37,6 +37,10 @@ public:
 
     const FreezeWait& state() const { return m_state; }
 
+private slots:
+    // The thread's result, here once the thread has posted it.
+    void collect();
+
 private:
     void arrived(Result result);
     void tell(const FreezeWait::Step& step);
@@ -45,6 +49,7 @@ private:
     FreezeWait m_state;
     std::function<void(Result)> m_done;
     std::thread m_thread;
+    Result m_result; // written by the thread, read here after it has ended
 };
 
 } // namespace glimso
