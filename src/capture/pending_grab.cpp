@@ -3,7 +3,7 @@
 #include "diagnostics/app_log.h"
 
 #include <QMetaObject>
-#include <memory>
+#include <utility>
 #include <system_error>
 
 namespace glimso {
