@@ -225,6 +225,10 @@
         <source>This desktop offers no way to take a screenshot: no back end of its desktop portal can take one here (%1).</source>
         <translation>Bu masaüstü ekran görüntüsü almak için hiçbir yol sunmuyor: masaüstü portalının hiçbir arka ucu burada ekran görüntüsü alamıyor (%1).</translation>
     </message>
+    <message>
+        <source>The screenshot request was given up.</source>
+        <translation>Ekran görüntüsü isteğinden vazgeçildi.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsWindow</name>
@@ -446,6 +450,10 @@
     <message>
         <source>The PowerPoint export failed. The steps folder no longer exists.</source>
         <translation>PowerPoint dışa aktarımı başarısız oldu. Adımlar klasörü artık yok.</translation>
+    </message>
+    <message>
+        <source>Waiting for you to allow Glimso to take screenshots…</source>
+        <translation>Glimso&apos;nun ekran görüntüsü almasına izin vermeniz bekleniyor…</translation>
     </message>
 </context>
 <context>

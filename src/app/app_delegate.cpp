@@ -289,6 +289,11 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
         waitingCapture_ = {textMode, scrollMode};
         return;
     }
+    if (session_ && waitsForPermission_ && !quitting_) {
+        // One capture at a time, and one question: a second would only stack another dialog.
+        AppLog::info(QStringLiteral("capture"), QStringLiteral("capture ignored: the desktop is still asking the user"));
+        return;
+    }
     if (session_ || quitting_) return; // one capture at a time
     if (scrollMode && !textMode && platform_.input && !platform_.input->synthesizesInput()) {
         // It turns the wheel of another application, which Wayland allows no client.
@@ -345,11 +350,30 @@ TrayLook AppDelegate::trayLook() const
 void AppDelegate::refreshTray()
 {
     if (!statusItem_) return;
-    const TrayLook look = trayLook();
+    TrayLook look = trayLook();
+    // While the desktop asks the user, that is what Glimso waits for.
+    if (waitsForPermission_) look.toolTip = QStringLiteral("Glimso\n") + waitingForPermissionText();
     if (shownTrayLook_ && *shownTrayLook_ == look) return;
     shownTrayLook_ = look;
     statusItem_->setToolTip(look.toolTip);
     statusItem_->setIcon(trayIcon(trayIcon_, look));
+}
+
+QString AppDelegate::waitingForPermissionText()
+{
+    return tr("Waiting for you to allow Glimso to take screenshots…");
+}
+
+void AppDelegate::showWaitingForPermission(bool waiting)
+{
+    if (waitsForPermission_ == waiting) return;
+    waitsForPermission_ = waiting;
+    AppLog::info(QStringLiteral("capture"), waiting ? QStringLiteral("waiting for the user to allow screenshots")
+                                                    : QStringLiteral("no longer waiting for the user"));
+    refreshTray();
+    // The desktop's dialog may be behind a window or on another screen; without a tray to
+    // hover, a notice says what Glimso waits for.
+    if (waiting && !QSystemTrayIcon::isSystemTrayAvailable()) showNotice(waitingForPermissionText());
 }
 
 void AppDelegate::openURLs(const QStringList& urls)
@@ -438,7 +462,9 @@ CaptureSession* AppDelegate::newSession()
     session_ = session;
     session->onScrollProgress = [this](int frames) { showScrollProgress(frames); };
     session->onScreenAccessMissing = [this] { showOnboarding(); };
+    session->onWaitingForPermission = [this](bool waiting) { showWaitingForPermission(waiting); };
     session->onFinish = [this, session] {
+        showWaitingForPermission(false);
         session_ = nullptr;
         session->deleteLater();
         idleMemory_->captureEnded();

@@ -98,6 +98,10 @@ public:
     // What the tray icon shows now: the countdown, a scrolling capture, text recognition
     // or a step recording, on the icon and in its tooltip.
     TrayLook trayLook() const;
+    // The capture waits for the user to answer the desktop's question whether Glimso may
+    // take screenshots: the tray's tooltip says so (a notice, where there is no tray).
+    bool waitsForPermission() const { return waitsForPermission_; }
+    static QString waitingForPermissionText();
 
     HotKeyManager& hotKeys() { return *hotKeys_; }
     IdleMemory& idleMemory() { return *idleMemory_; }
@@ -211,6 +215,7 @@ private:
     void checkCrashesAtLaunch();
     void warmUpTextRecognizer();
     void showBusy(bool busy);
+    void showWaitingForPermission(bool waiting);
     void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
     void showStepsAlertInDialog(const QString& text);
     void showOpenFailureAlert(const QString& title, const QString& text);
@@ -252,6 +257,7 @@ private:
     std::optional<std::pair<bool, bool>> waitingCapture_; // textMode, scrollMode
     bool recognizing_ = false;
     bool showsBusy_ = false;
+    bool waitsForPermission_ = false;
     QTimer* busyTimer_ = nullptr;
     QString crashReportFolder_;
     QString onboardingStatePath_;

@@ -59,8 +59,10 @@ void CaptureSession::begin(bool textMode)
         pick->deleteLater();
         complete(std::move(result));
     };
-    QString error;
-    if (!pick->start(&error, textMode)) {
+    pick->onAskingUser = [this](bool asking) {
+        if (onWaitingForPermission) onWaitingForPermission(asking);
+    };
+    pick->onFailed = [this, pick](const QString& error) {
         pick->deleteLater();
         if (onScreenAccessMissing && m_platform.captureAccess && !m_platform.captureAccess->screenCaptureAllowed()) {
             AppLog::info(QStringLiteral("capture"), QStringLiteral("screen access withdrawn: ") + error);
@@ -69,7 +71,24 @@ void CaptureSession::begin(bool textMode)
             return;
         }
         fail(error, true);
-    }
+    };
+    pick->start(textMode);
+}
+
+void CaptureSession::freezeThen(std::function<void(const std::vector<FrozenDisplay>&)> next)
+{
+    auto* grab = new PendingGrab(*m_platform.screens, this);
+    m_freeze = grab;
+    grab->onAskingUser = [this](bool asking) {
+        if (onWaitingForPermission) onWaitingForPermission(asking);
+    };
+    grab->start([this, next = std::move(next)](PendingGrab::Result grabbed) {
+        if (const auto* failure = std::get_if<GrabError>(&grabbed)) {
+            fail(failure->message, true);
+            return;
+        }
+        next(std::get<std::vector<FrozenDisplay>>(std::move(grabbed)));
+    });
 }
 
 void CaptureSession::complete(PickSession::Result pick)
@@ -190,6 +209,14 @@ void CaptureSession::fail(const QString& message, bool permissionHint)
 void CaptureSession::cancel()
 {
     if (m_pick) m_pick->cancel();
+    if (m_freeze && m_freeze->state().pending()) {
+        m_freeze->abandon();
+        AppLog::info(QStringLiteral("capture"), QStringLiteral("freeze given up"));
+        // A script's capture hears why; the user's own ends as a cancel does.
+        if (onOutcome) onOutcome(DirectCaptureOutcome::failed(QStringLiteral("The capture was given up.")));
+        finish();
+        return;
+    }
     if (m_scroll) m_scroll->stop(); // the frames so far are saved
     if (auto* box = qobject_cast<QMessageBox*>(m_alert.data())) box->done(QMessageBox::Ok);
 }

@@ -35,6 +35,10 @@ public:
     // Called with true when text recognition has started off the main thread, and with
     // false when it is over (before onFinish), so that the tray can show it is working.
     std::function<void(bool)> onRecognizing;
+    // Called with true when the desktop asks the user before it gives the screens (a
+    // permission nobody has answered yet): the capture waits for the answer, which may take
+    // minutes, and Glimso goes on meanwhile. Called with false when that is over.
+    std::function<void(bool)> onWaitingForPermission;
     // A pick that failed because the desktop withdrew screen access (a portal's refusal):
     // the permissions window takes the place of the "Capture failed" alert.
     std::function<void()> onScreenAccessMissing;
@@ -55,8 +59,8 @@ public:
     void captureDirect(const DirectCapture& request);
 
     // Ends the session early where that loses nothing: a pick in progress ends as Esc
-    // would, an open failure alert closes. A capture past its pick goes on to its end, so
-    // no file is left half-written.
+    // would, a freeze still waiting on the desktop is given up, an open failure alert
+    // closes. A capture past its pick goes on to its end, so no file is left half-written.
     void cancel();
 
 private:
@@ -66,6 +70,11 @@ private:
     // The overlays must be gone, and the application repainted, before the first frame.
     static constexpr int kScrollStartDelayMs = 250;
 
+    // Freezes the screens for a capture without the overlay, then goes on with `next`; a
+    // failure ends the session. The freeze may wait on the desktop.
+    void freezeThen(std::function<void(const std::vector<FrozenDisplay>&)> next);
+    // A screen, region or window of the frozen screens, as captureDirect asked.
+    void captureFrozen(const DirectCapture& request, const std::vector<FrozenDisplay>& displays);
     void complete(PickSession::Result pick);
     void completeText(const Selection& selection, const FrozenDisplay& display,
                       std::optional<Point> point);
@@ -92,6 +101,7 @@ private:
     Detector& m_detector;
     AppSettings& m_settings;
     QPointer<PickSession> m_pick;
+    QPointer<PendingGrab> m_freeze; // a capture without the overlay
     QPointer<QObject> m_alert;
     QPointer<ScrollCapture> m_scroll;
     bool m_scrollMode = false;

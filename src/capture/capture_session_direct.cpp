@@ -43,19 +43,15 @@ std::optional<WindowInfo> activeWindow(WindowService& service, const std::vector
 
 void CaptureSession::recapture(const LastRegion& region)
 {
-    auto grabbed = ScreenGrabber::grabAllDisplays(*m_platform.screens, {});
-    if (const auto* failure = std::get_if<GrabError>(&grabbed)) {
-        fail(failure->message, true);
-        return;
-    }
-    const auto displays = std::get<std::vector<FrozenDisplay>>(std::move(grabbed));
-    const auto windows = m_detector.onScreenWindows({});
-    const auto target = RegionPlan::forLastRegion(region, rectsOf(displays), windows);
-    if (!target) {
-        fail(tr("The last captured region is not on any display now."), false);
-        return;
-    }
-    process(target->selection, displays[target->display], region.app, {}, kCleanCaptureDelayMs);
+    freezeThen([this, region](const std::vector<FrozenDisplay>& displays) {
+        const auto windows = m_detector.onScreenWindows({});
+        const auto target = RegionPlan::forLastRegion(region, rectsOf(displays), windows);
+        if (!target) {
+            fail(tr("The last captured region is not on any display now."), false);
+            return;
+        }
+        process(target->selection, displays[target->display], region.app, {}, kCleanCaptureDelayMs);
+    });
 }
 
 // Only `glimso capture` asks for these, so their refusals are command output: English.
@@ -76,12 +72,11 @@ void CaptureSession::captureDirect(const DirectCapture& request)
         return;
     }
 
-    auto grabbed = ScreenGrabber::grabAllDisplays(*m_platform.screens, {});
-    if (const auto* failure = std::get_if<GrabError>(&grabbed)) {
-        fail(failure->message, true);
-        return;
-    }
-    const auto displays = std::get<std::vector<FrozenDisplay>>(std::move(grabbed));
+    freezeThen([this, request](const std::vector<FrozenDisplay>& displays) { captureFrozen(request, displays); });
+}
+
+void CaptureSession::captureFrozen(const DirectCapture& request, const std::vector<FrozenDisplay>& displays)
+{
     const auto rects = rectsOf(displays);
     const auto windows = m_detector.onScreenWindows({});
     std::optional<RegionPlan::Target> target;

@@ -27,24 +27,41 @@ PickSession::PickSession(Platform& platform, Detector& detector, const AppSettin
 
 PickSession::~PickSession() = default;
 
-bool PickSession::start(QString* error, bool textMode)
+void PickSession::start(bool textMode)
 {
-    QElapsedTimer timer;
-    timer.start();
+    m_timer.start();
+    m_textMode = textMode;
     // Windows and menus first, then the pixels, then the menus alone: menus may close
     // while the user picks, so they are caught as soon as the screens are frozen.
     m_windows = m_detector.onScreenWindows({});
-    const std::vector<WindowInfo>& windows = m_windows;
-    const std::vector<WindowInfo> menus = m_detector.menuWindows();
-    auto grabbed = ScreenGrabber::grabAllDisplays(*m_platform.screens, {});
+    m_menus = m_detector.menuWindows();
+    m_grab = new PendingGrab(*m_platform.screens, this);
+    m_grab->onAskingUser = [this](bool asking) {
+        if (onAskingUser) onAskingUser(asking);
+    };
+    m_grab->start([this](PendingGrab::Result grabbed) { present(std::move(grabbed)); });
+}
+
+void PickSession::present(PendingGrab::Result grabbed)
+{
+    if (m_finished) return;
     if (const auto* failure = std::get_if<GrabError>(&grabbed)) {
-        if (error) *error = failure->message;
         AppLog::info(QStringLiteral("capture"), QStringLiteral("freeze failed: ") + failure->message);
-        return false;
+        m_finished = true;
+        if (onFailed) onFailed(failure->message);
+        return;
     }
     m_displays = std::move(std::get<std::vector<FrozenDisplay>>(grabbed));
     const auto frozenAt = std::chrono::steady_clock::now();
-    const qint64 freezeMs = timer.elapsed();
+    const qint64 freezeMs = m_timer.elapsed();
+    // The user answered the desktop's question meanwhile, which may have taken minutes:
+    // the windows are where they are now.
+    if (m_grab->state().userWasAsked()) {
+        m_windows = m_detector.onScreenWindows({});
+        m_menus = m_detector.menuWindows();
+    }
+    const std::vector<WindowInfo>& windows = m_windows;
+    const std::vector<WindowInfo>& menus = m_menus;
     m_menuShots = ScreenGrabber::menuShots(*m_platform.screens, *m_platform.windows, m_detector,
                                            menus, frozenAt);
 
@@ -61,13 +78,14 @@ bool PickSession::start(QString* error, bool textMode)
     shared.mode = textMode ? PickMode::text : forScrolling ? PickMode::scroll : PickMode::image;
     m_overlays = makeOverlayWindows(m_detector, m_displays, shared);
     if (m_overlays.empty()) {
-        if (error) *error = tr("No display found");
-        return false;
+        m_finished = true;
+        if (onFailed) onFailed(tr("No display found"));
+        return;
     }
 
     for (auto& overlay : m_overlays) {
         OverlayModel& model = overlay->model();
-        model.onDone = [this, textMode, model = &model](std::optional<Selection> s) {
+        model.onDone = [this, textMode = m_textMode, model = &model](std::optional<Selection> s) {
             if (textMode && s)
                 finish(std::move(s), true, model->clickPoint());
             else
@@ -104,7 +122,7 @@ bool PickSession::start(QString* error, bool textMode)
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("frozen %1 displays in %2 ms, %3 windows, %4 menus, overlays after %5 ms")
                      .arg(m_displays.size()).arg(freezeMs).arg(windows.size()).arg(menus.size())
-                     .arg(timer.elapsed()));
+                     .arg(m_timer.elapsed()));
 
     // Image analysis of each display, off the main thread; each overlay gets its own. It
     // starts once the overlays are on the screen: on two cores it would otherwise slow the
@@ -121,7 +139,6 @@ bool PickSession::start(QString* error, bool textMode)
             startImageAnalysis();
         }
     });
-    return true;
 }
 
 void PickSession::startImageAnalysis()
@@ -157,6 +174,7 @@ void PickSession::finish(std::optional<Selection> selection, bool text, std::opt
 {
     if (m_finished) return;
     m_finished = true;
+    if (m_grab) m_grab->abandon(); // a freeze still waiting on the desktop
     // The overlays are hidden now and kept for the next pick; this runs inside one of
     // their events, so nothing of theirs is deleted now.
     for (auto& overlay : m_overlays) OverlayShelf::shared().keep(std::move(overlay));

@@ -49,7 +49,13 @@ GrabResult<FrozenDisplay> freeze(ScreenService& screens, const DisplayInfo& disp
 GrabResult<std::vector<FrozenDisplay>> grabAllDisplays(ScreenService& screens,
                                                        const std::set<uint32_t>& excludingWindowIds)
 {
-    const std::vector<DisplayInfo> displays = screens.displays();
+    return grabAllDisplays(screens, screens.displays(), excludingWindowIds);
+}
+
+GrabResult<std::vector<FrozenDisplay>> grabAllDisplays(ScreenService& screens,
+                                                       const std::vector<DisplayInfo>& displays,
+                                                       const std::set<uint32_t>& excludingWindowIds)
+{
     if (displays.empty())
         return GrabError{QCoreApplication::translate("ScreenGrabber", "No display found")};
 

@@ -3,6 +3,7 @@
 #include "core/frozen_display.h"
 #include "core/geometry.h"
 #include "core/window_info.h"
+#include "platform/screen_service.h"
 
 #include <QImage>
 #include <QString>
@@ -15,7 +16,6 @@
 namespace glimso {
 
 class Detector;
-class ScreenService;
 class WindowService;
 
 // What the grabber's operations that can fail give back.
@@ -32,6 +32,11 @@ namespace ScreenGrabber {
 
 // Freezes every display, all in parallel. Fails with "No display found" when there is none.
 GrabResult<std::vector<FrozenDisplay>> grabAllDisplays(ScreenService& screens,
+                                                       const std::set<uint32_t>& excludingWindowIds);
+// The same for displays listed beforehand (on the main thread, where the desktop's screens
+// are known, when the grab itself runs on another).
+GrabResult<std::vector<FrozenDisplay>> grabAllDisplays(ScreenService& screens,
+                                                       const std::vector<DisplayInfo>& displays,
                                                        const std::set<uint32_t>& excludingWindowIds);
 
 // Captures each open menu ("Menu" owners only) alone with its outline mask; failures give

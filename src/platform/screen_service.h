@@ -31,6 +31,11 @@ struct ScreenImage {
     static ScreenImage failure(QString why) { return {{}, Rect::null(), std::move(why)}; }
 };
 
+// How long a capture may take before it answers: at once (the X server, a compositor's
+// own copy), when the desktop likes (a portal), or after the desktop has asked the user (a
+// permission nobody has answered yet: minutes, maybe).
+enum class CaptureWait { none, desktop, user };
+
 // Pixels of the screen. Never shows the pointer. Calls are synchronous and may come from
 // any thread; they are serialised inside.
 class ScreenService {
@@ -54,6 +59,15 @@ public:
     // A region showing only the windows of one process, front ones over back ones, on a
     // transparent background.
     virtual ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) = 0;
+
+    // How the next capture may have to wait. A capture that may wait is asked for from a
+    // thread of its own, so that Glimso keeps answering meanwhile; one that answers at once
+    // is asked for right away. Asked on the main thread as a capture begins.
+    virtual CaptureWait captureWait() { return CaptureWait::none; }
+    // Ends the captures that wait on the desktop, now, as failures (the capture was given
+    // up: Glimso quits): those under way and those asked for until captureWait() is asked
+    // again. What the desktop gives them later is thrown away.
+    virtual void stopWaiting() {}
 
     // Lets one of our own windows draw straight to the screen rather than into an image
     // of its own that is then copied there (on X11, where every top-level is redirected

@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -432,4 +434,76 @@ TEST(AppDelegateCapture, ACaptureBehindThePickIsToldSoAndDroppedWhenItsCommandHa
     EXPECT_FALSE(QFileInfo::exists(gone.file));
     EXPECT_TRUE(QFileInfo::exists(waiting.file));
     EXPECT_EQ(clipboard.writes().size(), 1) << "only the capture still waited for was copied";
+}
+
+TEST(AppDelegateCapture, WhileTheDesktopAsksTheUserGlimsoKeepsAnsweringAndQuitsAtOnce)
+{
+    CaptureController c;
+    auto& screens = static_cast<FakeScreenService&>(*c.platform->screens);
+    int exits = 0;
+    c.delegate.exitApplication = [&exits] { ++exits; };
+    c.delegate.applicationDidFinishLaunching();
+    // As GNOME's portal with no answer stored: its dialog waits for the user.
+    screens.holdCaptures(CaptureWait::user);
+    c.delegate.startCapture(false, false);
+    ASSERT_TRUE(c.delegate.sessionRunning());
+    EXPECT_TRUE(c.delegate.waitsForPermission());
+    EXPECT_EQ(c.delegate.statusItem()->toolTip(), "Glimso\n" + AppDelegate::waitingForPermissionText());
+    EXPECT_TRUE(c.notices.contains(AppDelegate::waitingForPermissionText())) << "no tray here: a notice says it";
+
+    // The event loop runs meanwhile: commands and timers are served while the grab waits.
+    bool served = false;
+    QTimer::singleShot(0, &c.delegate, [&served] { served = true; });
+    ASSERT_TRUE(pumpUntil([&] { return served && screens.capturesHeld() == 1; }, 3000));
+    c.delegate.showSettings();
+    ASSERT_NE(c.delegate.settingsWindow(), nullptr);
+    EXPECT_EQ(screens.capturesHeld(), 1) << "still waiting for the user";
+
+    // A second capture while the user is asked starts nothing: no second dialog.
+    c.delegate.startCapture(false, false);
+    c.delegate.recaptureLast();
+    EXPECT_EQ(screens.captures().size(), 1u);
+
+    // Quitting gives the wait up at once and exits.
+    c.delegate.quit();
+    EXPECT_EQ(screens.stopsHeard(), 1);
+    EXPECT_FALSE(c.delegate.waitsForPermission());
+    EXPECT_EQ(c.delegate.statusItem()->toolTip(), "Glimso");
+    ASSERT_TRUE(pumpUntil([&] { return exits > 0; }, 3000));
+    EXPECT_FALSE(c.delegate.sessionRunning());
+    EXPECT_TRUE(pumpUntil([&] { return screens.capturesHeld() == 0; }, 3000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no alert";
+    EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
+}
+
+TEST(AppDelegateCapture, AScriptedCaptureWaitsForTheDesktopWithoutHoldingGlimsoUp)
+{
+    for (const bool quitMeanwhile : {false, true}) {
+        CaptureController c;
+        auto& screens = static_cast<FakeScreenService&>(*c.platform->screens);
+        int exits = 0;
+        c.delegate.exitApplication = [&exits] { ++exits; };
+        screens.holdCaptures(CaptureWait::desktop);
+        std::optional<DirectCaptureOutcome> outcome;
+        DirectCapture request;
+        request.outputPath = c.folder.filePath("a.png");
+        c.delegate.captureDirect(request, [&outcome](const DirectCaptureOutcome& o) { outcome = o; });
+        ASSERT_TRUE(pumpUntil([&] { return screens.capturesHeld() == 1; }, 3000));
+        EXPECT_FALSE(outcome.has_value());
+        EXPECT_FALSE(c.delegate.waitsForPermission()) << "the desktop asks nobody";
+        EXPECT_TRUE(c.notices.isEmpty());
+        if (quitMeanwhile) {
+            c.delegate.quit();
+            ASSERT_TRUE(outcome.has_value());
+            EXPECT_FALSE(outcome->ok);
+            EXPECT_EQ(outcome->error, "The capture was given up.");
+            ASSERT_TRUE(pumpUntil([&] { return exits > 0; }, 3000));
+            EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
+        } else {
+            screens.releaseCaptures();
+            ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }, 10000));
+            EXPECT_TRUE(outcome->ok) << outcome->error.toStdString();
+            EXPECT_EQ(QImage(c.folder.filePath("a.png")).size(), QSize(300, 200));
+        }
+    }
 }

@@ -1,7 +1,8 @@
 # session: --ask
 # GNOME's screenshot permission, as its dialog stores it: with nothing stored the first
-# capture makes the desktop ask, and Glimso waits for the user rather than failing at 10 s;
-# a stored no fails the capture at once as a refusal; a stored yes captures.
+# capture makes the desktop ask, and Glimso waits for the user rather than failing at 10 s,
+# saying so and answering its commands meanwhile; a stored no fails the capture at once as
+# a refusal; a stored yes captures.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/gnome.sh"
 log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
@@ -15,8 +16,15 @@ store() { # ANSWER: as the dialog's Allow or Deny stores it
     --method org.freedesktop.impl.portal.PermissionStore.SetPermission screenshot true screenshot '' "['$1']" >/dev/null
 }
 glimso= capture=
-trap 'kill $capture $glimso 2>/dev/null || true; wait 2>/dev/null; rm -rf "$test_home"' EXIT
-"$GLIMSO_BIN" 2>"$out/glimso.err" &
+# What reaches the desktop's notification server (the log names a notice, not its words).
+dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
+  >"$out/notify.txt" 2>/dev/null &
+monitor=$!
+notified() { grep -q -- "$1" "$out/notify.txt" 2>/dev/null; }
+trap 'kill $capture $glimso $monitor 2>/dev/null || true; wait 2>/dev/null; rm -rf "$test_home"' EXIT
+# Qt's Wayland plugin and Mesa's EGL leave a little memory behind at exit, outside Glimso:
+# under a leak checker its report (in glimso.err) does not make this resident's exit unclean.
+LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:exitcode=0} "$GLIMSO_BIN" 2>"$out/glimso.err" &
 glimso=$!
 check "the resident starts" wait_until 20 logged "\[app\] launch Glimso"
 
@@ -26,10 +34,21 @@ capture=$!
 check "the first capture waits minutes for the user" \
   wait_until 20 logged "no screenshot permission stored: the desktop may ask the user, waiting up to 90 s"
 check "and is still waiting" kill -0 $capture
-kill $capture; wait $capture 2>/dev/null || true; capture=
-# The dialog is still up and the resident busy waiting for its answer: a new Glimso starts
-# clean.
-kill -KILL $glimso; wait $glimso 2>/dev/null || true
+# No tray on GNOME: a notice says what Glimso waits for.
+check "a notice says Glimso waits for the user" wait_until 20 notified "Waiting for you to allow Glimso to take screenshots"
+# Meanwhile Glimso answers its commands: its settings show, and quit ends it cleanly.
+check "glimso settings open is answered while the desktop asks" "$GLIMSO_BIN" settings open
+check "the capture still waits" kill -0 $capture
+check "glimso quit is answered while the desktop asks" "$GLIMSO_BIN" quit
+check "the resident ends" wait_until 20 sh -c "! kill -0 $glimso 2>/dev/null"
+set +e; wait $glimso; rc=$?; set -e; glimso=
+expect_eq "cleanly" "$rc" "0"
+check "giving the wait up" logged "\[capture\] freeze given up"
+set +e; wait $capture; rc=$?; set -e; capture=
+expect_eq "the waiting capture fails" "$rc" "1"
+check "saying it was given up ($(cat "$out/pending.out"))" grep -qF "The capture was given up." "$out/pending.out"
+check "writing nothing" test ! -e "$out/pending.png"
+expect_eq "and nothing is left in ~/Pictures" "$(pictures_left)" "0"
 
 store no
 "$GLIMSO_BIN" 2>>"$out/glimso.err" &

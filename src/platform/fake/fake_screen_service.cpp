@@ -81,10 +81,58 @@ QImage FakeScreenService::displayImage(const Display& display) const
     return toImageFormat(image.scaled(w, h));
 }
 
+void FakeScreenService::holdCaptures(CaptureWait wait)
+{
+    std::lock_guard lock(m_mutex);
+    m_hold = wait;
+}
+
+void FakeScreenService::releaseCaptures()
+{
+    std::lock_guard lock(m_mutex);
+    m_hold.reset();
+    m_released.notify_all();
+}
+
+int FakeScreenService::capturesHeld() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_held;
+}
+
+int FakeScreenService::stopsHeard() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stops;
+}
+
+CaptureWait FakeScreenService::captureWait()
+{
+    std::lock_guard lock(m_mutex);
+    m_stopped = false;
+    return m_hold.value_or(CaptureWait::none);
+}
+
+void FakeScreenService::stopWaiting()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_stops;
+    m_stopped = true;
+    m_released.notify_all();
+}
+
 ScreenImage FakeScreenService::captureRegion(const Rect& region, const WindowIds& leaveOut)
 {
     std::unique_lock lock(m_mutex);
     m_captures.push_back({Capture::Kind::region, region, leaveOut, 0, 0});
+    if (m_hold) {
+        ++m_held;
+        const bool released = m_released.wait_for(lock, std::chrono::milliseconds(kHoldLimitMs),
+                                                   [&] { return !m_hold || m_stopped; });
+        --m_held;
+        if (m_stopped) return ScreenImage::failure(QStringLiteral("The capture was given up."));
+        if (!released) return ScreenImage::failure(QStringLiteral("The desktop did not answer in time."));
+    }
     if (m_failure) {
         if (m_failureEffect) m_failureEffect();
         return ScreenImage::failure(*m_failure);

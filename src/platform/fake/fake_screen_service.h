@@ -3,6 +3,7 @@
 #include "platform/screen_service.h"
 
 #include <QString>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -40,12 +41,27 @@ public:
     // Runs at every failed region capture (as a desktop that refuses revokes access).
     void onFailedCapture(std::function<void()> effect) { m_failureEffect = std::move(effect); }
 
+    // Region captures from now on wait, as a desktop that answers in its own time does,
+    // until released, until the service is told to stop waiting (they then fail, until
+    // captureWait() is asked again), or for kHoldLimitMs at most (a test that never releases
+    // must not hang). Meanwhile captureWait() says `wait`.
+    void holdCaptures(CaptureWait wait);
+    // The held captures go on, and the next ones are not held.
+    void releaseCaptures();
+    // Region captures held right now.
+    int capturesHeld() const;
+    // How often stopWaiting() was called.
+    int stopsHeard() const;
+    static constexpr int kHoldLimitMs = 5000;
+
     std::vector<Capture> captures() const;
 
     std::vector<DisplayInfo> displays() override;
     ScreenImage captureRegion(const Rect& region, const WindowIds& leaveOut) override;
     ScreenImage captureWindow(uint32_t windowId) override;
     ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
+    CaptureWait captureWait() override;
+    void stopWaiting() override;
     size_t parkBuffers() override;
     void releaseBuffers() override;
     int buffersReleased() const;
@@ -67,6 +83,11 @@ private:
     QImage displayImage(const Display& display) const;
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::optional<CaptureWait> m_hold;
+    int m_held = 0;
+    int m_stops = 0;
+    bool m_stopped = false;
     std::vector<Display> m_displays;
     std::vector<Window> m_windows; // back to front
     std::optional<QString> m_failure;

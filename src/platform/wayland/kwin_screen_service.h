@@ -33,6 +33,9 @@ public:
     ScreenImage captureWindow(uint32_t windowId) override;
     ScreenImage captureApplicationRegion(const Rect& region, int32_t pid) override;
     void releaseBuffers() override { m_fallback->releaseBuffers(); }
+    // KWin answers at once; the portal in its place, in its own time.
+    CaptureWait captureWait() override { return m_refused ? m_fallback->captureWait() : CaptureWait::none; }
+    void stopWaiting() override { m_fallback->stopWaiting(); }
 
     bool refused() const { return m_refused.load(); }
 

@@ -4,6 +4,7 @@
 #include "diagnostics/app_log.h"
 #include "core/image.h"
 #include "platform/wayland/desktop_picture.h"
+#include "platform/wayland/portal_handover.h"
 #include "platform/wayland/portal_permission.h"
 #include "platform/wayland/portal_picture.h"
 #include "platform/wayland/portal_screenshot.h"
@@ -16,7 +17,7 @@
 #include <QThread>
 #include <cmath>
 #include <atomic>
-#include <future>
+#include <optional>
 #include <thread>
 
 namespace glimso {
@@ -25,16 +26,24 @@ namespace {
 
 // Set when a screen service goes (Glimso quits): waits for the portal end.
 std::atomic<bool> s_closing{false};
+// Set when the capture was given up, until the next one begins: no portal wait goes on.
+std::atomic<bool> s_stopped{false};
 
 // How long a late answer's picture is waited for, to be deleted.
 constexpr int kLateAnswerMs = 5 * 60 * 1000;
+
+// Whether the desktop asks the user first, and what the store keeps of their answer.
+std::pair<bool, PortalPermission::Stored> permission()
+{
+    const bool asks = PortalPermission::desktopAsks(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+    return {asks, asks ? PortalPermission::stored() : PortalPermission::Stored::nothing};
+}
 
 // Long enough for a desktop that asks the user first (nothing stored yet: the dialog may be
 // showing); a portal that never answers must not leave the tray waiting for longer.
 WaylandScreenService::Shot askPortal()
 {
-    const bool asks = PortalPermission::desktopAsks(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    const PortalPermission::Stored stored = asks ? PortalPermission::stored() : PortalPermission::Stored::nothing;
+    const auto [asks, stored] = permission();
     const int timeoutMs = PortalPermission::answerTimeoutMs(stored, asks);
     if (asks && stored == PortalPermission::Stored::nothing)
         AppLog::info(QStringLiteral("capture"),
@@ -149,19 +158,24 @@ WaylandScreenService::Shot WaylandScreenService::portalShot(int timeoutMs)
     // A thread of its own that outlives a time-out for a while: a late answer's picture is
     // still deleted. GNOME's and KDE's portals write into the pictures folder: the picture is
     // read there while it is written.
+    const QString givenUp = QCoreApplication::translate("ScreenService", "The screenshot request was given up.");
+    if (s_stopped.load()) return {{}, givenUp, false}; // no dialog for a capture nobody waits for
     const std::unique_ptr<PortalPicture> follower =
         PortalPicture::follow(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-    auto promise = std::make_shared<std::promise<PortalScreenshot::Outcome>>();
-    std::future<PortalScreenshot::Outcome> answer = promise->get_future();
-    std::thread([promise, timeoutMs] {
+    auto handover = std::make_shared<PortalHandover>();
+    std::thread([handover, timeoutMs] {
         PortalScreenshot::request(timeoutMs, kLateAnswerMs,
-                                  [&promise](const PortalScreenshot::Outcome& out) { promise->set_value(out); });
+                                  [&handover](const PortalScreenshot::Outcome& out) { handover->give(out); });
     }).detach();
-    // A long wait for the user ends when Glimso does.
-    while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-        if (s_closing.load())
-            return {{}, QCoreApplication::translate("ScreenService", "The desktop did not answer the screenshot request in time."), false};
-    PortalScreenshot::Outcome outcome = answer.get();
+    // A long wait for the user ends when Glimso does, or gives the capture up; what the
+    // portal answers after that is thrown away.
+    std::optional<PortalScreenshot::Outcome> answer;
+    while (!(answer = handover->take(std::chrono::milliseconds(100))))
+        if (s_closing.load() || s_stopped.load()) {
+            handover->abandon();
+            return {{}, givenUp, false};
+        }
+    PortalScreenshot::Outcome outcome = std::move(*answer);
     using Kind = PortalScreenshot::Outcome::Kind;
     switch (outcome.kind) {
     case Kind::refused:
@@ -269,6 +283,16 @@ ScreenImage WaylandScreenService::captureRegion(const Rect& region, const Window
     for (const auto& [id, m] : k.mapped) shown = shown.isNull() ? m.layout : shown.united(m.layout);
     return DesktopPicture::cut(shot.picture, shown, place(k, region), DesktopPicture::scaleFor(k.displays, region));
 }
+
+CaptureWait WaylandScreenService::captureWait()
+{
+    s_stopped.store(false); // a capture begins
+    // A compositor's own copy answers at once, but the portal may serve in its place.
+    const auto [asks, stored] = permission();
+    return asks && stored == PortalPermission::Stored::nothing ? CaptureWait::user : CaptureWait::desktop;
+}
+
+void WaylandScreenService::stopWaiting() { s_stopped.store(true); }
 
 void WaylandScreenService::releaseBuffers()
 {

@@ -49,6 +49,10 @@ public:
     // Lets the last portal picture go (a whole desktop's pixels); screencopy keeps nothing
     // between captures.
     void releaseBuffers() override;
+    // The portal answers in its own time; GNOME's asks the user first while no answer of
+    // theirs is stored.
+    CaptureWait captureWait() override;
+    void stopWaiting() override;
 
     // The portal, called on a thread of its own so that no caller's event loop runs
     // meanwhile; reads and (when it lies in a temporary folder) deletes the file.
