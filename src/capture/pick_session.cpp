@@ -75,7 +75,7 @@ void PickSession::present(PendingGrab::Result grabbed)
     shared.axWarning = m_platform.windows->listsWindows()
                            ? OverlayLabel::accessibilityWarning(m_platform.accessibility.get())
                            : OverlayLabel::noWindowsWarning();
-    shared.mode = textMode ? PickMode::text : forScrolling ? PickMode::scroll : PickMode::image;
+    shared.mode = m_textMode ? PickMode::text : forScrolling ? PickMode::scroll : PickMode::image;
     m_overlays = makeOverlayWindows(m_detector, m_displays, shared);
     if (m_overlays.empty()) {
         m_finished = true;
