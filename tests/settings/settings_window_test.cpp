@@ -3,6 +3,7 @@
 #include "settings/hotkey_manager.h"
 #include "settings/output_tab.h"
 #include "settings/settings_window.h"
+#include "settings/style_settings_view.h"
 #include "settings_test_support.h"
 
 #include <QCheckBox>
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace glimso;
@@ -20,14 +23,18 @@ namespace {
 
 // The window over throw-away settings, with stand-ins for the parts other windows give it.
 struct Window {
-    Window()
+    // The Style tab is the real one when `realStyleTab`, else a stand-in.
+    explicit Window(bool realStyleTab = false)
     {
         settings->setSaveFolderPath(temp.dir.path());
         SettingsWindowHooks hooks;
         hooks.makeShortcutRecorder = [](HotKeySlot slot, QWidget* parent) {
             return new QLabel(slot == HotKeySlot::capture ? "capture" : "recapture", parent);
         };
-        hooks.makeStyleTab = [](QWidget* parent) { return new QLabel("style", parent); };
+        hooks.makeStyleTab = [this, realStyleTab](QWidget* parent) -> QWidget* {
+            if (realStyleTab) return new StyleSettingsView(*settings, parent);
+            return new QLabel("style", parent);
+        };
         hooks.relaunch = [this] { ++relaunches; };
         hooks.updateMenu = [this] { ++menuUpdates; };
         hooks.chooseFolder = [this](QWidget*, const QString& start) {
@@ -179,4 +186,43 @@ TEST(SettingsWindow, GeneralTabLanguageLoginAndReset)
         EXPECT_EQ(w.menuUpdates, confirm ? 1 : 0);
     }
     EXPECT_TRUE(w.loginOn); // launch at login is kept
+}
+
+// Three wheel turns meant to scroll the Style tab once turned its Background from
+// "Gradient" to "None (transparent)", saved at once for every later capture. (That the
+// tab scrolls instead takes a wheel the desktop delivers: settings_window.x11.sh.)
+TEST(SettingsWindow, AWheelOverAChoiceWithoutTheFocusLeavesItForTheTab)
+{
+    Window w(true);
+    w.settings->setStyleEnabled(true);
+    ASSERT_EQ(w.settings->style().background, BackgroundKind::gradient);
+    w.window->show(SettingsTab::style);
+    QApplication::setActiveWindow(w.window.get());
+    QComboBox* background = w.control<QComboBox>("Background");
+    ASSERT_TRUE(background);
+    // True when the combo took the turn, false when it left it to its parents.
+    const auto turnUp = [&] {
+        const QPointF at(background->width() / 2.0, background->height() / 2.0);
+        QWheelEvent wheel(at, background->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(background, &wheel);
+        return wheel.isAccepted();
+    };
+
+    w.control<QCheckBox>("Apply style to captures")->setFocus();
+    ASSERT_FALSE(background->hasFocus());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(turnUp()) << "left to the tab";
+    EXPECT_EQ(background->currentIndex(), 2);
+    EXPECT_EQ(w.settings->style().background, BackgroundKind::gradient);
+
+    // Once the user gave it the focus, the wheel is meant for it.
+    background->setFocus();
+    ASSERT_TRUE(background->hasFocus());
+    EXPECT_TRUE(turnUp());
+    EXPECT_EQ(w.settings->style().background, BackgroundKind::solid);
+
+    // Every choice and slider of the window is guarded alike, and a wheel gives none the focus.
+    for (QWidget* control : w.window->findChildren<QWidget*>())
+        if (qobject_cast<QComboBox*>(control) || qobject_cast<QSlider*>(control))
+            EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus) << control->accessibleName().toStdString();
 }
