@@ -700,6 +700,10 @@
         <source>Cancel</source>
         <translation>İptal</translation>
     </message>
+    <message>
+        <source>Reset Settings</source>
+        <translation>Ayarları Sıfırla</translation>
+    </message>
 </context>
 <context>
     <name>glimso::HistoryMenu</name>

@@ -1,5 +1,6 @@
 #include "onboarding/onboarding_window.h"
 
+#include "core/button_room.h"
 #include "onboarding/onboarding_state.h"
 #include "onboarding/permission_card.h"
 #include "onboarding/status_symbol.h"
@@ -17,6 +18,13 @@ namespace {
 constexpr int windowWidth = 560;
 constexpr int windowHeight = 520;
 constexpr int footerSymbolSize = 16;
+
+// Room around the text, which a Turkish label fills to the border in some styles.
+void giveRoom(QPushButton* button)
+{
+    button->setMinimumWidth(
+        ButtonRoom::width(button->fontMetrics().horizontalAdvance(button->text()), button->sizeHint().width()));
+}
 } // namespace
 
 OnboardingWindow::OnboardingWindow(PermissionMonitor::Services services, std::function<QString()> shortcutText,
@@ -138,6 +146,8 @@ void OnboardingWindow::updateView()
 
     close_->setText(view_.closeText);
     close_->setAccessibleName(view_.closeText);
+    giveRoom(restart_);
+    giveRoom(close_);
     // Return presses the default button; "Restart Glimso" has Ctrl+R when it is not it.
     const bool restartIsDefault = view_.defaultButton == OnboardingView::DefaultButton::restart;
     restart_->setDefault(restartIsDefault);

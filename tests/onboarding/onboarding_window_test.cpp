@@ -1,5 +1,7 @@
 // The onboarding window: its identity, the live cards, the buttons Return presses, and
 // which ways of closing it mark the onboarding completed.
+#include "app/translation_test_support.h"
+#include "core/button_room.h"
 #include "onboarding/onboarding_state.h"
 #include "onboarding/onboarding_window.h"
 #include "onboarding/permission_card.h"
@@ -148,4 +150,21 @@ TEST(OnboardingWindow, OpenedAgainItShowsFreshStatuses)
     w.window->present();
     EXPECT_EQ(w.window->accessibilityCard()->view().statusText, "Granted");
     EXPECT_TRUE(w.window->monitor().monitoring());
+}
+
+// "Glimso'yu Yeniden Başlat" touched its button's border.
+TEST(OnboardingWindow, FooterButtonsLeaveRoomAroundTheirTextInEveryLanguage)
+{
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguage interface(QString::fromLatin1(language));
+        Window w(false);
+        w.window->present();
+        for (const QPushButton* button : {w.window->restartButton(), w.window->closeButton()})
+            EXPECT_GE(button->width() - button->fontMetrics().horizontalAdvance(button->text()),
+                      2 * ButtonRoom::kTextInset)
+                << button->text().toStdString();
+        if (QString(language) == "tr") EXPECT_EQ(w.window->restartButton()->text(), "Glimso'yu Yeniden Başlat");
+        w.window->close();
+    }
 }

@@ -1,6 +1,10 @@
 #include "platform/fake/fake_hotkey_service.h"
+#include "app/translation_test_support.h"
+#include "core/button_room.h"
 #include "settings/general_tab.h"
 #include "settings/hotkey_manager.h"
+#include "settings/hotkey_recorder.h"
+#include "settings/hotkey_recorder_widget.h"
 #include "settings/output_tab.h"
 #include "settings/settings_window.h"
 #include "settings/style_settings_view.h"
@@ -10,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QApplication>
@@ -24,11 +29,16 @@ namespace {
 // The window over throw-away settings, with stand-ins for the parts other windows give it.
 struct Window {
     // The Style tab is the real one when `realStyleTab`, else a stand-in.
-    explicit Window(bool realStyleTab = false)
+    explicit Window(bool realStyleTab = false, bool realRecorders = false)
     {
         settings->setSaveFolderPath(temp.dir.path());
         SettingsWindowHooks hooks;
-        hooks.makeShortcutRecorder = [](HotKeySlot slot, QWidget* parent) {
+        hooks.makeShortcutRecorder = [this, realRecorders](HotKeySlot slot, QWidget* parent) -> QWidget* {
+            if (realRecorders) {
+                auto* row = new HotKeyRecorderWidget(*settings, hotKeys, slot, [] {}, parent);
+                recorders.push_back(row);
+                return row;
+            }
             return new QLabel(slot == HotKeySlot::capture ? "capture" : "recapture", parent);
         };
         hooks.makeStyleTab = [this, realStyleTab](QWidget* parent) -> QWidget* {
@@ -63,6 +73,7 @@ struct Window {
     std::optional<QString> loginError;
     QString chosenFolder, chooserStart;
     int relaunches = 0, menuUpdates = 0;
+    std::vector<HotKeyRecorderWidget*> recorders; // capture, recapture
     std::unique_ptr<SettingsWindow> window;
 };
 
@@ -225,4 +236,61 @@ TEST(SettingsWindow, AWheelOverAChoiceWithoutTheFocusLeavesItForTheTab)
     for (QWidget* control : w.window->findChildren<QWidget*>())
         if (qobject_cast<QComboBox*>(control) || qobject_cast<QSlider*>(control))
             EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus) << control->accessibleName().toStdString();
+}
+
+// The messages of the shortcut rows once squeezed into a column about 100 points wide,
+// four or five lines tall; "Ctrl+Alt+Super+P" touched its button's border.
+TEST(SettingsWindow, ShortcutMessagesTakeTheRowsWidthAndShortcutsFitTheirButtons)
+{
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguage interface(QString::fromLatin1(language));
+        Window w(false, true);
+        // Another application holds the capture shortcut; the recapture row is refused the
+        // capture's one.
+        w.service.holdByOtherApplication(35, 6144);
+        w.hotKeys.registerHotKey(w.settings->hotKey(), HotKeySlot::capture);
+        w.hotKeys.registerHotKey(w.settings->recaptureHotKey(), HotKeySlot::recapture);
+        w.recorders[1]->recorder().apply(w.settings->hotKey());
+        w.window->show(SettingsTab::general);
+        QCoreApplication::processEvents();
+        for (HotKeyRecorderWidget* row : w.recorders) {
+            const QLabel* message = row->messageLabel();
+            ASSERT_TRUE(message->isVisibleTo(w.window.get()));
+            SCOPED_TRACE(message->text().toStdString());
+            EXPECT_GE(message->width(), 250);
+            EXPECT_LE(message->height(), 2 * message->fontMetrics().lineSpacing() + 2) << "two lines at most";
+            const QPushButton* button = row->shortcutButton();
+            EXPECT_GE(button->width() - button->fontMetrics().horizontalAdvance(button->text()),
+                      2 * ButtonRoom::kTextInset)
+                << button->text().toStdString();
+        }
+        EXPECT_EQ(w.recorders[1]->shortcutButton()->text(), "Ctrl+Alt+Super+P");
+    }
+}
+
+// The alert's title bar cut the whole question it repeated ("Reset all sett…heir
+// defaults?"): the title is short, the question is the text.
+TEST(SettingsWindow, TheResetAlertHasAShortTitleAndTheQuestionInItsText)
+{
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguage interface(QString::fromLatin1(language));
+        Window w;
+        w.window->show(SettingsTab::general);
+        w.control<QPushButton>(QCoreApplication::translate("glimso::GeneralTab", "Reset All Settings…"))->click();
+        QMessageBox* alert = nullptr;
+        for (QMessageBox* box : w.window->findChildren<QMessageBox*>())
+            if (box->windowRole() == u"reset-settings" && box->isVisible()) alert = box;
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), QCoreApplication::translate("glimso::GeneralTab", "Reset all settings to their defaults?"));
+        EXPECT_NE(alert->windowTitle(), alert->text());
+        QFont bold = alert->font();
+        bold.setBold(true);
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(alert->windowTitle()), alert->width() / 2)
+            << alert->windowTitle().toStdString() << " in " << alert->width();
+        if (QString(language) == "tr") EXPECT_EQ(alert->windowTitle(), "Ayarları Sıfırla");
+        alert->reject();
+        EXPECT_EQ(w.settings->format(), ImageFormat::png);
+    }
 }
