@@ -497,7 +497,7 @@
         <translation>Yakalamayı kaydetmek için yeterli bellek yok.</translation>
     </message>
     <message>
-        <source>Not enough memory to recognise the text.</source>
+        <source>Not enough memory to recognize the text.</source>
         <translation>Metni tanımak için yeterli bellek yok.</translation>
     </message>
 </context>
@@ -533,10 +533,6 @@
     <message>
         <source>Save failed</source>
         <translation>Kaydedilemedi</translation>
-    </message>
-    <message>
-        <source>Colour</source>
-        <translation>Renk</translation>
     </message>
     <message>
         <source>Undo (Ctrl+Z)</source>
@@ -621,6 +617,10 @@
     <message>
         <source>Crop (C)</source>
         <translation>Kırp (C)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Renk</translation>
     </message>
 </context>
 <context>

@@ -132,8 +132,8 @@ QWidget* EditorWindow::buildStrip()
 
     colorButton_ = new QToolButton(strip);
     colorButton_->setIcon(EditorToolIcons::swatch(qColor(canvas_->model().color())));
-    colorButton_->setToolTip(tr("Colour"));
-    colorButton_->setAccessibleName(tr("Colour"));
+    colorButton_->setToolTip(tr("Color"));
+    colorButton_->setAccessibleName(tr("Color"));
     colorButton_->setFocusPolicy(Qt::NoFocus);
     colorButton_->setAutoRaise(true);
     connect(colorButton_, &QToolButton::clicked, this, &EditorWindow::chooseColor);
@@ -176,7 +176,7 @@ void EditorWindow::selectTool(EditorTool tool)
 
 void EditorWindow::chooseColor()
 {
-    const QColor chosen = QColorDialog::getColor(qColor(canvas_->model().color()), this, tr("Colour"));
+    const QColor chosen = QColorDialog::getColor(qColor(canvas_->model().color()), this, tr("Color"));
     if (chosen.isValid()) {
         const QColor srgb = chosen.toRgb();
         canvas_->model().setColor({srgb.redF(), srgb.greenF(), srgb.blueF(), 1.0});
