@@ -624,6 +624,13 @@
     </message>
 </context>
 <context>
+    <name>glimso::FileNaming</name>
+    <message>
+        <source>Glimso {date} at {time}</source>
+        <translation>Glimso {date} saat {time}</translation>
+    </message>
+</context>
+<context>
     <name>glimso::FloatingPreview</name>
     <message>
         <source>Capture preview</source>
