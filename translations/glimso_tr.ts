@@ -1179,6 +1179,10 @@
         <source>⚠︎ Set a shortcut in your desktop&apos;s keyboard settings</source>
         <translation>⚠︎ Masaüstünüzün klavye ayarlarında bir kısayol belirleyin</translation>
     </message>
+    <message>
+        <source>Glimso (%1 captures an area)</source>
+        <translation>Glimso (%1 bir alan yakalar)</translation>
+    </message>
 </context>
 <context>
     <name>glimso::StyleSettingsView</name>

@@ -8,6 +8,7 @@
 #include "app/launch_at_login.h"
 #include "app/notices.h"
 #include "app/status_menu.h"
+#include "app/tray_click.h"
 #include "capture/capture_session.h"
 #include "core/file_publisher.h"
 #include "core/build_info.h"
@@ -33,6 +34,7 @@
 #include "app/url_command.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
@@ -40,6 +42,7 @@
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QScreen>
 #include <QUrl>
 #include <QWidgetAction>
 
@@ -82,6 +85,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     showNotice = [this](const QString& text) { Notices::show(statusItem_, text); };
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     exitApplication = [] { QCoreApplication::quit(); };
+    desktopDrawsTrayMenu = &TrayClick::desktopDrawsMenu;
     startNewInstance = &PermissionMonitor::startNewInstance;
     openEditorHook = [this](const QString& path) {
         QString error;
@@ -173,6 +177,8 @@ void AppDelegate::buildStatusItem()
     statusItem_ = new QSystemTrayIcon(trayIcon_, this);
     statusItem_->setToolTip(QStringLiteral("Glimso"));
     statusItem_->setContextMenu(menu_->menu());
+    trayMenuByDesktop_ = desktopDrawsTrayMenu && desktopDrawsTrayMenu();
+    connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::trayActivated);
     statusItem_->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         QTimer::singleShot(trayGraceMs, this, [this] {
@@ -219,6 +225,37 @@ void AppDelegate::updateMenu()
     m.stepItem->setText(recorder_.isActive() ? StatusMenu::stopStepsTitle(int(recorder_.steps().size()))
                                              : tr("Start Step Recording"));
     m.stepItem->setChecked(recorder_.isActive());
+    // The tooltip names the shortcut, unless it tells of something under way.
+    if (statusItem_ && countdownTitle_.isEmpty() && !showsBusy_ && !scrollTooltip_)
+        statusItem_->setToolTip(restingToolTip());
+}
+
+void AppDelegate::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (TrayClick::action(reason, trayMenuByDesktop_)) {
+    case TrayClick::Action::nothing: break;
+    case TrayClick::Action::openMenu: {
+        QMenu* menu = menu_->menu();
+        // Under the icon, or above it when the tray is at the bottom of the screen.
+        const QRect icon = statusItem_->geometry();
+        QPoint at = icon.isValid() ? icon.bottomLeft() : QCursor::pos();
+        const QScreen* screen = QGuiApplication::screenAt(at);
+        if (icon.isValid() && screen && at.y() + menu->sizeHint().height() > screen->availableGeometry().bottom())
+            at = icon.topLeft() - QPoint(0, menu->sizeHint().height());
+        menu->popup(at);
+        break;
+    }
+    case TrayClick::Action::captureArea:
+        QTimer::singleShot(menuCloseMs, this, [this] { startCapture(false, false); });
+        break;
+    }
+}
+
+QString AppDelegate::restingToolTip() const
+{
+    const bool ownShortcut = (!platform_.hotKeys || platform_.hotKeys->registersShortcuts())
+        && !hotKeys_->isFailed(HotKeySlot::capture);
+    return StatusMenu::toolTip(ownShortcut ? settings_.hotKey().display() : QString());
 }
 
 void AppDelegate::tellWhereGlimsoIsWithoutTray()
@@ -303,7 +340,7 @@ void AppDelegate::showBusy(bool busy)
     if (showsBusy_ == busy) return;
     showsBusy_ = busy;
     if (!statusItem_) return;
-    statusItem_->setToolTip(busy ? tr("Glimso is recognizing text…") : QStringLiteral("Glimso"));
+    statusItem_->setToolTip(busy ? tr("Glimso is recognizing text…") : restingToolTip());
     statusItem_->setIcon(busy ? busyIcon(trayIcon_) : trayIcon_);
 }
 
@@ -359,7 +396,7 @@ void AppDelegate::showCountdown(int remaining)
 {
     countdownTitle_ = remaining > 0 ? QStringLiteral(" %1").arg(remaining) : QString();
     if (!statusItem_) return;
-    statusItem_->setToolTip(countdownTitle_.isEmpty() ? QStringLiteral("Glimso") : countdownTitle_);
+    statusItem_->setToolTip(countdownTitle_.isEmpty() ? restingToolTip() : countdownTitle_);
     statusItem_->setIcon(countdownIcon(trayIcon_, remaining));
 }
 

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QSystemTrayIcon>
 #include <deque>
 #include <functional>
 #include <list>
@@ -21,7 +22,6 @@
 
 class QMessageBox;
 class QTimer;
-class QSystemTrayIcon;
 class QUrl;
 
 namespace glimso {
@@ -161,6 +161,14 @@ public:
     // A saved capture, counted for the support prompt; tests replace it.
     std::function<void()> countCapture;
 
+    // Whether the desktop draws the tray menu (TrayClick::desktopDrawsMenu), asked once when
+    // the tray icon is made; tests replace it.
+    std::function<bool()> desktopDrawsTrayMenu;
+    // The tray icon was clicked (QSystemTrayIcon::activated).
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    // The tooltip while nothing runs: Glimso and its capture shortcut.
+    QString restingToolTip() const;
+
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;
     std::function<void(const QUrl& url)> openUrl;
@@ -228,6 +236,7 @@ private:
     QTimer* countdownTimer_ = nullptr;
     QString countdownTitle_;
     bool scrollTooltip_ = false;
+    bool trayMenuByDesktop_ = false;
     std::list<QueuedCapture> delayedCaptures_; // scripted captures still in their delay
     std::deque<QueuedCapture> queuedCaptures_; // scripted captures waiting their turn
     // A capture asked for while text recognition runs: it waits its turn instead of being

@@ -13,7 +13,7 @@ void AppDelegate::showScrollProgress(int frames)
         scrollTooltip_ = true;
         statusItem_->setToolTip(tr("Scrolling… %n frames, Esc stops", nullptr, frames));
     } else if (std::exchange(scrollTooltip_, false)) {
-        statusItem_->setToolTip(QStringLiteral("Glimso"));
+        statusItem_->setToolTip(restingToolTip());
     }
 }
 

@@ -79,5 +79,5 @@ TEST(AppDelegateScroll, TheTooltipCountsTheFramesWhileARunGoesOn)
     }, 20000);
     ASSERT_TRUE(outcome && outcome->ok);
     EXPECT_TRUE(tooltips.contains("Scrolling… 2 frames, Esc stops")) << tooltips.join(" | ").toStdString();
-    EXPECT_TRUE(pumpUntil([&] { return c.delegate.statusItem()->toolTip() == "Glimso"; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return c.delegate.statusItem()->toolTip() == "Glimso (Ctrl+Alt+P captures an area)"; }, 5000));
 }
