@@ -9,8 +9,10 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace glimso {
 
@@ -158,6 +160,35 @@ void OnboardingWindow::updateView()
     const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(windowWidth)
                                                      : layout()->totalSizeHint().height();
     setFixedSize(windowWidth, std::max(windowHeight, needed));
+}
+
+void OnboardingWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // The desktop moves it where it can (X11, Wayland), with its own snapping and edges;
+    // else Glimso follows the pointer.
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void OnboardingWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragOffset_ || !(event->buttons() & Qt::LeftButton)) {
+        QDialog::mouseMoveEvent(event);
+        return;
+    }
+    move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+}
+
+void OnboardingWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragOffset_.reset();
+    QDialog::mouseReleaseEvent(event);
 }
 
 void OnboardingWindow::finish()
