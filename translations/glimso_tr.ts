@@ -723,20 +723,16 @@
         <translation>Henüz yakalama yok</translation>
     </message>
     <message>
-        <source>Copy</source>
-        <translation>Kopyala</translation>
-    </message>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Klasörde Göster</translation>
-    </message>
-    <message>
         <source>Open History Folder</source>
         <translation>Geçmiş Klasörünü Aç</translation>
     </message>
     <message>
         <source>Clear History</source>
         <translation>Geçmişi Temizle</translation>
+    </message>
+    <message>
+        <source>Click to copy · Alt+click to show in folder</source>
+        <translation>Kopyalamak için tıklayın · Klasörde göstermek için Alt+tıklayın</translation>
     </message>
 </context>
 <context>

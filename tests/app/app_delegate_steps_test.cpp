@@ -181,15 +181,12 @@ TEST(AppDelegateSteps, SavedCapturesGoIntoTheHistoryOnlyWhenItIsOn)
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(glimso::test::readAll(entries.first().path), glimso::test::readAll(saved)) << "the saved PNG itself";
 
-    // The submenu lists it on opening, and its rows copy and reveal.
+    // The submenu lists it on opening, and its row copies it (Alt-click: HistoryMenu's tests).
     emit c.menu().historyMenu->aboutToShow();
     const QList<QAction*> rows = c.menu().historyMenu->actions();
     ASSERT_EQ(rows.size(), 4); // the entry, a separator, Open History Folder, Clear History
-    QMenu* entry = rows[0]->menu();
-    ASSERT_TRUE(entry);
-    ASSERT_EQ(entry->actions().size(), 2);
-    entry->actions()[0]->trigger();
+    EXPECT_FALSE(rows[0]->menu());
+    rows[0]->trigger();
     EXPECT_EQ(c.clipboard().current()->file, entries.first().path);
-    entry->actions()[1]->trigger();
-    EXPECT_EQ(c.viewer().revealed, QStringList{entries.first().path});
+    EXPECT_TRUE(c.viewer().revealed.isEmpty());
 }
