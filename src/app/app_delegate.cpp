@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
+#include "app/capture_admission.h"
 #include "app/private_folder.h"
 #include "diagnostics/crash_handler.h"
 #include "app/capture_follow_ups_of_app.h"
@@ -295,11 +296,9 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
 {
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
-    if (session_ && recognizing_ && !quitting_) {
-        waitingCapture_ = {textMode, scrollMode};
-        return;
-    }
-    if (session_ || quitting_) return; // one capture at a time
+    using CaptureAdmission::Decision;
+    if (CaptureAdmission::decide(CaptureAdmission::Requester::user, session_, quitting_) != Decision::start)
+        return; // one capture at a time
     if (scrollMode && !textMode && platform_.input && !platform_.input->synthesizesInput()) {
         // It turns the wheel of another application, which Wayland allows no client.
         showNotice(tr("Scrolling capture is not available on Wayland yet."));
@@ -403,7 +402,9 @@ void AppDelegate::showCountdown(int remaining)
 void AppDelegate::recaptureLast()
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("recapture requested"));
-    if (session_ || quitting_) return; // one capture at a time
+    using CaptureAdmission::Decision;
+    if (CaptureAdmission::decide(CaptureAdmission::Requester::user, session_, quitting_) != Decision::start)
+        return; // one capture at a time
     if (!screenCaptureAllowed()) return;
     const auto region = LastRegion::load(settings_);
     if (!region) {
@@ -437,15 +438,10 @@ CaptureSession* AppDelegate::newSession()
         idleMemory_->captureEnded();
         // Queued, so the session has fully returned before anything else starts.
         QTimer::singleShot(0, this, [this] {
-            if (quitting_) {
+            if (quitting_)
                 exitApplication();
-            } else if (waitingCapture_) {
-                const auto [text, scroll] = *waitingCapture_;
-                waitingCapture_.reset();
-                startCapture(text, scroll);
-            } else {
+            else
                 startNextQueuedCapture();
-            }
         });
     };
     return session;
@@ -454,7 +450,8 @@ CaptureSession* AppDelegate::newSession()
 void AppDelegate::captureDirect(const DirectCapture& request, CaptureReply reply)
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("scripted capture requested"));
-    if (quitting_) {
+    if (CaptureAdmission::decide(CaptureAdmission::Requester::script, session_, quitting_)
+        == CaptureAdmission::Decision::refuse) {
         reply(DirectCaptureOutcome::failed(QStringLiteral("Glimso is quitting.")));
         return;
     }

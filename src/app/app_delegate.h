@@ -239,9 +239,6 @@ private:
     bool trayMenuByDesktop_ = false;
     std::list<QueuedCapture> delayedCaptures_; // scripted captures still in their delay
     std::deque<QueuedCapture> queuedCaptures_; // scripted captures waiting their turn
-    // A capture asked for while text recognition runs: it waits its turn instead of being
-    // dropped (a second press while the first one seems to do nothing).
-    std::optional<std::pair<bool, bool>> waitingCapture_; // textMode, scrollMode
     bool recognizing_ = false;
     bool showsBusy_ = false;
     QTimer* busyTimer_ = nullptr;
