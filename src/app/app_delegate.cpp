@@ -107,7 +107,9 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     followUps_->captureCounter = [this] {
         if (countCapture) countCapture();
     };
-    showStepsAlert = [this](const QString& text) { showStepsAlertInDialog(text); };
+    showStepsAlert = [this](const QString& text, std::function<void()> dismissed) {
+        showStepsAlertInDialog(text, std::move(dismissed));
+    };
     askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
         askStepsEndingInDialog(steps, std::move(answer));
     };

@@ -111,8 +111,9 @@ public:
     StepsReply startSteps();
     StepsReply stopSteps(StepsRequest::Ending ending);
     // Where the recorder's alerts and the question after a stop go; tests replace them.
-    // `answer` is called once with the user's choice (never with `ask`).
-    std::function<void(const QString& text)> showStepsAlert;
+    // `dismissed`, when given, runs once the alert is gone; `answer` is called once with the
+    // user's choice (never with `ask`).
+    std::function<void(const QString& text, std::function<void()> dismissed)> showStepsAlert;
     std::function<void(int steps, std::function<void(StepsRequest::Ending answer)> answer)> askStepsEnding;
     StepRecorder& stepRecorder() { return recorder_; }
     FloatingPreview& floatingPreview() { return *preview_; }
@@ -207,7 +208,7 @@ private:
     void warmUpTextRecognizer();
     void showBusy(bool busy);
     void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
-    void showStepsAlertInDialog(const QString& text);
+    void showStepsAlertInDialog(const QString& text, std::function<void()> dismissed);
     // The export and its reveal, or the folder shown: what follows the question after a stop.
     StepsReply endRecording(const QString& folder, const QStringList& steps, StepsRequest::Ending ending,
                             bool interactive);

@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -27,8 +29,10 @@ struct StepsController : Controller {
     QTemporaryDir saves;
     std::vector<std::pair<int, std::function<void(StepsRequest::Ending)>>> questions;
     QStringList alerts;
+    std::vector<std::function<void()>> dismissals; // what follows each alert once it is gone
 
-    StepsController()
+    // With `realAlerts` the recorder's alerts are Glimso's own dialogs.
+    explicit StepsController(bool realAlerts = false)
     {
         settings->setSaveFolderPath(saves.path());
         QImage image = makeImage(300, 200);
@@ -37,7 +41,11 @@ struct StepsController : Controller {
         delegate.askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
             questions.emplace_back(steps, std::move(answer));
         };
-        delegate.showStepsAlert = [this](const QString& text) { alerts << text; };
+        if (!realAlerts)
+            delegate.showStepsAlert = [this](const QString& text, std::function<void()> dismissed) {
+                alerts << text;
+                dismissals.push_back(std::move(dismissed));
+            };
         delegate.applicationDidFinishLaunching();
         QDir(CaptureHistory::folder()).removeRecursively();
     }
@@ -146,6 +154,11 @@ TEST(AppDelegateSteps, AFailedExportSaysSoAndOpensTheFolderWithTheStepsUntouched
     ASSERT_EQ(c.questions.size(), 1u);
     c.questions[0].second(StepsRequest::Ending::exportDeck);
     EXPECT_EQ(c.alerts, QStringList{"The PowerPoint export failed. The step images are in the folder."});
+    // The folder opened while the alert was still up: it opens once the alert is gone.
+    EXPECT_TRUE(c.viewer().opened.isEmpty());
+    ASSERT_EQ(c.dismissals.size(), 1u);
+    ASSERT_TRUE(c.dismissals[0]);
+    c.dismissals[0]();
     EXPECT_EQ(c.viewer().opened, QStringList{folder});
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Step 01.png"});
 
@@ -156,6 +169,30 @@ TEST(AppDelegateSteps, AFailedExportSaysSoAndOpensTheFolderWithTheStepsUntouched
     EXPECT_TRUE(exported.ok);
     EXPECT_EQ(slidesIn(exported.deck), 1);
     EXPECT_EQ(c.viewer().revealed, QStringList{}) << "a command is answered with the path";
+}
+
+// The dialog itself: the folder opens when the alert is closed, not while it is up.
+TEST(AppDelegateSteps, AfterAFailedExportTheFolderOpensOnceTheAlertIsClosed)
+{
+    StepsController c(true);
+    c.delegate.startSteps();
+    const QString step = c.capture();
+    const QString folder = *c.delegate.stepRecorder().folder();
+    QFile replaced(step);
+    replaced.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    replaced.write("no longer a picture");
+    replaced.close();
+    c.delegate.stopSteps(StepsRequest::Ending::ask);
+    ASSERT_EQ(c.questions.size(), 1u);
+    c.questions[0].second(StepsRequest::Ending::exportDeck);
+    QMessageBox* alert = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowRole() == u"steps-alert") alert = qobject_cast<QMessageBox*>(w);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->informativeText(), "The PowerPoint export failed. The step images are in the folder.");
+    EXPECT_TRUE(c.viewer().opened.isEmpty());
+    alert->accept();
+    EXPECT_EQ(c.viewer().opened, QStringList{folder});
 }
 
 TEST(AppDelegateSteps, AStepsFolderThatCannotBeMadeIsAnAlert)
