@@ -546,7 +546,7 @@
         <translation>Yakalamayı kaydetmek için yeterli bellek yok.</translation>
     </message>
     <message>
-        <source>Not enough memory to recognise the text.</source>
+        <source>Not enough memory to recognize the text.</source>
         <translation>Metni tanımak için yeterli bellek yok.</translation>
     </message>
 </context>
@@ -582,10 +582,6 @@
     <message>
         <source>Save failed</source>
         <translation>Kaydedilemedi</translation>
-    </message>
-    <message>
-        <source>Colour</source>
-        <translation>Renk</translation>
     </message>
     <message>
         <source>Undo (Ctrl+Z)</source>
@@ -671,6 +667,17 @@
         <source>Crop (C)</source>
         <translation>Kırp (C)</translation>
     </message>
+    <message>
+        <source>Color</source>
+        <translation>Renk</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::FileNaming</name>
+    <message>
+        <source>Glimso {date} at {time}</source>
+        <translation>Glimso {date} saat {time}</translation>
+    </message>
 </context>
 <context>
     <name>glimso::FloatingPreview</name>
@@ -753,6 +760,10 @@
         <source>Show a notification after each capture</source>
         <translation>Her yakalamadan sonra bildirim göster</translation>
     </message>
+    <message>
+        <source>Reset Settings</source>
+        <translation>Ayarları Sıfırla</translation>
+    </message>
 </context>
 <context>
     <name>glimso::HistoryMenu</name>
@@ -765,20 +776,16 @@
         <translation>Henüz yakalama yok</translation>
     </message>
     <message>
-        <source>Copy</source>
-        <translation>Kopyala</translation>
-    </message>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Klasörde Göster</translation>
-    </message>
-    <message>
         <source>Open History Folder</source>
         <translation>Geçmiş Klasörünü Aç</translation>
     </message>
     <message>
         <source>Clear History</source>
         <translation>Geçmişi Temizle</translation>
+    </message>
+    <message>
+        <source>Click to copy · Alt+click to show in folder</source>
+        <translation>Kopyalamak için tıklayın · Klasörde göstermek için Alt+tıklayın</translation>
     </message>
 </context>
 <context>
@@ -1267,6 +1274,10 @@
     <message>
         <source>⚠︎ Set a shortcut in your desktop&apos;s keyboard settings</source>
         <translation>⚠︎ Masaüstünüzün klavye ayarlarında bir kısayol belirleyin</translation>
+    </message>
+    <message>
+        <source>Glimso (%1 captures an area)</source>
+        <translation>Glimso (%1 bir alan yakalar)</translation>
     </message>
 </context>
 <context>

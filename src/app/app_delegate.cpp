@@ -1,6 +1,7 @@
 #include "app/app_delegate.h"
 
 #include "app/app_icon.h"
+#include "app/capture_admission.h"
 #include "app/private_folder.h"
 #include "diagnostics/crash_handler.h"
 #include "app/capture_follow_ups_of_app.h"
@@ -9,6 +10,7 @@
 #include "app/notices.h"
 #include "app/open_failure_text.h"
 #include "app/status_menu.h"
+#include "app/tray_click.h"
 #include "capture/capture_session.h"
 #include "core/file_publisher.h"
 #include "core/build_info.h"
@@ -35,12 +37,15 @@
 #include "app/url_command.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QScreen>
 #include <QUrl>
 #include <QWidgetAction>
 
@@ -94,6 +99,7 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
             if (self) self->tellOpenFailed(QUrl::fromLocalFile(folder), why);
         };
     exitApplication = [] { QCoreApplication::quit(); };
+    desktopDrawsTrayMenu = &TrayClick::desktopDrawsMenu;
     startNewInstance = &PermissionMonitor::startNewInstance;
     openEditorHook = [this](const QString& path) {
         QString error;
@@ -118,7 +124,9 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
         if (countCapture) countCapture();
     };
     followUps_->notifier = [this](const CaptureNotice& notice) { notifyCaptured(notice); };
-    showStepsAlert = [this](const QString& text) { showStepsAlertInDialog(text); };
+    showStepsAlert = [this](const QString& text, std::function<void()> dismissed) {
+        showStepsAlertInDialog(text, std::move(dismissed));
+    };
     askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
         askStepsEndingInDialog(steps, std::move(answer));
     };
@@ -193,6 +201,8 @@ void AppDelegate::buildStatusItem()
     statusItem_->setToolTip(QStringLiteral("Glimso"));
     statusItem_->setContextMenu(menu_->menu());
     refreshTray(); // a recording or a countdown that began before the tray was there
+    trayMenuByDesktop_ = desktopDrawsTrayMenu && desktopDrawsTrayMenu();
+    connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::trayActivated);
     statusItem_->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         QTimer::singleShot(trayGraceMs, this, [this] {
@@ -239,6 +249,36 @@ void AppDelegate::updateMenu()
     m.stepItem->setText(recorder_.isActive() ? StatusMenu::stopStepsTitle(int(recorder_.steps().size()))
                                              : tr("Start Step Recording"));
     m.stepItem->setChecked(recorder_.isActive());
+    // The resting tooltip names the shortcut, which may have changed.
+    refreshTray();
+}
+
+void AppDelegate::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (TrayClick::action(reason, trayMenuByDesktop_)) {
+    case TrayClick::Action::nothing: break;
+    case TrayClick::Action::openMenu: {
+        QMenu* menu = menu_->menu();
+        // Under the icon, or above it when the tray is at the bottom of the screen.
+        const QRect icon = statusItem_->geometry();
+        QPoint at = icon.isValid() ? icon.bottomLeft() : QCursor::pos();
+        const QScreen* screen = QGuiApplication::screenAt(at);
+        if (icon.isValid() && screen && at.y() + menu->sizeHint().height() > screen->availableGeometry().bottom())
+            at = icon.topLeft() - QPoint(0, menu->sizeHint().height());
+        menu->popup(at);
+        break;
+    }
+    case TrayClick::Action::captureArea:
+        QTimer::singleShot(menuCloseMs, this, [this] { startCapture(false, false); });
+        break;
+    }
+}
+
+QString AppDelegate::restingToolTip() const
+{
+    const bool ownShortcut = (!platform_.hotKeys || platform_.hotKeys->registersShortcuts())
+        && !hotKeys_->isFailed(HotKeySlot::capture);
+    return StatusMenu::toolTip(ownShortcut ? settings_.hotKey().display() : QString());
 }
 
 void AppDelegate::tellWhereGlimsoIsWithoutTray()
@@ -285,16 +325,13 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
 {
     AppLog::info(QStringLiteral("capture"),
                  QStringLiteral("capture requested text=%1 scroll=%2").arg(textMode).arg(scrollMode));
-    if (session_ && recognizing_ && !quitting_) {
-        waitingCapture_ = {textMode, scrollMode};
-        return;
-    }
-    if (session_ && waitsForPermission_ && !quitting_) {
+    using CaptureAdmission::Decision;
+    if (CaptureAdmission::decide(CaptureAdmission::Requester::user, session_, quitting_) != Decision::start) {
         // One capture at a time, and one question: a second would only stack another dialog.
-        AppLog::info(QStringLiteral("capture"), QStringLiteral("capture ignored: the desktop is still asking the user"));
+        if (session_ && waitsForPermission_ && !quitting_)
+            AppLog::info(QStringLiteral("capture"), QStringLiteral("capture ignored: the desktop is still asking the user"));
         return;
     }
-    if (session_ || quitting_) return; // one capture at a time
     if (scrollMode && !textMode && platform_.input && !platform_.input->synthesizesInput()) {
         // It turns the wheel of another application, which Wayland allows no client.
         showNotice(tr("Scrolling capture is not available on Wayland yet."));
@@ -344,7 +381,10 @@ TrayLook AppDelegate::trayLook() const
     state.scrollFrames = scrollFrames_;
     state.recognizing = showsBusy_;
     if (recorder_.isActive()) state.steps = int(recorder_.steps().size());
-    return TrayLook::of(state);
+    TrayLook look = TrayLook::of(state);
+    // Nothing under way: the tooltip names the shortcut.
+    if (look.badge == TrayLook::Badge::none) look.toolTip = restingToolTip();
+    return look;
 }
 
 void AppDelegate::refreshTray()
@@ -434,7 +474,9 @@ void AppDelegate::showCountdown(int remaining)
 void AppDelegate::recaptureLast()
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("recapture requested"));
-    if (session_ || quitting_) return; // one capture at a time
+    using CaptureAdmission::Decision;
+    if (CaptureAdmission::decide(CaptureAdmission::Requester::user, session_, quitting_) != Decision::start)
+        return; // one capture at a time
     if (!screenCaptureAllowed()) return;
     const auto region = LastRegion::load(settings_);
     if (!region) {
@@ -470,15 +512,10 @@ CaptureSession* AppDelegate::newSession()
         idleMemory_->captureEnded();
         // Queued, so the session has fully returned before anything else starts.
         QTimer::singleShot(0, this, [this] {
-            if (quitting_) {
+            if (quitting_)
                 exitApplication();
-            } else if (waitingCapture_) {
-                const auto [text, scroll] = *waitingCapture_;
-                waitingCapture_.reset();
-                startCapture(text, scroll);
-            } else {
+            else
                 startNextQueuedCapture();
-            }
         });
     };
     return session;
@@ -487,7 +524,8 @@ CaptureSession* AppDelegate::newSession()
 void AppDelegate::captureDirect(const DirectCapture& request, CaptureReply reply)
 {
     AppLog::info(QStringLiteral("capture"), QStringLiteral("scripted capture requested"));
-    if (quitting_) {
+    if (CaptureAdmission::decide(CaptureAdmission::Requester::script, session_, quitting_)
+        == CaptureAdmission::Decision::refuse) {
         reply(DirectCaptureOutcome::failed(QStringLiteral("Glimso is quitting.")));
         return;
     }

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QSystemTrayIcon>
 #include <deque>
 #include <functional>
 #include <list>
@@ -24,7 +25,6 @@
 
 class QMessageBox;
 class QTimer;
-class QSystemTrayIcon;
 class QUrl;
 
 namespace glimso {
@@ -121,8 +121,9 @@ public:
     StepsReply startSteps();
     StepsReply stopSteps(StepsRequest::Ending ending);
     // Where the recorder's alerts and the question after a stop go; tests replace them.
-    // `answer` is called once with the user's choice (never with `ask`).
-    std::function<void(const QString& text)> showStepsAlert;
+    // `dismissed`, when given, runs once the alert is gone; `answer` is called once with the
+    // user's choice (never with `ask`).
+    std::function<void(const QString& text, std::function<void()> dismissed)> showStepsAlert;
     std::function<void(int steps, std::function<void(StepsRequest::Ending answer)> answer)> askStepsEnding;
     StepRecorder& stepRecorder() { return recorder_; }
     FloatingPreview& floatingPreview() { return *preview_; }
@@ -174,6 +175,14 @@ public:
     // open, edit or show the file.
     void notifyCaptured(const CaptureNotice& notice);
 
+    // Whether the desktop draws the tray menu (TrayClick::desktopDrawsMenu), asked once when
+    // the tray icon is made; tests replace it.
+    std::function<bool()> desktopDrawsTrayMenu;
+    // The tray icon was clicked (QSystemTrayIcon::activated).
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    // The tooltip while nothing runs: Glimso and its capture shortcut.
+    QString restingToolTip() const;
+
     // Where the controller's short messages and opened links go; tests replace them.
     std::function<void(const QString& text)> showNotice;
     std::function<void(const QUrl& url)> openUrl;
@@ -217,7 +226,7 @@ private:
     void showBusy(bool busy);
     void showWaitingForPermission(bool waiting);
     void askStepsEndingInDialog(int steps, std::function<void(StepsRequest::Ending)> answer);
-    void showStepsAlertInDialog(const QString& text);
+    void showStepsAlertInDialog(const QString& text, std::function<void()> dismissed);
     void showOpenFailureAlert(const QString& title, const QString& text);
     // The export and its reveal, or the folder shown: what follows the question after a stop.
     StepsReply endRecording(const QString& folder, const QStringList& steps, StepsRequest::Ending ending,
@@ -250,11 +259,9 @@ private:
     int countdownRemaining_ = 0;
     int scrollFrames_ = 0;
     std::optional<TrayLook> shownTrayLook_;
+    bool trayMenuByDesktop_ = false;
     std::list<QueuedCapture> delayedCaptures_; // scripted captures still in their delay
     std::deque<QueuedCapture> queuedCaptures_; // scripted captures waiting their turn
-    // A capture asked for while text recognition runs: it waits its turn instead of being
-    // dropped (a second press while the first one seems to do nothing).
-    std::optional<std::pair<bool, bool>> waitingCapture_; // textMode, scrollMode
     bool recognizing_ = false;
     bool showsBusy_ = false;
     bool waitsForPermission_ = false;

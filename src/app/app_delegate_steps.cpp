@@ -41,7 +41,7 @@ StepsReply AppDelegate::startSteps()
     if (recorder_.isActive())
         return StepsReply::failed(QStringLiteral("steps are already being recorded in ") + *recorder_.folder());
     if (!recorder_.start(settings_.saveFolderPath())) {
-        showStepsAlert(tr("Can't create the steps folder in the save folder. Pick another one in Settings."));
+        showStepsAlert(tr("Can't create the steps folder in the save folder. Pick another one in Settings."), {});
         return StepsReply::failed(QStringLiteral("cannot create the steps folder in the save folder ")
                                   + settings_.saveFolderPath());
     }
@@ -96,14 +96,14 @@ StepsReply AppDelegate::endRecording(const QString& folder, const QStringList& s
         if (!QFileInfo(folder).isDir()) {
             reply.error = QStringLiteral("the PowerPoint export failed (%1); the steps folder %2 no longer exists")
                               .arg(error, folder);
-            if (interactive) showStepsAlert(tr("The PowerPoint export failed. The steps folder no longer exists."));
+            if (interactive) showStepsAlert(tr("The PowerPoint export failed. The steps folder no longer exists."), {});
             break;
         }
         reply.error = QStringLiteral("the PowerPoint export failed (%1); the step images are in %2").arg(error, folder);
-        if (interactive) {
-            showStepsAlert(tr("The PowerPoint export failed. The step images are in the folder."));
-            viewer.openFolder(folder);
-        }
+        // The alert first; the folder opens once it has been read, not behind it.
+        if (interactive)
+            showStepsAlert(tr("The PowerPoint export failed. The step images are in the folder."),
+                           [&viewer, folder] { viewer.openFolder(folder); });
         break;
     }
     case StepsRequest::Ending::showFolder:
@@ -115,13 +115,14 @@ StepsReply AppDelegate::endRecording(const QString& folder, const QStringList& s
     return reply;
 }
 
-void AppDelegate::showStepsAlertInDialog(const QString& text)
+void AppDelegate::showStepsAlertInDialog(const QString& text, std::function<void()> dismissed)
 {
     auto* box = new QMessageBox(QMessageBox::Information, tr("Step recording"), tr("Step recording"), QMessageBox::Ok);
     box->setWindowRole(QStringLiteral("steps-alert"));
     box->setInformativeText(text);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
+    if (dismissed) connect(box, &QMessageBox::finished, this, [dismissed = std::move(dismissed)] { dismissed(); });
     box->open();
     box->raise();
     box->activateWindow();

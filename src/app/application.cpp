@@ -33,8 +33,18 @@ int runApplication(int argc, char** argv)
         QCoreApplication app(argc, argv);
         setApplicationIdentity();
         QTextStream out(stdout), err(stderr);
-        const auto code = CommandLine::run(app.arguments().mid(1), out, err,
-                                           []() -> AppSettings& { return AppSettings::shared(); });
+        const auto code = CommandLine::run(app.arguments().mid(1), out, err, []() -> AppSettings& {
+            AppSettings& settings = AppSettings::shared();
+            // Files the command names take the default of the interface's language, as the
+            // tray app's do; what it prints stays English.
+            static const bool once = [&settings] {
+                settings.setDefaultFileNameTemplate(Translations::defaultFileNameTemplate(Translations::languageFor(
+                    settings.launchLanguage(), QLocale::system().uiLanguages())));
+                return true;
+            }();
+            (void)once;
+            return settings;
+        });
         return code.value_or(CommandLine::exitOk);
     }
 

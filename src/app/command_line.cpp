@@ -204,7 +204,7 @@ QString jobOf(const QString& command)
         {QStringLiteral("save"), QStringLiteral("save the image")},
         {QStringLiteral("process"), QStringLiteral("process the image")},
         {QStringLiteral("stitch"), QStringLiteral("join the frames")},
-        {QStringLiteral("text"), QStringLiteral("recognise the text")},
+        {QStringLiteral("text"), QStringLiteral("recognize the text")},
         {QStringLiteral("deck"), QStringLiteral("write the deck")},
     };
     return jobs.value(command, QStringLiteral("run ") + command);

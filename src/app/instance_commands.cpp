@@ -95,7 +95,7 @@ QString helpText()
         "                          picks PNG, JPEG or HEIC. S is pixels per point (1);\n"
         "                          the rectangles are in points\n"
         "  text IMAGE [--at X,Y] [--json]\n"
-        "                          print the text recognised in an image file (Tesseract,\n"
+        "                          print the text recognized in an image file (Tesseract,\n"
         "                          on this computer), laid out in rows; --at prints only\n"
         "                          the paragraph under that pixel (all the text when the\n"
         "                          pixel is on no line); --json prints the lines with\n"
@@ -130,7 +130,7 @@ QString helpText()
         "                          add Glimso to your applications menu with its capture\n"
         "                          actions, and make it open glimso:// links\n"
         "\n"
-        "Exit status: 0 on success, 1 when capturing, saving, recognising text, or reading\n"
+        "Exit status: 0 on success, 1 when capturing, saving, recognizing text, or reading\n"
         "or writing the settings file fails, 2 when the command or a value is refused.\n");
 }
 

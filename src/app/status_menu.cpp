@@ -67,6 +67,12 @@ QString StatusMenu::recaptureTitle(const QString& shortcut)
     return tr("Capture Last Region Again  (%1)").arg(shortcut);
 }
 
+QString StatusMenu::toolTip(const QString& shortcut)
+{
+    if (shortcut.isEmpty()) return QStringLiteral("Glimso");
+    return tr("Glimso (%1 captures an area)").arg(shortcut);
+}
+
 QString StatusMenu::stopStepsTitle(int steps)
 {
     return tr("Stop Step Recording (%1 so far)…").arg(steps);

@@ -25,6 +25,9 @@ public:
     // before the parenthesis.
     static QString captureTitle(const QString& shortcut);
     static QString recaptureTitle(const QString& shortcut);
+    // The tray icon's tooltip at rest: "Glimso (Ctrl+Alt+P captures an area)", or "Glimso"
+    // without a shortcut of Glimso's own.
+    static QString toolTip(const QString& shortcut);
     // "Stop Step Recording (3 so far)…"
     static QString stopStepsTitle(int steps);
     // "⚠︎ This shortcut is already in use…", the text of both warning lines; where the

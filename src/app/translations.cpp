@@ -1,5 +1,6 @@
 #include "app/translations.h"
 
+#include "core/file_naming.h"
 #include "diagnostics/app_log.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,15 @@ bool install(QCoreApplication& app, const QString& language, const QString& fold
     delete qt;
     log(QStringLiteral("Qt's %1 could not be loaded: standard buttons stay in English").arg(qtFile));
     return true;
+}
+
+QString defaultFileNameTemplate(const QString& language, const QString& folder)
+{
+    const QString english = QString::fromLatin1(FileNaming::kDefaultTemplate);
+    QTranslator translation;
+    if (language == u"en" || !translation.load(resourcePath(language, folder))) return english;
+    const QString translated = translation.translate(FileNaming::kDefaultTemplateContext, FileNaming::kDefaultTemplate);
+    return translated.isEmpty() ? english : translated;
 }
 
 } // namespace glimso::Translations

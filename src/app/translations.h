@@ -32,5 +32,10 @@ QString resourcePath(const QString& language, const QString& folder = kEmbeddedF
 // Call before any window, menu or notice is made: they take their texts as they are made.
 bool install(QCoreApplication& app, const QString& language, const QString& folder = kEmbeddedFolder);
 
+// The default file-name template of `language`'s interface, read from its translation in
+// `folder` without installing it (the command line prints English): English when the
+// translation is missing or has none.
+QString defaultFileNameTemplate(const QString& language, const QString& folder = kEmbeddedFolder);
+
 } // namespace Translations
 } // namespace glimso

@@ -195,7 +195,9 @@ void CaptureSession::fail(const QString& message, bool permissionHint)
                    "accessibility setting).")
         : message;
     // Shown without a nested event loop; the session ends when the alert is dismissed.
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Capture failed"), tr("Capture failed"),
+    // The title bar of so small an alert holds little more than the name: "Capture failed"
+    // is its text.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Glimso"), tr("Capture failed"),
                                 QMessageBox::Ok);
     box->setWindowRole(QStringLiteral("capture-failed"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -68,7 +68,7 @@ void CaptureSession::completeText(const Selection& selection, const FrozenDispla
         RecognizedText result;
         if (!finishesWithinMemory([&] { result = TextReader::read(recognizer, crop, inCrop); })) {
             result = RecognizedText();
-            result.error = CaptureSession::tr("Not enough memory to recognise the text.");
+            result.error = CaptureSession::tr("Not enough memory to recognize the text.");
         }
         return result;
     }));

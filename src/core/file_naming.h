@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QtGlobal>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -11,7 +12,10 @@ namespace glimso {
 // Pure functions over the values the settings hold, so any thread can name a file.
 namespace FileNaming {
 
-inline constexpr const char* kDefaultTemplate = "Glimso {date} at {time}";
+// The English default; each interface language has its own (translated in this context),
+// see AppSettings::defaultFileNameTemplate.
+inline constexpr const char* kDefaultTemplateContext = "glimso::FileNaming";
+inline constexpr const char* kDefaultTemplate = QT_TRANSLATE_NOOP("glimso::FileNaming", "Glimso {date} at {time}");
 inline constexpr const char* kIdToken = "{id}";
 
 // The longest file name the file system takes, in UTF-8 bytes.

@@ -25,6 +25,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +37,44 @@ namespace glimso {
 namespace {
 
 QColor qColor(RGBA c) { return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a)); }
+
+// The tool strip scrolls sideways where the window is narrower than its tools (a larger
+// font, a longer translation), so the strip never holds the window above its minimum. The
+// strip grows by the scroll bar while that shows, so no tool is cut at the bottom.
+class StripArea : public QScrollArea {
+public:
+    explicit StripArea(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(int(EditorGeometry::kStripHeight));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fitHeight();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool handled = QScrollArea::eventFilter(watched, event);
+        if (watched == widget() && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+            fitHeight();
+        return handled;
+    }
+
+private:
+    void fitHeight()
+    {
+        const bool scrolls = widget() && widget()->minimumSizeHint().width() > width();
+        setFixedHeight(int(EditorGeometry::kStripHeight)
+                       + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0));
+    }
+};
 
 } // namespace
 
@@ -90,6 +130,9 @@ EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices ser
         box.exec();
     };
 
+    // The smallest canvas and the strip, whatever the strip holds.
+    setMinimumSize(int(EditorGeometry::kMinCanvasWidth),
+                   int(EditorGeometry::kMinCanvasHeight + EditorGeometry::kStripHeight));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     const double scale = screen ? screen->devicePixelRatio() : 2;
@@ -105,11 +148,13 @@ EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices ser
 
 QWidget* EditorWindow::buildStrip()
 {
-    auto* strip = new QWidget(this);
+    auto* area = new StripArea(this);
+    auto* strip = new QWidget(area);
     strip->setFixedHeight(int(EditorGeometry::kStripHeight));
     auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(8);
+    // Narrow enough to fit the smallest window as it is; it scrolls beyond that.
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(6);
 
     // The strip never takes the focus, so tool keys and Ctrl+Z always reach the canvas.
     tools_ = new QButtonGroup(strip);
@@ -123,7 +168,7 @@ QWidget* EditorWindow::buildStrip()
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRaise(true);
-        button->setFixedWidth(34);
+        button->setFixedWidth(32);
         tools_->addButton(button, int(info.tool));
         row->addWidget(button);
     }
@@ -132,8 +177,8 @@ QWidget* EditorWindow::buildStrip()
 
     colorButton_ = new QToolButton(strip);
     colorButton_->setIcon(EditorToolIcons::swatch(qColor(canvas_->model().color())));
-    colorButton_->setToolTip(tr("Colour"));
-    colorButton_->setAccessibleName(tr("Colour"));
+    colorButton_->setToolTip(tr("Color"));
+    colorButton_->setAccessibleName(tr("Color"));
     colorButton_->setFocusPolicy(Qt::NoFocus);
     colorButton_->setAutoRaise(true);
     connect(colorButton_, &QToolButton::clicked, this, &EditorWindow::chooseColor);
@@ -164,7 +209,8 @@ QWidget* EditorWindow::buildStrip()
     save->setFocusPolicy(Qt::NoFocus);
     connect(save, &QPushButton::clicked, this, [this] { saveResult(); });
     row->addWidget(save);
-    return strip;
+    area->setWidget(strip);
+    return area;
 }
 
 void EditorWindow::selectTool(EditorTool tool)
@@ -176,7 +222,7 @@ void EditorWindow::selectTool(EditorTool tool)
 
 void EditorWindow::chooseColor()
 {
-    const QColor chosen = QColorDialog::getColor(qColor(canvas_->model().color()), this, tr("Colour"));
+    const QColor chosen = QColorDialog::getColor(qColor(canvas_->model().color()), this, tr("Color"));
     if (chosen.isValid()) {
         const QColor srgb = chosen.toRgb();
         canvas_->model().setColor({srgb.redF(), srgb.greenF(), srgb.blueF(), 1.0});

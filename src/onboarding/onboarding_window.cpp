@@ -1,5 +1,6 @@
 #include "onboarding/onboarding_window.h"
 
+#include "core/button_room.h"
 #include "onboarding/onboarding_state.h"
 #include "onboarding/permission_card.h"
 #include "onboarding/status_symbol.h"
@@ -8,8 +9,10 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace glimso {
 
@@ -17,6 +20,13 @@ namespace {
 constexpr int windowWidth = 560;
 constexpr int windowHeight = 520;
 constexpr int footerSymbolSize = 16;
+
+// Room around the text, which a Turkish label fills to the border in some styles.
+void giveRoom(QPushButton* button)
+{
+    button->setMinimumWidth(
+        ButtonRoom::width(button->fontMetrics().horizontalAdvance(button->text()), button->sizeHint().width()));
+}
 } // namespace
 
 OnboardingWindow::OnboardingWindow(PermissionMonitor::Services services, std::function<QString()> shortcutText,
@@ -138,6 +148,8 @@ void OnboardingWindow::updateView()
 
     close_->setText(view_.closeText);
     close_->setAccessibleName(view_.closeText);
+    giveRoom(restart_);
+    giveRoom(close_);
     // Return presses the default button; "Restart Glimso" has Ctrl+R when it is not it.
     const bool restartIsDefault = view_.defaultButton == OnboardingView::DefaultButton::restart;
     restart_->setDefault(restartIsDefault);
@@ -148,6 +160,35 @@ void OnboardingWindow::updateView()
     const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(windowWidth)
                                                      : layout()->totalSizeHint().height();
     setFixedSize(windowWidth, std::max(windowHeight, needed));
+}
+
+void OnboardingWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // The desktop moves it where it can (X11, Wayland), with its own snapping and edges;
+    // else Glimso follows the pointer.
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void OnboardingWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragOffset_ || !(event->buttons() & Qt::LeftButton)) {
+        QDialog::mouseMoveEvent(event);
+        return;
+    }
+    move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+}
+
+void OnboardingWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragOffset_.reset();
+    QDialog::mouseReleaseEvent(event);
 }
 
 void OnboardingWindow::finish()

@@ -4,7 +4,9 @@
 #include "onboarding/permission_monitor.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -43,6 +45,12 @@ public:
     // stored when everything is granted.
     void done(int result) override;
 
+protected:
+    // A press on the background (not on a button) and a drag move the window.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void updateView();
     void finish(); // "Done" and "Later"
@@ -61,6 +69,8 @@ private:
     QLabel* footerText_ = nullptr;
     QPushButton* restart_ = nullptr;
     QPushButton* close_ = nullptr;
+    // Where the pointer holds the window while Glimso moves it itself.
+    std::optional<QPoint> dragOffset_;
 };
 
 } // namespace glimso

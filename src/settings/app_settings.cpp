@@ -1,18 +1,14 @@
 #include "settings/app_settings.h"
 
+#include "core/file_naming.h"
 #include "diagnostics/app_log.h"
 #include "settings/save_folder.h"
 #include "settings/setting_entries.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace glimso {
-
-namespace {
-
-const QString kDefaultTemplate = QStringLiteral("Glimso {date} at {time}");
-
-} // namespace
 
 // Sets `field` to `value`, noting the property when that changes it.
 template <typename T> void take(T& field, const T& value, const char* property, QStringList* changes)
@@ -59,7 +55,8 @@ void AppSettings::readStoredValues(QStringList* changes)
 {
     const UserDefaults& d = *d_;
     take(saveFolderPath_, d.stringValue("saveFolder").value_or(downloadsFolderPath()), "saveFolderPath", changes);
-    take(fileNameTemplate_, d.stringValue("fileNameTemplate").value_or(kDefaultTemplate), "fileNameTemplate", changes);
+    // Nothing stored is the interface language's default, whichever language that is later.
+    take(fileNameTemplate_, d.stringValue("fileNameTemplate").value_or(QString()), "fileNameTemplate", changes);
     take(format_, enumFromRawOrFirst<ImageFormat>(d.stringValue("format")), "format", changes);
     take(copyToClipboard_, d.boolValue("copyToClipboard").value_or(true), "copyToClipboard", changes);
     take(saveToFile_, d.boolValue("saveToFile").value_or(true), "saveToFile", changes);
@@ -200,6 +197,23 @@ void AppSettings::writeHotKey(HotKeyCombo& field, const HotKeyCombo& v, const ch
 
 void AppSettings::setSaveFolderPath(const QString& v) { writeString(saveFolderPath_, v, "saveFolderPath", "saveFolder"); }
 void AppSettings::setFileNameTemplate(const QString& v) { writeString(fileNameTemplate_, v, "fileNameTemplate", "fileNameTemplate"); }
+
+QString AppSettings::fileNameTemplate() const
+{
+    return fileNameTemplate_.trimmed().isEmpty() ? defaultFileNameTemplate() : fileNameTemplate_;
+}
+
+QString AppSettings::defaultFileNameTemplate() const
+{
+    if (!defaultFileNameTemplate_.isEmpty()) return defaultFileNameTemplate_;
+    return QCoreApplication::translate(FileNaming::kDefaultTemplateContext, FileNaming::kDefaultTemplate);
+}
+
+void AppSettings::setDefaultFileNameTemplate(const QString& v)
+{
+    defaultFileNameTemplate_ = v;
+    if (fileNameTemplate_.trimmed().isEmpty()) emit changed(QStringLiteral("fileNameTemplate"));
+}
 void AppSettings::setFormat(ImageFormat v) { writeEnum(format_, v, "format"); }
 void AppSettings::setCopyToClipboard(bool v) { writeBool(copyToClipboard_, v, "copyToClipboard", "copyToClipboard"); }
 void AppSettings::setSaveToFile(bool v) { writeBool(saveToFile_, v, "saveToFile", "saveToFile"); }
@@ -259,7 +273,10 @@ void AppSettings::setLanguage(AppLanguage v)
 void AppSettings::resetAll()
 {
     setSaveFolderPath(downloadsFolderPath());
-    setFileNameTemplate(kDefaultTemplate);
+    // Not written: the default follows the interface language, also after a later change of it.
+    fileNameTemplate_.clear();
+    d_->remove(QStringLiteral("fileNameTemplate"));
+    emit changed(QStringLiteral("fileNameTemplate"));
     setFormat(ImageFormat::png);
     setCopyToClipboard(true);
     setSaveToFile(true);

@@ -37,7 +37,12 @@ public:
     QString lastWriteError() const { return d_->lastWriteError(); }
 
     QString saveFolderPath() const { return saveFolderPath_; }
-    QString fileNameTemplate() const { return fileNameTemplate_; }
+    // The user's own template, else the default of the interface's language.
+    QString fileNameTemplate() const;
+    // The template a user who chose none gets: the one set for this process (the command
+    // line sets the interface language's), else the installed translation's, else English.
+    QString defaultFileNameTemplate() const;
+    void setDefaultFileNameTemplate(const QString& v);
     ImageFormat format() const { return format_; }
     bool copyToClipboard() const { return copyToClipboard_; }
     bool saveToFile() const { return saveToFile_; }
@@ -141,7 +146,8 @@ private:
     std::unique_ptr<UserDefaults> d_;
 
     QString saveFolderPath_;
-    QString fileNameTemplate_;
+    QString fileNameTemplate_; // as stored; empty when none is
+    QString defaultFileNameTemplate_;
     ImageFormat format_{};
     bool copyToClipboard_ = true;
     bool saveToFile_ = true;

@@ -153,7 +153,8 @@ QWidget* GeneralTab::resetSection()
 
 void GeneralTab::askToReset(std::function<void(bool)> answer)
 {
-    auto* alert = new QMessageBox(QMessageBox::Warning, tr("Reset all settings to their defaults?"),
+    // A short title the title bar holds; the question is the alert's text.
+    auto* alert = new QMessageBox(QMessageBox::Warning, tr("Reset Settings"),
                                   tr("Reset all settings to their defaults?"), QMessageBox::NoButton, this);
     alert->setWindowRole(QStringLiteral("reset-settings"));
     alert->setInformativeText(

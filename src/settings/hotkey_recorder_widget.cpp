@@ -1,5 +1,6 @@
 #include "settings/hotkey_recorder_widget.h"
 
+#include "core/button_room.h"
 #include "settings/hotkey_recorder.h"
 #include "settings/qt_key_codes.h"
 
@@ -10,9 +11,12 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace glimso {
 namespace {
+
+constexpr int kButtonMinimumWidth = 110;
 
 QFont captionFont(const QFont& base)
 {
@@ -49,11 +53,9 @@ HotKeyRecorderWidget::HotKeyRecorderWidget(AppSettings& settings, HotKeyManager&
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // As wide as its text on one line when there is room, wrapped when there is not.
-    m_message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     m_button = new QPushButton(this);
-    m_button->setMinimumWidth(110);
+    m_button->setMinimumWidth(kButtonMinimumWidth);
     m_button->setAutoDefault(false);
     m_button->setAccessibleName(slotTitle(slot));
 
@@ -64,14 +66,22 @@ HotKeyRecorderWidget::HotKeyRecorderWidget(AppSettings& settings, HotKeyManager&
     m_reset->setToolTip(m_recorder->resetToolTip());
     m_reset->setAccessibleName(m_recorder->resetToolTip());
 
-    auto* layout = new QHBoxLayout(this);
+    // The message goes under the button, over the row's whole width: beside it, it had a
+    // column of a hundred points and wrapped into four or five lines.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_button);
+    buttons->addWidget(m_reset);
+    auto* message = new QHBoxLayout;
+    message->setSpacing(8);
+    message->addWidget(m_icon, 0, Qt::AlignTop);
+    message->addWidget(m_message, 1);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addStretch(1);
-    layout->addWidget(m_icon);
-    layout->addWidget(m_message, 1);
-    layout->addWidget(m_button);
-    layout->addWidget(m_reset);
+    layout->setSpacing(4);
+    layout->addLayout(buttons);
+    layout->addLayout(message);
 
     connect(m_button, &QPushButton::clicked, this, &HotKeyRecorderWidget::toggleRecording);
     connect(m_reset, &QToolButton::clicked, this,
@@ -113,6 +123,9 @@ void HotKeyRecorderWidget::refresh()
     }
 
     m_button->setText(m_recorder->buttonTitle());
+    m_button->setMinimumWidth(std::max(
+        kButtonMinimumWidth,
+        ButtonRoom::width(m_button->fontMetrics().horizontalAdvance(m_button->text()), m_button->sizeHint().width())));
     m_button->setAccessibleDescription(m_recorder->buttonTitle());
     // The accent colour while recording.
     QPalette palette = QApplication::palette(m_button);
@@ -124,7 +137,6 @@ void HotKeyRecorderWidget::refresh()
 
     const HotKeyRecorder::Message message = m_recorder->message();
     m_message->setText(message.text);
-    m_message->setMaximumWidth(QFontMetrics(m_message->font()).horizontalAdvance(message.text) + 4);
     m_message->setAccessibleName(message.text);
     m_message->setVisible(message.kind != HotKeyRecorder::MessageKind::none);
     m_icon->setVisible(message.kind == HotKeyRecorder::MessageKind::taken);

@@ -170,7 +170,7 @@ QWidget* OutputTab::fileNameBlock()
     lines->setSpacing(4);
     template_ = new QLineEdit(block);
     template_->setAccessibleName(tr("File name"));
-    template_->setPlaceholderText(QStringLiteral("Glimso {date} at {time}"));
+    template_->setPlaceholderText(settings_.defaultFileNameTemplate());
     templateRefusal_ = FormLabels::error(block);
     connect(template_, &QLineEdit::textChanged, this,
             [this] { writeField(QStringLiteral("fileNameTemplate"), template_, templateRefusal_); });

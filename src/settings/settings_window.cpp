@@ -3,6 +3,7 @@
 #include "settings/app_settings.h"
 #include "settings/general_tab.h"
 #include "settings/output_tab.h"
+#include "settings/wheel_guard.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -63,6 +64,9 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowHooks hooks,
     if (!style) style = new QLabel(tr("Style settings are not available."));
     tabs_->addTab(scrolling(style, tabs_), themeIcon({"preferences-desktop-theme", "applications-graphics"}),
                   tr("Style"));
+
+    // The tabs scroll: a wheel turned over a choice scrolls them rather than change it.
+    WheelGuard::install(this);
 
     auto* close = new QShortcut(QKeySequence::Close, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);

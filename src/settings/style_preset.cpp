@@ -75,7 +75,7 @@ QString describe()
     };
     return QStringList{range("cornerRadius", cornerRadius), range("shadowRadius", shadowRadius),
                        range("shadowOpacity", shadowOpacity), range("padding", padding),
-                       range("colour components", colorComponent)}
+                       range("color components", colorComponent)}
         .join(QStringLiteral(", "));
 }
 

@@ -65,20 +65,32 @@ void log(const QString& line) { AppLog::info(QStringLiteral("history"), line); }
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Only Glimso's own captures go: a PNG the user put in the folder, or one that no longer
-// reads as a PNG (a capture damaged or cut short, or something else under its name), stays.
+// Every entry the menu lists goes, whatever it holds: unlinked, never opened, so that a
+// link goes without what it points at and nothing under an entry's name is read.
 void removeEntry(const QString& path)
 {
-    if (!HistoryPolicy::isOwnName(QFileInfo(path).fileName())) return;
-    if (!isReadable(path)) {
-        log(QStringLiteral("an entry that does not read as a PNG image was kept"));
-        return;
-    }
     if (::unlink(QFile::encodeName(path).constData()) != 0) {
         log(QStringLiteral("an entry could not be deleted: ") + systemText(errno));
         return;
     }
     QFile::remove(thumbnailPath(path));
+}
+
+// The menu's thumbnails, made again when needed: the folder and what Glimso put in it.
+void removeThumbnails(const QString& folder)
+{
+    const QString cache = QDir(folder).filePath(thumbnailFolderName);
+    const QFileInfo info(cache);
+    if (info.isSymLink()) {
+        QFile::remove(cache); // the link, not where it points
+        return;
+    }
+    if (!info.isDir()) return;
+    const QFileInfoList items =
+        QDir(cache).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& item : items)
+        if (item.isSymLink() || !item.isDir()) ::unlink(QFile::encodeName(item.absoluteFilePath()).constData());
+    QDir().rmdir(cache); // stays only when something else was put in it
 }
 
 // Why no entry could be written to the folder.
@@ -178,6 +190,7 @@ void prune(const QString& folder)
 void clear(const QString& folder)
 {
     for (const auto& entry : entries(folder)) removeEntry(entry.path);
+    if (!folder.isEmpty()) removeThumbnails(folder);
 }
 
 bool copyToClipboard(const QString& file, Clipboard& clipboard)

@@ -15,8 +15,8 @@ class Clipboard;
 
 // The recent captures: PNG files in a folder of Glimso's own, the newest kLimit of them.
 // The folder is the whole state, read afresh by every call; files that are not entries
-// (other names, hidden files, folders) are never listed, pruned or deleted. Of the entries,
-// only Glimso's own readable captures are ever deleted. Main thread.
+// (other names, hidden files, folders) are never listed, pruned or deleted, and every
+// entry listed is pruned and cleared alike. Main thread.
 namespace CaptureHistory {
 
 // $XDG_DATA_HOME/Glimso/History (~/.local/share/Glimso/History); empty without a data folder.
@@ -35,10 +35,11 @@ bool isReadable(const QString& path);
 // The entries, newest first (HistoryPolicy::sorted).
 QList<HistoryPolicy::DatedFile> entries(const QString& folder);
 
-// Deletes the entries beyond the newest kLimit; a file that will not go, or one that is
-// not Glimso's own readable capture, stays (and the log says so).
+// Deletes the entries beyond the newest kLimit; a file that will not go stays (and the
+// log says so).
 void prune(const QString& folder);
-// Deletes every entry; the folder and whatever else it holds stay.
+// Deletes every entry and the thumbnails kept for the menu (the hidden folder
+// ".thumbnails" in the history folder); the folder and whatever else it holds stay.
 void clear(const QString& folder);
 
 // The file's birth time (statx), else its modification time; nothing when neither can be

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,9 +16,9 @@ class Clipboard;
 class FileViewer;
 
 // Fills the "Recent Captures" submenu from the history folder each time it is about to
-// open. Each capture is a submenu of its own, titled with its date and showing its
-// thumbnail, holding "Copy" and "Show in Folder": tray menus drawn by the desktop cannot
-// tell an Alt-click from a click, and this works in every one of them.
+// open: one row a capture, titled with its date and showing its thumbnail. A click copies
+// the capture; with Alt held it shows the file in its folder. The keys are read when the
+// row is chosen, since a tray menu the desktop draws tells Glimso nothing of them.
 class HistoryMenu : public QObject {
     Q_OBJECT
 public:
@@ -33,13 +32,18 @@ public:
     // current moment's when the date is unknown.
     static QString entryTitle(const std::optional<QDateTime>& date);
 
+    // Whether a row chosen with `held` shows its file instead of copying it: Alt alone.
+    static bool revealsFile(Qt::KeyboardModifiers held);
+
+    // The keys held at this moment (QGuiApplication::queryKeyboardModifiers); tests replace it.
+    std::function<Qt::KeyboardModifiers()> heldKeys;
+
 private:
     QPointer<QMenu> m_menu;
     const AppSettings& m_settings;
     Clipboard& m_clipboard;
     FileViewer& m_viewer;
     std::function<QString()> m_folder;
-    QList<QPointer<QMenu>> m_entryMenus;
 };
 
 } // namespace glimso

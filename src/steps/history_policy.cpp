@@ -1,6 +1,5 @@
 #include "steps/history_policy.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace glimso::HistoryPolicy {
@@ -14,12 +13,6 @@ bool isEntryName(const QString& name)
 {
     return !name.startsWith(u'.') && name.endsWith(QLatin1String(".png"), Qt::CaseSensitive)
         && name.size() > 4;
-}
-
-bool isOwnName(const QString& name)
-{
-    static const QRegularExpression own(QStringLiteral("^capture--?[0-9]+\\.png$"));
-    return own.match(name).hasMatch();
 }
 
 QList<DatedFile> sorted(QList<DatedFile> files)

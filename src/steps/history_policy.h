@@ -21,9 +21,6 @@ QString fileName(const QDateTime& when);
 // Whether a folder item is a history entry: not hidden, extension exactly "png".
 bool isEntryName(const QString& name);
 
-// Whether an entry is one Glimso wrote ("capture-<ms>.png"): only those are ever deleted.
-bool isOwnName(const QString& name);
-
 struct DatedFile {
     QString path;
     std::optional<QDateTime> date; // nothing when the file system could not tell

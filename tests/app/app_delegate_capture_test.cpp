@@ -362,9 +362,10 @@ TEST(AppDelegateCapture, RedactionWithoutARecognizerRefusesTheCapture)
     EXPECT_TRUE(QDir(c.folder.path()).isEmpty());
 }
 
-// Recognition that takes a while shows on the tray, and a capture asked for meanwhile
-// waits its turn instead of being dropped.
-TEST(AppDelegateCapture, SlowRecognitionShowsBusyAndTheNextCaptureWaits)
+// Recognition that takes a while shows on the tray. A capture asked for meanwhile was
+// queued, and its overlay opened unasked once the text came: the user's command is refused
+// while a capture runs, as at any other moment of it.
+TEST(AppDelegateCapture, SlowRecognitionShowsBusyAndACaptureAskedMeanwhileIsRefused)
 {
     CaptureController c;
     addScreenDisplay(c);
@@ -380,13 +381,16 @@ TEST(AppDelegateCapture, SlowRecognitionShowsBusyAndTheNextCaptureWaits)
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 15));
     EXPECT_TRUE(pumpUntil([&] { return c.delegate.showsBusy(); }, 5000));
     c.delegate.startCapture(true, false); // a second press while the first is read
+    c.delegate.recaptureLast();
     EXPECT_FALSE(shownOverlay());
     release = true;
     EXPECT_TRUE(pumpUntil([&] { return !c.delegate.showsBusy(); }, 5000));
     EXPECT_EQ(static_cast<FakeClipboard&>(*c.platform->clipboard).current()->text, "Slow words");
-    EXPECT_TRUE(pumpUntil([&] { return shownOverlay() != nullptr; }, 5000)) << "the waiting capture starts";
-    QTest::keyClick(shownOverlay(), Qt::Key_Escape);
     EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 5000));
+    // Nothing starts afterwards (a waiting capture started from the queue at once).
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(c.delegate.sessionRunning());
+    EXPECT_FALSE(shownOverlay());
 }
 
 // A scripted capture asked for while the user picks waits behind the pick, and its command
@@ -468,7 +472,7 @@ TEST(AppDelegateCapture, WhileTheDesktopAsksTheUserGlimsoKeepsAnsweringAndQuitsA
     c.delegate.quit();
     EXPECT_EQ(screens.stopsHeard(), 1);
     EXPECT_FALSE(c.delegate.waitsForPermission());
-    EXPECT_EQ(c.delegate.statusItem()->toolTip(), "Glimso");
+    EXPECT_EQ(c.delegate.statusItem()->toolTip(), "Glimso (Ctrl+Alt+P captures an area)");
     ASSERT_TRUE(pumpUntil([&] { return exits > 0; }, 3000));
     EXPECT_FALSE(c.delegate.sessionRunning());
     EXPECT_TRUE(pumpUntil([&] { return screens.capturesHeld() == 0; }, 3000));

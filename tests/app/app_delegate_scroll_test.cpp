@@ -85,6 +85,6 @@ TEST(AppDelegateScroll, TheTooltipCountsTheFramesWhileARunGoesOn)
     ASSERT_TRUE(outcome && outcome->ok);
     EXPECT_TRUE(tooltips.contains("Scrolling… 2 frames, Esc stops")) << tooltips.join(" | ").toStdString();
     EXPECT_TRUE(badged);
-    EXPECT_TRUE(pumpUntil([&] { return c.delegate.statusItem()->toolTip() == "Glimso"; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return c.delegate.statusItem()->toolTip() == "Glimso (Ctrl+Alt+P captures an area)"; }, 5000));
     EXPECT_EQ(c.delegate.statusItem()->icon().pixmap(32).toImage(), normal);
 }

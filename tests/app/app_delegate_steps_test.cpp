@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -28,8 +30,10 @@ struct StepsController : Controller {
     QTemporaryDir saves;
     std::vector<std::pair<int, std::function<void(StepsRequest::Ending)>>> questions;
     QStringList alerts;
+    std::vector<std::function<void()>> dismissals; // what follows each alert once it is gone
 
-    StepsController()
+    // With `realAlerts` the recorder's alerts are Glimso's own dialogs.
+    explicit StepsController(bool realAlerts = false)
     {
         settings->setSaveFolderPath(saves.path());
         QImage image = makeImage(300, 200);
@@ -38,7 +42,11 @@ struct StepsController : Controller {
         delegate.askStepsEnding = [this](int steps, std::function<void(StepsRequest::Ending)> answer) {
             questions.emplace_back(steps, std::move(answer));
         };
-        delegate.showStepsAlert = [this](const QString& text) { alerts << text; };
+        if (!realAlerts)
+            delegate.showStepsAlert = [this](const QString& text, std::function<void()> dismissed) {
+                alerts << text;
+                dismissals.push_back(std::move(dismissed));
+            };
         delegate.applicationDidFinishLaunching();
         QDir(CaptureHistory::folder()).removeRecursively();
     }
@@ -127,7 +135,7 @@ TEST(AppDelegateSteps, ARecordingShowsOnTheTrayIcon)
     c.delegate.quit(); // ends the countdown
     EXPECT_EQ(tray->toolTip(), "Glimso is recording steps (1 so far)");
     c.menu().stepItem->trigger();
-    EXPECT_EQ(tray->toolTip(), "Glimso");
+    EXPECT_EQ(tray->toolTip(), "Glimso (Ctrl+Alt+P captures an area)");
     EXPECT_EQ(tray->icon().pixmap(32).toImage(), normal);
 }
 
@@ -171,6 +179,11 @@ TEST(AppDelegateSteps, AFailedExportSaysSoAndOpensTheFolderWithTheStepsUntouched
     ASSERT_EQ(c.questions.size(), 1u);
     c.questions[0].second(StepsRequest::Ending::exportDeck);
     EXPECT_EQ(c.alerts, QStringList{"The PowerPoint export failed. The step images are in the folder."});
+    // The folder opened while the alert was still up: it opens once the alert is gone.
+    EXPECT_TRUE(c.viewer().opened.isEmpty());
+    ASSERT_EQ(c.dismissals.size(), 1u);
+    ASSERT_TRUE(c.dismissals[0]);
+    c.dismissals[0]();
     EXPECT_EQ(c.viewer().opened, QStringList{folder});
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Step 01.png"});
 
@@ -181,6 +194,30 @@ TEST(AppDelegateSteps, AFailedExportSaysSoAndOpensTheFolderWithTheStepsUntouched
     EXPECT_TRUE(exported.ok);
     EXPECT_EQ(slidesIn(exported.deck), 1);
     EXPECT_EQ(c.viewer().revealed, QStringList{}) << "a command is answered with the path";
+}
+
+// The dialog itself: the folder opens when the alert is closed, not while it is up.
+TEST(AppDelegateSteps, AfterAFailedExportTheFolderOpensOnceTheAlertIsClosed)
+{
+    StepsController c(true);
+    c.delegate.startSteps();
+    const QString step = c.capture();
+    const QString folder = *c.delegate.stepRecorder().folder();
+    QFile replaced(step);
+    replaced.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    replaced.write("no longer a picture");
+    replaced.close();
+    c.delegate.stopSteps(StepsRequest::Ending::ask);
+    ASSERT_EQ(c.questions.size(), 1u);
+    c.questions[0].second(StepsRequest::Ending::exportDeck);
+    QMessageBox* alert = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowRole() == u"steps-alert") alert = qobject_cast<QMessageBox*>(w);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->informativeText(), "The PowerPoint export failed. The step images are in the folder.");
+    EXPECT_TRUE(c.viewer().opened.isEmpty());
+    alert->accept();
+    EXPECT_EQ(c.viewer().opened, QStringList{folder});
 }
 
 TEST(AppDelegateSteps, AStepsFolderThatCannotBeMadeIsAnAlert)
@@ -206,15 +243,12 @@ TEST(AppDelegateSteps, SavedCapturesGoIntoTheHistoryOnlyWhenItIsOn)
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(glimso::test::readAll(entries.first().path), glimso::test::readAll(saved)) << "the saved PNG itself";
 
-    // The submenu lists it on opening, and its rows copy and reveal.
+    // The submenu lists it on opening, and its row copies it (Alt-click: HistoryMenu's tests).
     emit c.menu().historyMenu->aboutToShow();
     const QList<QAction*> rows = c.menu().historyMenu->actions();
     ASSERT_EQ(rows.size(), 4); // the entry, a separator, Open History Folder, Clear History
-    QMenu* entry = rows[0]->menu();
-    ASSERT_TRUE(entry);
-    ASSERT_EQ(entry->actions().size(), 2);
-    entry->actions()[0]->trigger();
+    EXPECT_FALSE(rows[0]->menu());
+    rows[0]->trigger();
     EXPECT_EQ(c.clipboard().current()->file, entries.first().path);
-    entry->actions()[1]->trigger();
-    EXPECT_EQ(c.viewer().revealed, QStringList{entries.first().path});
+    EXPECT_TRUE(c.viewer().revealed.isEmpty());
 }

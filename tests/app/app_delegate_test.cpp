@@ -4,9 +4,13 @@
 #include "app/url_command.h"
 #include "settings/settings_window.h"
 #include "app_delegate_test_support.h"
+#include "core/image.h"
+#include "settings/hotkey_manager.h"
+#include "platform/fake/fake_screen_service.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
@@ -72,7 +76,7 @@ TEST(AppDelegateCountdown, TheTrayIconShowsTheCountAndIsRestoredAfterwards)
     EXPECT_EQ(tray->toolTip(), " 1");
     ASSERT_TRUE(pumpUntil([&] { return !c.delegate.countdownRunning(); }, 3000));
     EXPECT_EQ(tray->icon().pixmap(32).toImage(), normal);
-    EXPECT_EQ(tray->toolTip(), "Glimso");
+    EXPECT_EQ(tray->toolTip(), "Glimso (Ctrl+Alt+P captures an area)");
 }
 
 TEST(AppDelegateSettings, ASettingsFileThatCannotBeWrittenIsToldOncePerRun)
@@ -117,4 +121,44 @@ TEST(AppDelegateSettings, TheSettingsWindowIsMadeOnceAndShownAtTheAskedTab)
     EXPECT_EQ(c.delegate.settingsWindow(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->currentTab(), SettingsTab::output);
+}
+
+// A left click on the tray icon did nothing, and the tooltip said only "Glimso".
+TEST(AppDelegateTray, ALeftClickOpensTheMenuAndTheTooltipNamesTheShortcut)
+{
+    Controller c;
+    c.delegate.applicationDidFinishLaunching();
+    QSystemTrayIcon* tray = c.delegate.statusItem();
+    EXPECT_EQ(tray->toolTip(), "Glimso (Ctrl+Alt+P captures an area)");
+    emit tray->activated(QSystemTrayIcon::Trigger);
+    QMenu* menu = c.delegate.statusMenu()->menu();
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    emit tray->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(menu->isVisible());
+
+    // The tooltip follows the shortcut, and names none that does not work.
+    c.settings->setHotKey({40, 6144, "K"});
+    c.delegate.updateMenu();
+    EXPECT_EQ(tray->toolTip(), "Glimso (Ctrl+Alt+K captures an area)");
+    c.fakeHotKeys().holdByOtherApplication(40, 6144);
+    c.delegate.hotKeys().registerHotKey(c.settings->hotKey(), HotKeySlot::capture);
+    c.delegate.updateMenu();
+    EXPECT_EQ(tray->toolTip(), "Glimso");
+}
+
+// Where the desktop draws the menu, the left click that reaches Glimso captures an area.
+TEST(AppDelegateTray, WhereTheDesktopDrawsTheMenuALeftClickCapturesAnArea)
+{
+    Controller c;
+    c.delegate.desktopDrawsTrayMenu = [] { return true; };
+    static_cast<FakeScreenService&>(*c.platform->screens).addDisplay({1, Rect(0, 0, 300, 200), 1, "A", true},
+                                                                      makeImage(300, 200));
+    c.delegate.applicationDidFinishLaunching();
+    emit c.delegate.statusItem()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(c.delegate.statusMenu()->menu()->isVisible());
+    ASSERT_TRUE(pumpUntil([&] { return c.delegate.sessionRunning(); }, 3000));
+    c.delegate.exitApplication = [] {};
+    c.delegate.quit(); // ends the pick
+    EXPECT_TRUE(pumpUntil([&] { return !c.delegate.sessionRunning(); }, 5000));
 }

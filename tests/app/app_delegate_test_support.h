@@ -35,6 +35,7 @@ struct Controller {
         delegate.setOnboardingStatePath(onboardingState);
         glimso::OnboardingState::storeCompleted(onboardingState);
         delegate.startNewInstance = [this] { return ++relaunches, true; };
+        delegate.desktopDrawsTrayMenu = [] { return false; }; // whatever the test machine's desktop
     }
 
     glimso::FakeHotKeyService& fakeHotKeys() { return static_cast<glimso::FakeHotKeyService&>(*platform->hotKeys); }

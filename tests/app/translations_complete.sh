@@ -39,5 +39,18 @@ for path, what in ((merged_tr, 'Turkish translation'), (merged_en, 'English plur
 if failed:
     print('Run scripts/update-translations and translate the texts above in translations/.')
     sys.exit(1)
+
+# The interface's English is American: one spelling of a word in every window.
+import re
+british = re.compile(r'colour|recognis|favourite|behaviour|centre|organis|cancell', re.IGNORECASE)
+for context in ET.parse(merged_tr).getroot().iter('context'):
+    for message in context.iter('message'):
+        source = message.findtext('source') or ''
+        if british.search(source):
+            print(f'British spelling in [{context.findtext("name")}] {source}')
+            failed = True
+if failed:
+    print('Write the American spelling (Color, recognize, center, canceled).')
+    sys.exit(1)
 print('every text is translated')
 PY

@@ -1,4 +1,5 @@
-# Glimso starts in the system tray, and its menu's "Quit Glimso" ends it.
+# Glimso starts in the system tray; a left or a right click opens its menu, whose "Quit
+# Glimso" ends it.
 source "$GLIMSO_TESTS/harness/common.sh"
 
 "$GLIMSO_BIN" &
@@ -12,9 +13,17 @@ icon=$(xdotool search --classname '^glimso$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 check "the tray icon has a tray-sized square" test "$WIDTH" -eq "$HEIGHT" -a "$WIDTH" -ge 16
 
+menu_shown() { [ "$(xdotool search --onlyvisible --classname '^glimso$' | wc -l)" -ge 2 ]; }
+menu_gone() { ! menu_shown; }
+
+# A left click opens the menu too; Escape closes it.
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+check "a left click opens the tray menu" wait_until 5 menu_shown
+xdotool key Escape
+check "Escape closes it" wait_until 5 menu_gone
+
 # Right-click opens the menu; its last entry quits.
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-menu_shown() { [ "$(xdotool search --onlyvisible --classname '^glimso$' | wc -l)" -ge 2 ]; }
 check "a right-click opens the tray menu" wait_until 5 menu_shown
 menu=$(xdotool search --onlyvisible --classname '^glimso$' | grep -v "^$icon$" | tail -n1)
 eval "$(xdotool getwindowgeometry --shell "$menu")"

@@ -1,6 +1,7 @@
 # With the language set to Turkish, a Glimso started on an English system shows its windows
 # in Turkish: the editor that `glimso edit` opens is titled "Düzenle · FILE", and the
-# settings window is titled "Glimso Ayarları".
+# settings window is titled "Glimso Ayarları". A file named by the default template takes
+# the Turkish one, also when a command names it.
 source "$GLIMSO_TESTS/harness/common.sh"
 g() { "$GLIMSO_BIN" "$@"; }
 
@@ -20,6 +21,11 @@ open(sys.argv[1], 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack(
 PY
 
 g settings set language turkish
+expect_eq "the default file-name template is Turkish" "$(g settings get fileNameTemplate)" "Glimso {date} saat {time}"
+saved=$(g save "$work/shot.png")
+check "a saved file is named by it" sh -c "basename '$saved' | grep -Eq '^Glimso [0-9]{4}-[0-9]{2}-[0-9]{2} saat [0-9]{2}\.[0-9]{2}\.[0-9]{2}\.png$'"
+g settings set fileNameTemplate 'Shot {id}'
+expect_eq "a template of the user's own stays" "$(g settings get fileNameTemplate)" "Shot {id}"
 
 expect_eq "edit starts Glimso and opens the editor" "$(g edit "$work/shot.png"; echo $?)" "0"
 glimso=$(instance_pids)

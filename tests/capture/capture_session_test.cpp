@@ -2,6 +2,7 @@
 // and the last region again. Each runs the whole road to the file, clipboard and sound.
 #include "capture/capture_session.h"
 
+#include "app/translation_test_support.h"
 #include "settings/last_region.h"
 #include "core/image.h"
 #include "core/pixel_test_support.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,29 @@ TEST_F(CaptureSessionTest, TheFailureAlertEndsTheSessionAndDoesNotOutliveIt)
         EXPECT_EQ(openAlerts(), 1);
     }
     EXPECT_EQ(openAlerts(), 0);
+}
+
+// "Yakalama başarısız oldu" was cut in the title bar of so small an alert: the title is
+// the name, "Capture failed" the text.
+TEST_F(CaptureSessionTest, TheFailureAlertHasAShortTitleAndSaysWhatFailedInItsText)
+{
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguage interface(QString::fromLatin1(language));
+        CaptureSession session(*platform, detector, *settings);
+        session.captureDirect(screen(3));
+        QCoreApplication::processEvents();
+        QMessageBox* alert = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowRole() == u"capture-failed") alert = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), CaptureSession::tr("Capture failed"));
+        EXPECT_EQ(alert->windowTitle(), "Glimso");
+        QFont bold = alert->font();
+        bold.setBold(true);
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(alert->windowTitle()), alert->width() / 2);
+        session.cancel();
+    }
 }
 
 TEST_F(CaptureSessionTest, ARefusedCopyIsAFailureOnlyWithoutAFile)

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -312,4 +314,38 @@ TEST_F(EditorFixture, TextOfAnyScriptIsDrawnAndSaved)
     EXPECT_GT(changedPixels(QImage(path), &area), 100);
     EXPECT_GE(area.top(), 15);
     EXPECT_GE(area.left(), 10);
+}
+
+// The editor could not be made smaller than 588 × 290, its tool strip's width: the smallest
+// window is the smallest canvas and the strip, 560 × 240 + 50, and a strip wider than that
+// (a larger font) scrolls.
+TEST_F(EditorFixture, TheSmallestWindowIsTheSmallestCanvasAndTheStripScrollsBeyondIt)
+{
+    auto window = open(writeImage("shot.png", {100, 50}));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->minimumSize(), QSize(560, 290));
+    EXPECT_LE(window->minimumSizeHint().width(), 560);
+    window->resize(560, 290);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(560, 290));
+    auto* strip = window->findChild<QScrollArea*>();
+    ASSERT_TRUE(strip);
+    EXPECT_FALSE(strip->horizontalScrollBar()->isVisible()) << "everything fits as it is";
+    EXPECT_EQ(strip->height(), 50);
+
+    QFont large = window->font();
+    large.setPointSizeF(large.pointSizeF() * 4);
+    window->setFont(large);
+    window->resize(560, 290);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(560, 290));
+    EXPECT_TRUE(strip->horizontalScrollBar()->isVisible());
+    EXPECT_GT(strip->height(), 50) << "the scroll bar takes room of its own";
+    QAbstractButton* save = nullptr;
+    for (auto* button : window->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == "Save") save = button;
+    ASSERT_TRUE(save);
+    strip->ensureWidgetVisible(save);
+    EXPECT_TRUE(strip->viewport()->rect().contains(save->geometry().translated(strip->widget()->pos()))) << "reachable";
+    window->close();
 }

@@ -1,7 +1,7 @@
 # The onboarding window on a real session: it opens at the first start while the
-# session's accessibility is off, its "Turn On" switches the accessibility bus on, "Done"
-# marks it completed, a set-up start shows no window, and "Restart Glimso" (Ctrl+R)
-# starts a new Glimso once the old one has gone.
+# session's accessibility is off, it moves when dragged by its background, its "Turn On"
+# switches the accessibility bus on, "Done" marks it completed, a set-up start shows no
+# window, and "Restart Glimso" (Ctrl+R) starts a new Glimso once the old one has gone.
 source "$GLIMSO_TESTS/harness/common.sh"
 
 a11y_get() {
@@ -36,6 +36,13 @@ if [ -n "$window" ]; then
   eval "$(xdotool getwindowgeometry --shell "$window")"
   check "it is about 560 wide" test "$WIDTH" -ge 540 -a "$WIDTH" -le 600
   check "and at least 500 high" test "$HEIGHT" -ge 500
+  # Dragged by its background (the margin beside the cards), it moves.
+  x0=$X y0=$Y
+  xdotool mousemove --sync $((X + WIDTH - 10)) $((Y + HEIGHT / 2)) mousedown 1
+  for step in 1 2 3 4 5 6; do xdotool mousemove --sync $((X + WIDTH - 10 + step * 10)) $((Y + HEIGHT / 2 + step * 5)); sleep 0.05; done
+  xdotool mouseup 1
+  moved() { eval "$(xdotool getwindowgeometry --shell "$window")"; [ $((X - x0)) -ge 40 ] && [ $((Y - y0)) -ge 20 ]; }
+  check "dragging its background moves it" wait_until 5 moved
   # "Turn On" has the keyboard; Space presses it.
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool key --clearmodifiers space

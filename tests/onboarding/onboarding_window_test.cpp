@@ -1,11 +1,15 @@
 // The onboarding window: its identity, the live cards, the buttons Return presses, and
 // which ways of closing it mark the onboarding completed.
+#include "app/translation_test_support.h"
+#include "core/button_room.h"
 #include "onboarding/onboarding_state.h"
 #include "onboarding/onboarding_window.h"
 #include "onboarding/permission_card.h"
 #include "platform/fake/fake_accessibility_switch.h"
 #include "platform/fake/fake_capture_access.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,4 +152,52 @@ TEST(OnboardingWindow, OpenedAgainItShowsFreshStatuses)
     w.window->present();
     EXPECT_EQ(w.window->accessibilityCard()->view().statusText, "Granted");
     EXPECT_TRUE(w.window->monitor().monitoring());
+}
+
+// "Glimso'yu Yeniden Başlat" touched its button's border.
+TEST(OnboardingWindow, FooterButtonsLeaveRoomAroundTheirTextInEveryLanguage)
+{
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguage interface(QString::fromLatin1(language));
+        Window w(false);
+        w.window->present();
+        for (const QPushButton* button : {w.window->restartButton(), w.window->closeButton()})
+            EXPECT_GE(button->width() - button->fontMetrics().horizontalAdvance(button->text()),
+                      2 * ButtonRoom::kTextInset)
+                << button->text().toStdString();
+        if (QString(language) == "tr") EXPECT_EQ(w.window->restartButton()->text(), "Glimso'yu Yeniden Başlat");
+        w.window->close();
+    }
+}
+
+// The window could not be moved by its background.
+TEST(OnboardingWindow, DraggingTheBackgroundMovesTheWindow)
+{
+    Window w(false);
+    w.window->present();
+    // A press, a drag and a release over `widget`, the pointer's screen positions given.
+    const auto drag = [](QWidget* widget, QPoint from, QPoint to) {
+        const auto send = [widget](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(widget->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+            QApplication::sendEvent(widget, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, from + (to - from) / 2, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    };
+    // The window's own background, and a card's.
+    for (QWidget* ground : {static_cast<QWidget*>(w.window.get()), static_cast<QWidget*>(w.window->screenRecordingCard())}) {
+        const QPoint start = w.window->pos();
+        const QPoint at = ground->mapToGlobal(QPoint(6, 6));
+        drag(ground, at, at + QPoint(40, 30));
+        EXPECT_EQ(w.window->pos(), start + QPoint(40, 30)) << ground->metaObject()->className();
+    }
+    // A button is pressed, not dragged.
+    QPushButton* later = w.window->closeButton();
+    const QPoint start = w.window->pos();
+    const QPoint at = later->mapToGlobal(QPoint(4, 4));
+    drag(later, at, at + QPoint(60, 40));
+    EXPECT_EQ(w.window->pos(), start);
 }

@@ -1,3 +1,4 @@
+#include "app/translation_test_support.h"
 #include "settings_test_support.h"
 
 #include <QDir>
@@ -257,4 +258,36 @@ TEST(AppSettings, AnOutOfRangeStoredStyleIsHeldToTheRanges)
     EXPECT_EQ(s->stylePresets(), QList<StylePreset>{held});
     EXPECT_TRUE(StyleRanges::contains(s->style()));
     EXPECT_TRUE(temp.text().contains("1000000000")) << "the file is kept as it is";
+}
+
+// The Turkish interface kept the English default "Glimso {date} at {time}": a user who chose
+// no template gets the interface language's, and a template of the user's own stays.
+TEST(AppSettings, TheDefaultFileNameTemplateIsTheInterfaceLanguages)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    {
+        InterfaceLanguage turkish(QStringLiteral("tr"));
+        EXPECT_EQ(s->fileNameTemplate(), "Glimso {date} saat {time}");
+        EXPECT_FALSE(s->d().contains("fileNameTemplate")) << "the default is not written";
+
+        s->setFileNameTemplate("Shot {id}");
+        EXPECT_EQ(s->fileNameTemplate(), "Shot {id}");
+        s->setFileNameTemplate("Glimso {date} at {time}"); // the user's own, even in English
+        EXPECT_EQ(temp.open()->fileNameTemplate(), "Glimso {date} at {time}");
+
+        // A reset forgets the user's: the default of whichever language is in use.
+        QSignalSpy changes(s.get(), &AppSettings::changed);
+        s->resetAll();
+        EXPECT_TRUE(changes.contains(QVariantList{"fileNameTemplate"}));
+        EXPECT_FALSE(s->d().contains("fileNameTemplate"));
+        EXPECT_EQ(s->fileNameTemplate(), "Glimso {date} saat {time}");
+    }
+    EXPECT_EQ(s->fileNameTemplate(), "Glimso {date} at {time}");
+    // The command line, which prints English, is given the interface language's default.
+    s->setDefaultFileNameTemplate(Translations::defaultFileNameTemplate("tr"));
+    EXPECT_EQ(s->fileNameTemplate(), "Glimso {date} saat {time}");
+    for (const char* language : {"en", "xx"})
+        EXPECT_EQ(Translations::defaultFileNameTemplate(QString::fromLatin1(language)), "Glimso {date} at {time}")
+            << language;
 }

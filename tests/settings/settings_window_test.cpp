@@ -1,17 +1,25 @@
 #include "platform/fake/fake_hotkey_service.h"
+#include "app/translation_test_support.h"
+#include "core/button_room.h"
 #include "settings/general_tab.h"
 #include "settings/hotkey_manager.h"
+#include "settings/hotkey_recorder.h"
+#include "settings/hotkey_recorder_widget.h"
 #include "settings/output_tab.h"
 #include "settings/settings_window.h"
+#include "settings/style_settings_view.h"
 #include "settings_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace glimso;
@@ -20,14 +28,23 @@ namespace {
 
 // The window over throw-away settings, with stand-ins for the parts other windows give it.
 struct Window {
-    Window()
+    // The Style tab is the real one when `realStyleTab`, else a stand-in.
+    explicit Window(bool realStyleTab = false, bool realRecorders = false)
     {
         settings->setSaveFolderPath(temp.dir.path());
         SettingsWindowHooks hooks;
-        hooks.makeShortcutRecorder = [](HotKeySlot slot, QWidget* parent) {
+        hooks.makeShortcutRecorder = [this, realRecorders](HotKeySlot slot, QWidget* parent) -> QWidget* {
+            if (realRecorders) {
+                auto* row = new HotKeyRecorderWidget(*settings, hotKeys, slot, [] {}, parent);
+                recorders.push_back(row);
+                return row;
+            }
             return new QLabel(slot == HotKeySlot::capture ? "capture" : "recapture", parent);
         };
-        hooks.makeStyleTab = [](QWidget* parent) { return new QLabel("style", parent); };
+        hooks.makeStyleTab = [this, realStyleTab](QWidget* parent) -> QWidget* {
+            if (realStyleTab) return new StyleSettingsView(*settings, parent);
+            return new QLabel("style", parent);
+        };
         hooks.relaunch = [this] { ++relaunches; };
         hooks.updateMenu = [this] { ++menuUpdates; };
         hooks.chooseFolder = [this](QWidget*, const QString& start) {
@@ -56,6 +73,7 @@ struct Window {
     std::optional<QString> loginError;
     QString chosenFolder, chooserStart;
     int relaunches = 0, menuUpdates = 0;
+    std::vector<HotKeyRecorderWidget*> recorders; // capture, recapture
     std::unique_ptr<SettingsWindow> window;
 };
 
@@ -187,4 +205,100 @@ TEST(SettingsWindow, GeneralTabLanguageLoginAndReset)
         EXPECT_EQ(w.menuUpdates, confirm ? 1 : 0);
     }
     EXPECT_TRUE(w.loginOn); // launch at login is kept
+}
+
+// Three wheel turns meant to scroll the Style tab once turned its Background from
+// "Gradient" to "None (transparent)", saved at once for every later capture. (That the
+// tab scrolls instead takes a wheel the desktop delivers: settings_window.x11.sh.)
+TEST(SettingsWindow, AWheelOverAChoiceWithoutTheFocusLeavesItForTheTab)
+{
+    Window w(true);
+    w.settings->setStyleEnabled(true);
+    ASSERT_EQ(w.settings->style().background, BackgroundKind::gradient);
+    w.window->show(SettingsTab::style);
+    QApplication::setActiveWindow(w.window.get());
+    QComboBox* background = w.control<QComboBox>("Background");
+    ASSERT_TRUE(background);
+    // True when the combo took the turn, false when it left it to its parents.
+    const auto turnUp = [&] {
+        const QPointF at(background->width() / 2.0, background->height() / 2.0);
+        QWheelEvent wheel(at, background->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(background, &wheel);
+        return wheel.isAccepted();
+    };
+
+    w.control<QCheckBox>("Apply style to captures")->setFocus();
+    ASSERT_FALSE(background->hasFocus());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(turnUp()) << "left to the tab";
+    EXPECT_EQ(background->currentIndex(), 2);
+    EXPECT_EQ(w.settings->style().background, BackgroundKind::gradient);
+
+    // Once the user gave it the focus, the wheel is meant for it.
+    background->setFocus();
+    ASSERT_TRUE(background->hasFocus());
+    EXPECT_TRUE(turnUp());
+    EXPECT_EQ(w.settings->style().background, BackgroundKind::solid);
+
+    // Every choice and slider of the window is guarded alike, and a wheel gives none the focus.
+    for (QWidget* control : w.window->findChildren<QWidget*>())
+        if (qobject_cast<QComboBox*>(control) || qobject_cast<QSlider*>(control))
+            EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus) << control->accessibleName().toStdString();
+}
+
+// The messages of the shortcut rows once squeezed into a column about 100 points wide,
+// four or five lines tall; "Ctrl+Alt+Super+P" touched its button's border.
+TEST(SettingsWindow, ShortcutMessagesTakeTheRowsWidthAndShortcutsFitTheirButtons)
+{
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguage interface(QString::fromLatin1(language));
+        Window w(false, true);
+        // Another application holds the capture shortcut; the recapture row is refused the
+        // capture's one.
+        w.service.holdByOtherApplication(35, 6144);
+        w.hotKeys.registerHotKey(w.settings->hotKey(), HotKeySlot::capture);
+        w.hotKeys.registerHotKey(w.settings->recaptureHotKey(), HotKeySlot::recapture);
+        w.recorders[1]->recorder().apply(w.settings->hotKey());
+        w.window->show(SettingsTab::general);
+        QCoreApplication::processEvents();
+        for (HotKeyRecorderWidget* row : w.recorders) {
+            const QLabel* message = row->messageLabel();
+            ASSERT_TRUE(message->isVisibleTo(w.window.get()));
+            SCOPED_TRACE(message->text().toStdString());
+            EXPECT_GE(message->width(), 250);
+            EXPECT_LE(message->height(), 2 * message->fontMetrics().lineSpacing() + 2) << "two lines at most";
+            const QPushButton* button = row->shortcutButton();
+            EXPECT_GE(button->width() - button->fontMetrics().horizontalAdvance(button->text()),
+                      2 * ButtonRoom::kTextInset)
+                << button->text().toStdString();
+        }
+        EXPECT_EQ(w.recorders[1]->shortcutButton()->text(), "Ctrl+Alt+Super+P");
+    }
+}
+
+// The alert's title bar cut the whole question it repeated ("Reset all sett…heir
+// defaults?"): the title is short, the question is the text.
+TEST(SettingsWindow, TheResetAlertHasAShortTitleAndTheQuestionInItsText)
+{
+    for (const char* language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        InterfaceLanguage interface(QString::fromLatin1(language));
+        Window w;
+        w.window->show(SettingsTab::general);
+        w.control<QPushButton>(QCoreApplication::translate("glimso::GeneralTab", "Reset All Settings…"))->click();
+        QMessageBox* alert = nullptr;
+        for (QMessageBox* box : w.window->findChildren<QMessageBox*>())
+            if (box->windowRole() == u"reset-settings" && box->isVisible()) alert = box;
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->text(), QCoreApplication::translate("glimso::GeneralTab", "Reset all settings to their defaults?"));
+        EXPECT_NE(alert->windowTitle(), alert->text());
+        QFont bold = alert->font();
+        bold.setBold(true);
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(alert->windowTitle()), alert->width() / 2)
+            << alert->windowTitle().toStdString() << " in " << alert->width();
+        if (QString(language) == "tr") EXPECT_EQ(alert->windowTitle(), "Ayarları Sıfırla");
+        alert->reject();
+        EXPECT_EQ(w.settings->format(), ImageFormat::png);
+    }
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QSettings>
 #include <atspi/atspi.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace glimso::x11test;
 
@@ -197,4 +199,40 @@ TEST_F(SettingsWindowX11, ChangesWriteThroughAndChangesElsewhereShow)
     EXPECT_TRUE(waitUntil([&] { return hasState(sound.get(), ATSPI_STATE_CHECKED); }, 5));
     ASSERT_EQ(glimso({"settings", "set", "fileNameTemplate", "Glimso {date}"}), 0);
     EXPECT_TRUE(waitUntil([&] { return !hasState(nextId.get(), ATSPI_STATE_SHOWING); }, 5));
+}
+
+// A wheel turned over the Style tab scrolls it, also where the pointer happens to be over
+// a choice that has not been clicked: the choice keeps its value.
+TEST_F(SettingsWindowX11, AWheelOverAChoiceScrollsTheTabAndLeavesTheChoice)
+{
+    ASSERT_EQ(glimso({"settings", "open", "style"}), 0);
+    // The device frame's choice at the top of the tab, named by its current choice.
+    const auto frameChoice = [&] {
+        return find(window.get(), [](AtspiAccessible* e) {
+            return atspi_accessible_get_role(e, nullptr) == ATSPI_ROLE_COMBO_BOX && nameOf(e) == "None"
+                && hasState(e, ATSPI_STATE_SHOWING);
+        });
+    };
+    Element frame;
+    ASSERT_TRUE(waitUntil([&] { return bool(frame = frameChoice()); }, 10));
+    const auto top = [&](AtspiAccessible* e) {
+        std::unique_ptr<AtspiComponent, Unref> component(atspi_accessible_get_component_iface(e));
+        std::unique_ptr<AtspiRect, decltype(&g_free)> box(
+            component ? atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr,
+            &g_free);
+        return box ? std::optional(std::pair(box->y, QPoint(box->x + box->width / 2, box->y + box->height / 2)))
+                   : std::nullopt;
+    };
+    const auto before = top(frame.get());
+    ASSERT_TRUE(before);
+    QProcess::execute("xdotool", {"windowactivate", "--sync", qEnvironmentVariable("GLIMSO_SETTINGS_WINDOW")});
+    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(before->second.x()),
+                                  QString::number(before->second.y())});
+    for (int turn = 0; turn < 3; ++turn) QProcess::execute("xdotool", {"click", "5"});
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = top(frame.get());
+        return now && now->first < before->first;
+    }, 5)) << "the tab scrolled down";
+    EXPECT_EQ(nameOf(frame.get()), "None");
+    EXPECT_FALSE(stored("deviceFrame").isValid()) << stored("deviceFrame").toString().toStdString();
 }

@@ -1,4 +1,4 @@
-// The history folder: entries written whole, pruned to the newest 20, foreign files left
+// The history folder: entries written whole, pruned to the newest 20, other files left
 // alone, and copies to the clipboard.
 #include "app/history_command.h"
 #include "core/file_fault_support.h"
@@ -71,10 +71,10 @@ TEST(CaptureHistory, TwoCapturesInOneMillisecondBothStay)
     EXPECT_EQ(CaptureHistory::entries(dir.path()).size(), 2);
 }
 
-TEST(CaptureHistory, ForeignFilesFoldersAndHiddenFilesAreNeverListedPrunedOrCleared)
+TEST(CaptureHistory, FilesThatAreNoEntriesAreNeverListedPrunedOrCleared)
 {
     QTemporaryDir dir;
-    const QStringList foreign = {"notes.txt", "Upper.PNG", ".hidden.png", "broken.png"};
+    const QStringList foreign = {"notes.txt", "Upper.PNG", ".hidden.png"};
     for (const QString& name : foreign) {
         QFile f(dir.filePath(name));
         f.open(QIODevice::WriteOnly);
@@ -86,17 +86,65 @@ TEST(CaptureHistory, ForeignFilesFoldersAndHiddenFilesAreNeverListedPrunedOrClea
         nextMillisecond();
     }
     const QStringList listed = names(CaptureHistory::entries(dir.path()));
+    EXPECT_EQ(listed.size(), 20);
     EXPECT_FALSE(listed.contains("notes.txt") || listed.contains("Upper.PNG") || listed.contains(".hidden.png")
                  || listed.contains("folder.png"));
-    // A PNG that does not read is listed (last: the oldest) but never deleted; the
-    // captures beyond it are pruned to 20.
-    EXPECT_EQ(listed.size(), 21);
-    EXPECT_EQ(listed.last(), "broken.png");
     CaptureHistory::clear(dir.path());
-    EXPECT_EQ(names(CaptureHistory::entries(dir.path())), QStringList{"broken.png"});
-    for (const QString& name : {"notes.txt", "Upper.PNG", ".hidden.png", "broken.png"})
-        EXPECT_EQ(readAll(dir.filePath(name)), "not an image") << name.toStdString();
+    EXPECT_TRUE(CaptureHistory::entries(dir.path()).isEmpty());
+    for (const QString& name : foreign) EXPECT_EQ(readAll(dir.filePath(name)), "not an image") << name.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath("folder.png")).isDir());
+}
+
+// A PNG of another name was listed and counted in the menu but never cleared or pruned:
+// every entry the menu lists is cleared and pruned alike, and Clear takes the menu's
+// thumbnails with it.
+TEST(CaptureHistory, EveryListedEntryIsClearedAndPrunedAndClearTakesTheThumbnails)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("History");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writePng(QDir(folder).filePath("other.png"), {6, 4}, Qt::red);
+    QFile broken(QDir(folder).filePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an image");
+    broken.close();
+    nextMillisecond();
+    const auto capture = CaptureHistory::add(folder, filled({4, 4}, Qt::green));
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(CaptureHistory::entries(folder).size(), 3);
+    EXPECT_FALSE(CaptureHistory::thumbnail(QDir(folder).filePath("other.png")).isNull());
+    const QString thumbnails = QDir(folder).filePath(".thumbnails");
+    EXPECT_TRUE(QFileInfo(thumbnails).isDir());
+
+    CaptureHistory::clear(folder);
+    EXPECT_TRUE(CaptureHistory::entries(folder).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(thumbnails)) << "the thumbnails go too";
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    // The oldest go beyond 20, whoever wrote them.
+    writePng(QDir(folder).filePath("other.png"), {6, 4}, Qt::red);
+    QThread::msleep(30); // birth times tick coarser than milliseconds: clearly the oldest
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(CaptureHistory::add(folder, filled({4, 4}, Qt::green)));
+        nextMillisecond();
+    }
+    EXPECT_EQ(CaptureHistory::entries(folder).size(), 20);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("other.png")));
+}
+
+// The thumbnails folder is only ever Glimso's: one that is a link loses the link, never
+// what it points at.
+TEST(CaptureHistory, ClearRemovesALinkedThumbnailsFolderAndNotWhereItPoints)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("History");
+    const QString elsewhere = dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+    writePng(QDir(elsewhere).filePath("keep.png"), {4, 4}, Qt::red);
+    ASSERT_TRUE(QFile::link(elsewhere, QDir(folder).filePath(".thumbnails")));
+    CaptureHistory::clear(folder);
+    EXPECT_FALSE(QFileInfo(QDir(folder).filePath(".thumbnails")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(QDir(elsewhere).filePath("keep.png")));
 }
 
 TEST(CaptureHistory, AMissingFolderHasNoEntriesAndAFolderThatCannotBeMadeTakesNoCapture)
@@ -172,9 +220,9 @@ TEST(CaptureHistory, ACopyThatCannotBeWrittenSaysWhy)
         << lines.last().toStdString();
 }
 
-// A capture of Glimso's own name cut short (its end lost to a full disk or a crash) no
-// longer reads: pruning leaves it, and the history command marks it.
-TEST(CaptureHistory, ACapturesCutShortIsNeverPrunedAndIsMarked)
+// A capture cut short (its end lost to a full disk or a crash) no longer reads: the
+// history command marks it, and it is pruned like any entry.
+TEST(CaptureHistory, ACaptureCutShortIsMarkedAndPrunedLikeAnyEntry)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("History");
@@ -187,13 +235,6 @@ TEST(CaptureHistory, ACapturesCutShortIsNeverPrunedAndIsMarked)
     cut.write(whole.left(whole.size() - 20)); // the header and size still there
     cut.close();
     EXPECT_FALSE(CaptureHistory::isReadable(*first));
-    nextMillisecond();
-    for (int i = 1; i <= 21; ++i) {
-        ASSERT_TRUE(CaptureHistory::add(folder, filled({8, 6}, Qt::blue), {}, start.addMSecs(i)));
-        nextMillisecond();
-    }
-    EXPECT_TRUE(QFile::exists(*first)) << "an entry that does not read stays";
-    EXPECT_TRUE(CaptureHistory::isReadable(CaptureHistory::entries(folder).first().path));
 
     QString out, err;
     QTextStream o(&out), e(&err);
@@ -206,10 +247,18 @@ TEST(CaptureHistory, ACapturesCutShortIsNeverPrunedAndIsMarked)
     EXPECT_EQ(runHistoryCommand({"--json"}, o, e, folder), 0);
     o.flush();
     EXPECT_EQ(out.count("\"readable\": false"), 1) << out.toStdString();
+
+    nextMillisecond();
+    for (int i = 1; i <= 20; ++i) {
+        ASSERT_TRUE(CaptureHistory::add(folder, filled({8, 6}, Qt::blue), {}, start.addMSecs(i)));
+        nextMillisecond();
+    }
+    EXPECT_FALSE(QFile::exists(*first)) << "the oldest, pruned";
+    EXPECT_EQ(CaptureHistory::entries(folder).size(), 20);
 }
 
-// A FIFO under an entry's name (here behind a symbolic link) is not read: pruning passes
-// it by, and the menu gets neither a thumbnail nor a copy of it.
+// A FIFO under an entry's name (here behind a symbolic link) is not read: pruning removes
+// the link without opening it, and the menu gets neither a thumbnail nor a copy of it.
 TEST(CaptureHistory, AnEntryThatIsAFifoIsNeverWaitedOn)
 {
     QTemporaryDir dir;
@@ -232,6 +281,7 @@ TEST(CaptureHistory, AnEntryThatIsAFifoIsNeverWaitedOn)
         EXPECT_FALSE(CaptureHistory::copyToClipboard(entry, clipboard));
     });
     EXPECT_FALSE(waited) << "the FIFO was opened and waited on";
-    EXPECT_TRUE(QFileInfo(entry).isSymLink()) << "not a capture of Glimso's: it stays";
-    EXPECT_EQ(CaptureHistory::entries(folder).size(), 21);
+    EXPECT_FALSE(QFileInfo(entry).isSymLink()) << "pruned: the link goes";
+    EXPECT_TRUE(QFileInfo::exists(fifo)) << "and not what it points at";
+    EXPECT_EQ(CaptureHistory::entries(folder).size(), 20);
 }

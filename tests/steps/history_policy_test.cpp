@@ -41,11 +41,3 @@ TEST(HistoryPolicy, ThumbnailsAre36PointsHighAndClampedInWidth)
     for (const auto& [image, thumbnail] : cases)
         EXPECT_EQ(HistoryPolicy::thumbnailSize(image), thumbnail) << image.width() << "x" << image.height();
 }
-
-TEST(HistoryPolicy, OnlyGlimsosOwnNamesAreEverDeleted)
-{
-    const std::pair<const char*, bool> cases[] = {{"capture-1741356309123.png", true}, {"capture-0.png", true},
-                                                  {"capture-.png", false},             {"capture-12a.png", false},
-                                                  {"holiday.png", false},              {"xcapture-1.png", false}};
-    for (const auto& [name, own] : cases) EXPECT_EQ(HistoryPolicy::isOwnName(name), own) << name;
-}
