@@ -58,8 +58,8 @@
         <translation>Son yakalamayla aynı boyut</translation>
     </message>
     <message>
-        <source>⚠︎ Wayland shows no windows to other applications: screens and drawn areas only</source>
-        <translation>⚠︎ Wayland diğer uygulamalara pencere göstermez: yalnızca ekranlar ve çizilen alanlar</translation>
+        <source>⚠︎ Wayland shows no windows to other applications: screens, detected and drawn areas only</source>
+        <translation>⚠︎ Wayland diğer uygulamalara pencere göstermez: yalnızca ekranlar, algılanan ve çizilen alanlar</translation>
     </message>
     <message>
         <source>Text: click a paragraph to copy it  ·  scroll or ↑↓ to change  ·  drag for an area  ·  Esc</source>

@@ -31,7 +31,7 @@ QString noWindowsWarning()
 {
     return kSeparator
         + QCoreApplication::translate("OverlayLabel",
-                                      "⚠︎ Wayland shows no windows to other applications: screens and drawn areas only");
+                                      "⚠︎ Wayland shows no windows to other applications: screens, detected and drawn areas only");
 }
 
 namespace {

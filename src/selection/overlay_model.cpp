@@ -97,6 +97,13 @@ void OverlayModel::rebuild(bool axCached)
                 list.push_back({v, detected,
                                 OverlayCandidates::visionPreferred(v, clip), false,
                                 QStringLiteral("vision"), {}, {}});
+    } else if (m_in.windows.empty()) {
+        // Nothing tells the windows apart (Wayland outside KWin): the areas found in the
+        // frozen screen are the candidates, anywhere on it.
+        const QString detected = QCoreApplication::translate("OverlayModel", "Detected area");
+        for (const Rect& v : m_visualRects)
+            if (v.contains(m_mouse) && bounds.contains(v))
+                list.push_back({v, detected, false, false, QStringLiteral("vision"), {}, {}});
     }
 
     for (const WindowInfo& m : m_in.menus) {

@@ -186,6 +186,22 @@ TEST_F(OverlayModelTest, DetectedAreasUnderThePointerInsideTheWindow)
     }
 }
 
+// Where no window is known (Wayland outside KWin) the areas image analysis found in the
+// frozen screen are offered under the pointer, and stepping reaches them.
+TEST_F(OverlayModelTest, WithoutWindowsTheDetectedAreasAreTheCandidates)
+{
+    OverlayModel& m = make({});
+    m.pointerMoved(Point{450, 330});
+    m.setVisualRects({Rect(380, 280, 200, 120), Rect(1000, 600, 100, 100), Rect(360, 260, 900, 700)});
+    const auto& list = m.candidates();
+    std::vector<Rect> offered;
+    for (const Candidate& c : list)
+        if (c.source == "vision") offered.push_back(c.rect);
+    // Under the pointer and within the screen only.
+    EXPECT_EQ(offered, (std::vector<Rect>{Rect(380, 280, 200, 120)}));
+    EXPECT_EQ(list.size(), 2u); // and the screen
+}
+
 TEST_F(OverlayModelTest, SteppingOffsetLastsWhileTheDefaultStays)
 {
     scriptDialog();
