@@ -67,12 +67,16 @@ check "and the clipboard holds it" like_desktop "$out/clip2.png" 200 150 300 200
 expect_eq "--last captures the drawn rectangle again" "$(g capture --last -o "$out/last.png")" "$out/last.png"
 check "with the same pixels" like_desktop "$out/last.png" 200 150 300 200
 
-# The keys: GNOME tells no windows, so the screen is the one candidate (Down finds nothing
-# smaller in it); Shift+Ctrl+arrows shrink the pick, Shift+arrows move it, Return saves it.
+# The keys: GNOME tells no windows, so the screen and the areas image analysis found under
+# the pointer are the candidates; Up reaches the screen, the largest, and stays there.
+# Shift+Ctrl+arrows shrink the pick, Shift+arrows move it, Return saves it.
+analysed=$(count_logged "vision done")
 g open glimso://capture
 check "the overlay is shown for the keys" wait_until 20 overlays_shown 2
-key Down
-check "Down stays on the screen" wait_until 20 logged "level -> #0 screen Full screen 0,0 1920x1080"
+check "the frozen screen is analysed" wait_until 20 sh -c "[ \$(grep -c 'vision done' '$log') -gt $analysed ]"
+key Up
+key Up
+key Up
 key Shift+Ctrl+Left
 key Shift+Ctrl+Up
 key Shift+Right
