@@ -37,7 +37,7 @@ foot --app-id=glimso-test-term --override=colors.background=ffffff --override=co
 term=$!
 glimso=
 trap 'kill $term $glimso 2>/dev/null; gnome_input_stop; wait 2>/dev/null; rm -rf "$test_home"' EXIT
-wait_until 20 app_has_focus glimso-test-term || { echo "FAIL: the terminal has no focus" >&2; exit 1; }
+focus_app glimso-test-term || { echo "FAIL: the terminal has no focus" >&2; exit 1; }
 read -r _ tx ty tw th < <(focused_window)
 # The pointer over the terminal, away from the top bar (which it would light up).
 pointer_move $((tx + tw / 2)) $((ty + th / 2))

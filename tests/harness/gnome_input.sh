@@ -48,6 +48,13 @@ pointer_over() {
     --method org.glimso.TestShell.PointerWindow | sed -n "s/^('\(.*\)',)\$/\1/p") && [ "$app" = "$1" ]
 }
 app_has_focus() { local app _; read -r app _ < <(focused_window) && [ "$app" = "$1" ]; }
+# An application's window gets the focus: at once when the shell gives it, else asked for.
+focus_app() {
+  wait_until 5 app_has_focus "$1" && return 0
+  gdbus call --session --dest org.gnome.Shell --object-path /org/glimso/TestShell \
+    --method org.glimso.TestShell.Activate "$1" >/dev/null 2>&1
+  wait_until 15 app_has_focus "$1"
+}
 
 key() { # NAME or MOD+...+NAME
   local -a parts names=()

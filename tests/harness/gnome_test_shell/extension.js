@@ -3,7 +3,7 @@
 // window has the keyboard focus (keys sent before the overlay has it are lost), which
 // windows are shown, which one the pointer is over (looked for afresh on request), where
 // the pointer is (so the input tool can wait until its events have landed) and whether
-// the seat has a keyboard yet. Exported on the shell's own connection, beside
+// the seat has a keyboard yet; and it gives a window the focus. Exported on the shell's own connection, beside
 // org.gnome.Shell, at /org/glimso/TestShell.
 const { Clutter, Gio, Meta } = imports.gi;
 
@@ -23,6 +23,10 @@ const IFACE = `<node>
       <arg type="i" direction="out" name="x"/>
       <arg type="i" direction="out" name="y"/>
       <arg type="u" direction="out" name="modifiers"/>
+    </method>
+    <method name="Activate">
+      <arg type="s" direction="in" name="app"/>
+      <arg type="b" direction="out" name="found"/>
     </method>
     <method name="Keyboards">
       <arg type="u" direction="out" name="count"/>
@@ -76,6 +80,17 @@ class TestShell {
         while (actor && !(actor instanceof Meta.WindowActor))
             actor = actor.get_parent();
         return actor ? this._describe(actor.get_meta_window()) : '';
+    }
+
+    // Gives the focus to the window of an application: mutter may deny a new window the
+    // focus when the input tool's keys came after it was started (focus stealing
+    // prevention), which a user's click would not.
+    Activate(app) {
+        const window = global.display.list_all_windows().find(w => w.get_wm_class() === app);
+        if (!window)
+            return false;
+        window.activate(global.get_current_time());
+        return true;
     }
 
     // The pointer's position in layout coordinates, and the modifier and button mask.
