@@ -248,6 +248,17 @@ void OverlayWindow::paintEvent(QPaintEvent* event)
 
 // Every handler keeps a guard: a model callback may close the capture, and with it this
 // window, before the handler is done.
+// A Wayland desktop tells where the pointer is only as it enters the overlay: before that,
+// QCursor::pos() is where Glimso's windows last saw it, and a pointer that stays still
+// would pick there.
+void OverlayWindow::enterEvent(QEnterEvent* event)
+{
+    if (!m_model || m_leftPressed) return;
+    const QPointer<OverlayWindow> self(this);
+    m_model->pointerMoved(toGlobal(event->position()));
+    if (self) syncWithModel();
+}
+
 void OverlayWindow::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_model) return;
