@@ -62,6 +62,13 @@ for how in "automatic" "GLIMSO_PLATFORM=x11"; do
   # The overlay, an X window here, over the Wayland window.
   gx open glimso://capture
   check "$how: the overlay is shown" wait_until 10 sh -c "[ \$(grep -c 'overlays after' '$log') -ge $n ]"
+  # It bypasses the window manager, so KWin never gives it the focus; that it has the
+  # pointer shows once a move off the windows there makes the screen the pick.
+  off_window() {
+    pointer_move $((wx / 2)) $((wy + wh / 2 + n))
+    [ "$(count_logged "auto-pick #0 screen .* cursor $((wx / 2)),$((wy + wh / 2 + n));")" -ge 1 ]
+  }
+  check "$how: the overlay follows the pointer" wait_until 10 off_window
   check "$how: the Wayland window is a candidate" \
     wait_until 10 logged "  #[0-9]* window Window · glimso-still $wx,$wy ${ww}x$wh"
   pointer_drag $((wx + 20)) $((wy + 30)) $((wx + 420)) $((wy + 330))
