@@ -292,8 +292,10 @@ void AppDelegate::tellWhereGlimsoIsWithoutTray()
                       "keyboard settings. glimso settings open shows the settings, glimso quit ends Glimso."));
         return;
     }
+    // Without a tray the settings and Quit are on the command line alone: say so here too.
     showNotice(tr("Glimso is running, but this desktop has no system tray. Press %1 to capture an area, "
-                  "or run: glimso open glimso://capture")
+                  "or run: glimso open glimso://capture. glimso settings open shows the settings, "
+                  "glimso quit ends Glimso.")
                    .arg(settings_.hotKey().display()));
 }
 

@@ -304,6 +304,9 @@ TEST(StatusMenu, WithoutATrayANotificationSaysHowToReachGlimso)
     ASSERT_EQ(c.notices.size(), 1);
     EXPECT_TRUE(c.notices[0].contains("Ctrl+Alt+P"));
     EXPECT_TRUE(c.notices[0].contains("glimso open glimso://capture"));
+    // The tray's Settings and Quit are out of reach: the commands stand for them.
+    EXPECT_TRUE(c.notices[0].contains("glimso settings open"));
+    EXPECT_TRUE(c.notices[0].contains("glimso quit"));
 
     // Where the desktop takes no shortcuts from applications, none is offered.
     Controller wayland;
@@ -313,4 +316,6 @@ TEST(StatusMenu, WithoutATrayANotificationSaysHowToReachGlimso)
     EXPECT_FALSE(wayland.notices[0].contains("Ctrl+Alt+P"));
     EXPECT_TRUE(wayland.notices[0].contains("glimso open glimso://capture"));
     EXPECT_TRUE(wayland.notices[0].contains("keyboard settings"));
+    EXPECT_TRUE(wayland.notices[0].contains("glimso settings open"));
+    EXPECT_TRUE(wayland.notices[0].contains("glimso quit"));
 }

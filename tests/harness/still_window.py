@@ -1,18 +1,23 @@
 #!/usr/bin/python3
 # A GTK 3 window whose picture never changes (no title bar, no focus or hover state): white
 # with a few black bars and a word, drawn with fixed colours, for the kde tests to capture
-# and compare. Its app id (KWin's resource class) is "glimso-still".
+# and compare, with LINES of text in the middle for text recognition. Its app id (KWin's
+# resource class) is "glimso-still".
 #
-#   still_window.py WIDTH HEIGHT
+#   still_window.py WIDTH HEIGHT [LINE...]
 import sys
 
 import gi
 
 gi.require_version("Gtk", "3.0")
+# Without cairo's bindings for GObject (python3-gi-cairo) the window would stay blank and
+# every picture of it would match every other: refuse to start instead.
+gi.require_foreign("cairo")
 from gi.repository import GLib, Gtk  # noqa: E402
 
 GLib.set_prgname("glimso-still")
 width, height = map(int, sys.argv[1:3])
+lines = sys.argv[3:]
 window = Gtk.Window(title="Still")
 window.set_decorated(False)
 window.set_default_size(width, height)
@@ -34,6 +39,10 @@ def draw(_widget, cr):
     cr.set_font_size(28)
     cr.move_to(30, height - 40)
     cr.show_text("Still window")
+    cr.set_font_size(32)
+    for i, line in enumerate(lines):
+        cr.move_to(30, height // 2 + i * 48)
+        cr.show_text(line)
 
 
 area = Gtk.DrawingArea()

@@ -178,3 +178,33 @@ TEST(KWinScreenService, KWinServesUntilItRefusesThenThePortal)
     EXPECT_GT(f.kwinCalls, calls);
     EXPECT_FALSE(f.service->refused());
 }
+
+// XWayland names its screens itself (XWAYLAND0...): KWin knows none of them, and says so
+// once; from then on the screen's area is asked for, and the name no more.
+TEST(KWinScreenService, AScreenKWinDoesNotKnowIsAskedForByItsArea)
+{
+    auto fallback = std::make_unique<FakeScreenService>();
+    fallback->addDisplay({1, Rect(0, 0, 200, 100), 1, "XWAYLAND0", true}, filled(200, 100, Qt::blue));
+    int screenCalls = 0, areaCalls = 0;
+    KWinShots shots;
+    shots.screen = [&](const QString& name) {
+        ++screenCalls;
+        EXPECT_EQ(name, "XWAYLAND0");
+        return KWinScreenshot::Result{{}, "KWin: Invalid screen requested", false, true};
+    };
+    shots.area = [&](const Rect& r) {
+        ++areaCalls;
+        return KWinScreenshot::Result{filled(int(r.width()), int(r.height()), Qt::green), {}, false};
+    };
+    KWinScreenService service(std::move(fallback), std::make_shared<PortalGrant>(), std::make_shared<KWinWindowTable>(),
+                              shots);
+    for (int round = 0; round < 3; ++round) {
+        const ScreenImage image = service.captureRegion(Rect(10, 10, 50, 40), {});
+        ASSERT_TRUE(image.ok()) << round;
+        EXPECT_EQ(image.image.size(), QSize(50, 40));
+        EXPECT_EQ(image.image.pixelColor(0, 0), QColor(Qt::green)); // KWin's, not the portal's
+    }
+    EXPECT_EQ(screenCalls, 1);
+    EXPECT_EQ(areaCalls, 3);
+    EXPECT_FALSE(service.refused());
+}

@@ -54,8 +54,13 @@ ScreenImage KWinScreenService::captureRegion(const Rect& region, const WindowIds
     // Within one screen, that screen's picture: never with the pointer in it.
     for (const DisplayInfo& d : known) {
         if (d.name.isEmpty() || !d.rect.contains(region)) continue;
-        if (auto picture = take(m_shots.screen(d.name), "the screen"))
-            return DesktopPicture::cut(*picture, d.rect, region, d.scale);
+        if (!knowsScreen(d.name)) break;
+        const KWinScreenshot::Result shot = m_shots.screen(d.name);
+        if (shot.unknownScreen) {
+            forgetScreen(d.name);
+            break;
+        }
+        if (auto picture = take(shot, "the screen")) return DesktopPicture::cut(*picture, d.rect, region, d.scale);
         if (m_refused) return m_fallback->captureRegion(region, leaveOut);
         break;
     }
@@ -64,6 +69,22 @@ ScreenImage KWinScreenService::captureRegion(const Rect& region, const WindowIds
     if (auto picture = take(m_shots.area(area), "the area"))
         return DesktopPicture::cut(*picture, area, region, DesktopPicture::scaleFor(known, region));
     return m_fallback->captureRegion(region, leaveOut);
+}
+
+bool KWinScreenService::knowsScreen(const QString& name)
+{
+    std::lock_guard lock(m_unknownMutex);
+    return !m_unknownScreens.count(name);
+}
+
+void KWinScreenService::forgetScreen(const QString& name)
+{
+    std::lock_guard lock(m_unknownMutex);
+    // Asked once: KWin's names do not change, and every capture would ask in vain.
+    if (m_unknownScreens.insert(name).second)
+        AppLog::info(QStringLiteral("capture"),
+                     QStringLiteral("KWin has no screen named %1 (XWayland names its own): its area is asked for instead")
+                         .arg(name));
 }
 
 std::optional<QImage> KWinScreenService::windowPicture(const KWinWindowTable::Window& window, const char* what)

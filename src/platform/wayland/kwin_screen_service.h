@@ -8,6 +8,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace glimso {
 
@@ -42,6 +44,10 @@ public:
 private:
     // KWin's answer, or nothing when it refused (from now on) or failed.
     std::optional<QImage> take(const KWinScreenshot::Result& result, const char* what);
+    // Screens KWin said it has no screen of that name for (XWayland's own names), whose
+    // area is asked for instead.
+    bool knowsScreen(const QString& name);
+    void forgetScreen(const QString& name);
     // A window's picture cut to its frame (KWin pictures its shadow too).
     std::optional<QImage> windowPicture(const KWinWindowTable::Window& window, const char* what);
 
@@ -50,6 +56,8 @@ private:
     std::shared_ptr<KWinWindowTable> m_windows;
     Shots m_shots;
     std::atomic<bool> m_refused{false};
+    std::mutex m_unknownMutex;
+    std::set<QString> m_unknownScreens;
 };
 
 } // namespace glimso

@@ -19,6 +19,7 @@ const QString kService = QStringLiteral("org.kde.KWin.ScreenShot2");
 const QString kPath = QStringLiteral("/org/kde/KWin/ScreenShot2");
 const QString kInterface = QStringLiteral("org.kde.KWin.ScreenShot2");
 const QString kNotAuthorized = QStringLiteral("org.kde.KWin.ScreenShot2.Error.NoAuthorized");
+const QString kInvalidScreen = QStringLiteral("org.kde.KWin.ScreenShot2.Error.InvalidScreen");
 constexpr int kTimeoutMs = 5000; // the answer and the pixels each; KWin takes a frame
 
 // Reads until `expected` bytes or the end of the pipe, whichever comes first.
@@ -68,7 +69,7 @@ Result call(const QString& method, const QList<QVariant>& arguments, const QVari
         ::close(fds[0]);
         const bool refused = reply.errorName() == kNotAuthorized;
         return {{}, QStringLiteral("KWin: ") + (reply.errorMessage().isEmpty() ? QStringLiteral("no answer") : reply.errorMessage()),
-                refused};
+                refused, reply.errorName() == kInvalidScreen};
     }
     const QVariantMap results = qdbus_cast<QVariantMap>(reply.arguments().first());
     const qsizetype expected = qsizetype(results.value(QStringLiteral("stride")).toLongLong())

@@ -19,6 +19,7 @@ struct Result {
     QImage image;  // null on failure
     QString error; // why not, in English, for the log
     bool refused = false; // KWin does not let this program take screenshots
+    bool unknownScreen = false; // KWin has no screen of the name asked for
 };
 
 // Whether the session bus has the interface (KWin with its screenshot plug-in running).
@@ -33,7 +34,8 @@ QImage imageFromRaw(const QVariantMap& results, const QByteArray& bytes, QString
 // where it draws the pointer itself (outputs without a cursor plane): a screen's own
 // picture never has it.
 Result captureArea(const Rect& area);
-// One screen by its name (QScreen::name()).
+// One screen by its name (QScreen::name()), which is KWin's own on Wayland; XWayland names
+// its screens itself (XWAYLAND0...), and KWin knows none of those.
 Result captureScreen(const QString& name);
 // One window by KWin's handle for it (its internal id), frame included; KWin 5 adds the
 // shadow around it (the window's buffer geometry).
