@@ -451,6 +451,10 @@
         <source>Waiting for you to allow Glimso to take screenshots…</source>
         <translation>Glimso&apos;nun ekran görüntüsü almasına izin vermeniz bekleniyor…</translation>
     </message>
+    <message>
+        <source>Glimso is running, but this desktop has no system tray. Press %1 to capture an area, or run: glimso open glimso://capture. glimso settings open shows the settings, glimso quit ends Glimso.</source>
+        <translation>Glimso çalışıyor, ancak bu masaüstünde sistem tepsisi yok. Bir alanı yakalamak için %1 kısayolunu kullanın ya da şu komutu çalıştırın: glimso open glimso://capture. glimso settings open ayarları gösterir, glimso quit Glimso&apos;yu kapatır.</translation>
+    </message>
 </context>
 <context>
     <name>glimso::CaptureNotification</name>
@@ -489,10 +493,6 @@
     <message>
         <source>Show in Folder</source>
         <translation>Klasörde Göster</translation>
-    </message>
-    <message>
-        <source>Glimso is running, but this desktop has no system tray. Press %1 to capture an area, or run: glimso open glimso://capture. glimso settings open shows the settings, glimso quit ends Glimso.</source>
-        <translation>Glimso çalışıyor, ancak bu masaüstünde sistem tepsisi yok. Bir alanı yakalamak için %1 kısayolunu kullanın ya da şu komutu çalıştırın: glimso open glimso://capture. glimso settings open ayarları gösterir, glimso quit Glimso&apos;yu kapatır.</translation>
     </message>
 </context>
 <context>
