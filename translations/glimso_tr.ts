@@ -671,6 +671,10 @@
         <source>Color</source>
         <translation>Renk</translation>
     </message>
+    <message>
+        <source>Pin to Screen</source>
+        <translation>Ekrana İğnele</translation>
+    </message>
 </context>
 <context>
     <name>glimso::FileNaming</name>
@@ -1128,6 +1132,21 @@
     <message>
         <source>No display found</source>
         <translation>Ekran bulunamadı</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::PinWindow</name>
+    <message>
+        <source>Pinned Image</source>
+        <translation>İğnelenmiş Görüntü</translation>
+    </message>
+    <message>
+        <source>Pinned · %1</source>
+        <translation>İğnelendi · %1</translation>
+    </message>
+    <message>
+        <source>Drag to move, wheel to zoom, Ctrl+C to copy, Esc or double-click to close</source>
+        <translation>Taşımak için sürükleyin, yakınlaştırmak için tekerleği çevirin, kopyalamak için Ctrl+C, kapatmak için Esc veya çift tıklama</translation>
     </message>
 </context>
 <context>
