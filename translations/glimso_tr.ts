@@ -1170,6 +1170,10 @@
         <source>Capture preview</source>
         <translation>Yakalama önizlemesi</translation>
     </message>
+    <message>
+        <source>Pin to Screen</source>
+        <translation>Ekrana İğnele</translation>
+    </message>
 </context>
 <context>
     <name>glimso::SettingsWindow</name>

@@ -111,6 +111,10 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     preview_->onClick = [this](const QString& file) {
         if (openEditorHook) openEditorHook(file);
     };
+    preview_->onPin = [this](const QString& file) {
+        QString error;
+        if (!pinImage(file, &error)) showNotice(error);
+    };
     preview_->onAllWorkspaces = [this](QWindow* window) {
         if (platform_.windows) platform_.windows->showOnAllWorkspaces(window);
     };
