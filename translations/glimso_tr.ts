@@ -788,8 +788,8 @@
         <translation>Geçmişi Temizle</translation>
     </message>
     <message>
-        <source>Click to copy · Alt+click to show in folder</source>
-        <translation>Kopyalamak için tıklayın · Klasörde göstermek için Alt+tıklayın</translation>
+        <source>Click to copy · Alt+click to show in folder · Shift+click to pin to the screen</source>
+        <translation>Kopyalamak için tıklayın · Klasörde göstermek için Alt+tıklayın · Ekrana iğnelemek için Shift+tıklayın</translation>
     </message>
 </context>
 <context>

@@ -198,6 +198,10 @@ void AppDelegate::buildStatusItem()
     menu_ = std::make_unique<StatusMenu>();
     historyMenu_ = std::make_unique<HistoryMenu>(menu_->historyMenu, settings_, *platform_.clipboard,
                                                  *platform_.fileViewer, [] { return CaptureHistory::folder(); });
+    historyMenu_->onPin = [this](const QString& path) {
+        QString error;
+        if (!pinImage(path, &error)) showNotice(error);
+    };
     connectMenu();
 
     trayIcon_ = appIcon();
