@@ -4,6 +4,7 @@
 #include "platform/clipboard.h"
 #include "platform/sound_service.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -109,20 +110,43 @@ void PinWindow::paintEvent(QPaintEvent*)
 void PinWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    // The window manager moves the window where it can; otherwise it follows the pointer.
-    if (windowHandle() && windowHandle()->startSystemMove()) return;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    pressedAt_ = event->globalPosition().toPoint();
+    dragOffset_.reset();
 }
 
 void PinWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!dragOffset_) return;
-    const QPoint origin = event->globalPosition().toPoint() - *dragOffset_;
+    if (!(event->buttons() & Qt::LeftButton) || !pressedAt_) return;
+    const QPoint global = event->globalPosition().toPoint();
+    if (!dragOffset_) {
+        // Only a real drag moves: a click or a double click stays a click.
+        if ((global - *pressedAt_).manhattanLength() < QApplication::startDragDistance()) return;
+        dragOffset_ = *pressedAt_ - frameGeometry().topLeft();
+        // The window manager moves the window where it can (a Wayland client cannot place
+        // itself), from where the pointer has brought it so far; otherwise it follows the
+        // pointer.
+        moveWith(global);
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            pressedAt_.reset();
+            dragOffset_.reset();
+        }
+        return;
+    }
+    moveWith(global);
+}
+
+void PinWindow::moveWith(QPoint global)
+{
+    const QPoint origin = global - *dragOffset_;
     geometry_.moveTo({double(origin.x()), double(origin.y())});
     applyGeometry();
 }
 
-void PinWindow::mouseReleaseEvent(QMouseEvent*) { dragOffset_.reset(); }
+void PinWindow::mouseReleaseEvent(QMouseEvent*)
+{
+    pressedAt_.reset();
+    dragOffset_.reset();
+}
 
 void PinWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {

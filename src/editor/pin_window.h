@@ -42,12 +42,14 @@ protected:
 
 private:
     void applyGeometry();
+    void moveWith(QPoint pointer);
 
     QImage image_;
     Clipboard& clipboard_;
     SoundService& sounds_;
     PinGeometry geometry_;
-    std::optional<QPoint> dragOffset_;
+    std::optional<QPoint> pressedAt_;  // global, while the left button is down
+    std::optional<QPoint> dragOffset_; // the pointer's place in the window, while it follows the pointer
 };
 
 } // namespace glimso
