@@ -255,7 +255,7 @@ void EditorWindow::copyResult()
 
 void EditorWindow::pinResult()
 {
-    PinWindow::show(result(), services_.clipboard, services_.sounds, QFileInfo(path_).fileName());
+    PinWindow::pin(result(), services_.clipboard, services_.sounds, QFileInfo(path_).fileName());
 }
 
 bool EditorWindow::saveResult()

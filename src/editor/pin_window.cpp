@@ -62,14 +62,14 @@ PinWindow::PinWindow(QImage image, Clipboard& clipboard, SoundService& sounds, c
     applyGeometry();
 }
 
-PinWindow* PinWindow::show(QImage image, Clipboard& clipboard, SoundService& sounds, const QString& name)
+PinWindow* PinWindow::pin(QImage image, Clipboard& clipboard, SoundService& sounds, const QString& name)
 {
     if (image.isNull()) {
         sounds.beep();
         return nullptr;
     }
     auto* window = new PinWindow(std::move(image), clipboard, sounds, name);
-    window->QWidget::show();
+    window->show();
     window->raise();
     window->activateWindow();
     return window;
@@ -84,7 +84,7 @@ PinWindow* PinWindow::open(const QString& path, Clipboard& clipboard, SoundServi
         sounds.beep();
         return nullptr;
     }
-    return show(std::move(*image), clipboard, sounds, QFileInfo(path).fileName());
+    return pin(std::move(*image), clipboard, sounds, QFileInfo(path).fileName());
 }
 
 void PinWindow::applyGeometry()

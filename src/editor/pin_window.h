@@ -26,7 +26,7 @@ public:
     // file is not an image.
     static PinWindow* open(const QString& path, Clipboard& clipboard, SoundService& sounds, QString* error = nullptr);
     // Pins an image already in memory (the editor's marked-up result).
-    static PinWindow* show(QImage image, Clipboard& clipboard, SoundService& sounds, const QString& name);
+    static PinWindow* pin(QImage image, Clipboard& clipboard, SoundService& sounds, const QString& name);
 
     const PinGeometry& geometryModel() const { return geometry_; }
     void copyImage();

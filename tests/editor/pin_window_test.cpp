@@ -34,7 +34,7 @@ struct PinFixture : ::testing::Test {
 
     QPointer<PinWindow> pin()
     {
-        QPointer<PinWindow> window = PinWindow::show(picture(), clipboard, sounds, QStringLiteral("shot.png"));
+        QPointer<PinWindow> window = PinWindow::pin(picture(), clipboard, sounds, QStringLiteral("shot.png"));
         EXPECT_TRUE(window);
         return window;
     }
