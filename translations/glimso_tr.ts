@@ -671,6 +671,10 @@
         <source>Color</source>
         <translation>Renk</translation>
     </message>
+    <message>
+        <source>Pin to Screen</source>
+        <translation>Ekrana İğnele</translation>
+    </message>
 </context>
 <context>
     <name>glimso::FileNaming</name>
@@ -784,8 +788,8 @@
         <translation>Geçmişi Temizle</translation>
     </message>
     <message>
-        <source>Click to copy · Alt+click to show in folder</source>
-        <translation>Kopyalamak için tıklayın · Klasörde göstermek için Alt+tıklayın</translation>
+        <source>Click to copy · Alt+click to show in folder · Shift+click to pin to the screen</source>
+        <translation>Kopyalamak için tıklayın · Klasörde göstermek için Alt+tıklayın · Ekrana iğnelemek için Shift+tıklayın</translation>
     </message>
 </context>
 <context>
@@ -1131,6 +1135,21 @@
     </message>
 </context>
 <context>
+    <name>glimso::PinWindow</name>
+    <message>
+        <source>Pinned Image</source>
+        <translation>İğnelenmiş Görüntü</translation>
+    </message>
+    <message>
+        <source>Pinned · %1</source>
+        <translation>İğnelendi · %1</translation>
+    </message>
+    <message>
+        <source>Drag to move, wheel to zoom, Ctrl+C to copy, Esc or double-click to close</source>
+        <translation>Taşımak için sürükleyin, yakınlaştırmak için tekerleği çevirin, kopyalamak için Ctrl+C, kapatmak için Esc veya çift tıklama</translation>
+    </message>
+</context>
+<context>
     <name>glimso::Pipeline</name>
     <message>
         <source>Automatic redaction is on, but text recognition is not available: %1</source>
@@ -1150,6 +1169,10 @@
     <message>
         <source>Capture preview</source>
         <translation>Yakalama önizlemesi</translation>
+    </message>
+    <message>
+        <source>Pin to Screen</source>
+        <translation>Ekrana İğnele</translation>
     </message>
 </context>
 <context>

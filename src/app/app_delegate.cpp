@@ -111,6 +111,10 @@ AppDelegate::AppDelegate(Platform& platform, AppSettings& settings, QObject* par
     preview_->onClick = [this](const QString& file) {
         if (openEditorHook) openEditorHook(file);
     };
+    preview_->onPin = [this](const QString& file) {
+        QString error;
+        if (!pinImage(file, &error)) showNotice(error);
+    };
     preview_->onAllWorkspaces = [this](QWindow* window) {
         if (platform_.windows) platform_.windows->showOnAllWorkspaces(window);
     };
@@ -194,6 +198,10 @@ void AppDelegate::buildStatusItem()
     menu_ = std::make_unique<StatusMenu>();
     historyMenu_ = std::make_unique<HistoryMenu>(menu_->historyMenu, settings_, *platform_.clipboard,
                                                  *platform_.fileViewer, [] { return CaptureHistory::folder(); });
+    historyMenu_->onPin = [this](const QString& path) {
+        QString error;
+        if (!pinImage(path, &error)) showNotice(error);
+    };
     connectMenu();
 
     trayIcon_ = appIcon();

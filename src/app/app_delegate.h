@@ -134,6 +134,9 @@ public:
     bool openEditor(const QString& path, QString* error = nullptr);
     // `glimso edit FILE`.
     EditReply runEdit(const QString& path);
+    // Pins an image file over the desktop (`glimso pin FILE`, Recent Captures, the preview).
+    bool pinImage(const QString& path, QString* error = nullptr);
+    EditReply runPin(const QString& path);
     void openSaveFolder();
     // The settings window at `tab`, made on first use and kept for the run.
     void showSettings(SettingsTab tab = SettingsTab::general);

@@ -2,6 +2,7 @@
 
 #include "diagnostics/app_log.h"
 #include "editor/editor_window.h"
+#include "editor/pin_window.h"
 #include "platform/platform.h"
 
 namespace glimso {
@@ -23,6 +24,22 @@ EditReply AppDelegate::runEdit(const QString& path)
 {
     QString error;
     if (openEditor(path, &error)) return {};
+    return EditReply::failed(error, true);
+}
+
+bool AppDelegate::pinImage(const QString& path, QString* error)
+{
+    QString why;
+    if (PinWindow::open(path, *platform_.clipboard, *platform_.sounds, &why)) return true;
+    AppLog::info(QStringLiteral("pin"), QStringLiteral("nothing pinned: ") + why);
+    if (error) *error = why + QStringLiteral(": ") + path;
+    return false;
+}
+
+EditReply AppDelegate::runPin(const QString& path)
+{
+    QString error;
+    if (pinImage(path, &error)) return {};
     return EditReply::failed(error, true);
 }
 

@@ -117,6 +117,7 @@ int runApplication(int argc, char** argv)
     instance.onCaptureCallerGone = [&delegate] { delegate.dropCapturesWithoutCaller(); };
     instance.onSteps = [&delegate](const StepsRequest& request) { return delegate.runSteps(request); };
     instance.onEdit = [&delegate](const QString& path) { return delegate.runEdit(path); };
+    instance.onPin = [&delegate](const QString& path) { return delegate.runPin(path); };
     instance.onSettings = [&delegate](const QString& name) {
         const std::optional<SettingsTab> tab = SettingsTabs::fromName(name);
         if (tab) delegate.showSettings(*tab);

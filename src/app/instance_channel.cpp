@@ -22,6 +22,7 @@ const QByteArray kOpenVerb = QByteArrayLiteral("open ");
 const QByteArray kCaptureVerb = QByteArrayLiteral("capture ");
 const QByteArray kStepsVerb = QByteArrayLiteral("steps ");
 const QByteArray kEditVerb = QByteArrayLiteral("edit ");
+const QByteArray kPinVerb = QByteArrayLiteral("pin ");
 const QByteArray kSettingsVerb = QByteArrayLiteral("settings ");
 const QByteArray kTextVerb = QByteArrayLiteral("text ");
 const QByteArray kAccepted = QByteArrayLiteral("ok\n");
@@ -263,6 +264,26 @@ std::optional<EditReply> InstanceChannel::sendEdit(const QString& path, int conn
         .value_or(EditReply::failed(QStringLiteral("the running Glimso's answer about the editor did not read")));
 }
 
+std::optional<QString> InstanceChannel::parsePinRequest(const QByteArray& line)
+{
+    const auto json = lineBody(line, kPinVerb, kMaxCaptureLine);
+    return json ? editRequestFromJson(*json) : std::nullopt;
+}
+
+QByteArray InstanceChannel::pinRequest(const QString& path)
+{
+    return kPinVerb + editRequestToJson(path) + '\n';
+}
+
+std::optional<EditReply> InstanceChannel::sendPin(const QString& path, int connectTimeoutMs)
+{
+    const auto answer = exchangeLines(pinRequest(path), QStringLiteral("the image to be pinned"), connectTimeoutMs);
+    if (!answer) return std::nullopt;
+    if (!answer->line) return EditReply::failed(answer->error);
+    return editReplyFromJson(*answer->line)
+        .value_or(EditReply::failed(QStringLiteral("the running Glimso's answer about the pin did not read")));
+}
+
 std::optional<QStringList> InstanceChannel::parseTextRequest(const QByteArray& line)
 {
     const auto json = lineBody(line, kTextVerb, kMaxCaptureLine);
@@ -421,6 +442,12 @@ void InstanceServer::readRequest(QLocalSocket* socket)
     } else if (const auto path = InstanceChannel::parseEditRequest(line)) {
         announceLongJob(socket, kEditorOpenMs);
         const EditReply reply = onEdit ? onEdit(*path) : EditReply::failed(QStringLiteral("Glimso is not ready to edit"));
+        socket->write(editReplyToJson(reply) + '\n');
+        socket->flush();
+        socket->disconnectFromServer();
+    } else if (const auto pinPath = InstanceChannel::parsePinRequest(line)) {
+        announceLongJob(socket, kEditorOpenMs);
+        const EditReply reply = onPin ? onPin(*pinPath) : EditReply::failed(QStringLiteral("Glimso is not ready to pin"));
         socket->write(editReplyToJson(reply) + '\n');
         socket->flush();
         socket->disconnectFromServer();

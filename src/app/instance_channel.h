@@ -99,6 +99,12 @@ std::optional<QString> parseEditRequest(const QByteArray& line);
 QByteArray editRequest(const QString& path);
 std::optional<EditReply> sendEdit(const QString& path, int connectTimeoutMs);
 
+// The pin request: "pin <json>" with the file's absolute path, answered as the edit
+// request is, once the image is pinned or refused.
+std::optional<QString> parsePinRequest(const QByteArray& line);
+QByteArray pinRequest(const QString& path);
+std::optional<EditReply> sendPin(const QString& path, int connectTimeoutMs);
+
 // The settings request: "settings <tab>", answered "ok" once the window shows, or with an
 // error line for a tab the instance does not know.
 std::optional<QString> parseSettingsRequest(const QByteArray& line);
@@ -165,6 +171,8 @@ public:
 
     // Called on the main thread with each file to edit; its answer goes back at once.
     std::function<EditReply(const QString& path)> onEdit;
+    // Called on the main thread with each file to pin; its answer goes back at once.
+    std::function<EditReply(const QString& path)> onPin;
 
     // Called on the main thread with the tab of the settings window to show; false for a
     // tab it does not know.

@@ -74,6 +74,11 @@ QString helpText()
         "  edit FILE               open the editor on a PNG, JPEG or HEIC file in the\n"
         "                          running Glimso (one is started when none runs); Save\n"
         "                          writes the marked-up image over the file\n"
+        "  pin FILE                show a PNG, JPEG or HEIC file in the running Glimso\n"
+        "                          (one is started when none runs) in a borderless\n"
+        "                          window above the others, at 100 %: drag moves it,\n"
+        "                          the wheel zooms, Ctrl+C copies, Esc or a double\n"
+        "                          click closes it\n"
         "  steps start             start recording steps: every capture from now on is\n"
         "                          saved as the next step (Step 01.png, ...) in a new\n"
         "                          folder in the save folder; prints the folder\n"
@@ -295,11 +300,11 @@ int stepsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     return printStepsReply(*request, *reply, out, err);
 }
 
-// The editor is a window of the running Glimso, which also owns the clipboard that Copy
-// and Save write to. The file is checked here first, so a wrong argument fails at once.
-int editCommand(const QStringList& args, QTextStream& err)
+// The editor and a pin are windows of the running Glimso, which also owns the clipboard
+// that their Copy writes to. The file is checked here first, so a wrong argument fails at once.
+int imageWindowCommand(const QString& verb, const QStringList& args, QTextStream& err)
 {
-    if (args.size() != 1) return usage(err, QStringLiteral("edit takes one image file"));
+    if (args.size() != 1) return usage(err, verb + QStringLiteral(" takes one image file"));
     const QFileInfo info(args.first());
     const RegularFile::Read head = RegularFile::read(info.absoluteFilePath(), 16);
     if (!head) {
@@ -311,12 +316,15 @@ int editCommand(const QStringList& args, QTextStream& err)
         return exitUsage;
     }
     const QString path = info.absoluteFilePath();
+    const bool pin = verb == u"pin";
     if (InstanceChannel::editRequest(path).size() > InstanceChannel::kMaxCaptureLine)
         return usage(err, QStringLiteral("the path is too long"));
     QString error;
     const auto reply = sendToInstance(
-        [&](int connectTimeoutMs) { return InstanceChannel::sendEdit(path, connectTimeoutMs); },
-        QStringLiteral("the editor to open"), &error);
+        [&](int connectTimeoutMs) {
+            return pin ? InstanceChannel::sendPin(path, connectTimeoutMs) : InstanceChannel::sendEdit(path, connectTimeoutMs);
+        },
+        pin ? QStringLiteral("the image to be pinned") : QStringLiteral("the editor to open"), &error);
     if (!reply) {
         err << "glimso: " << error << "\n";
         return exitFailure;
@@ -371,7 +379,7 @@ bool isSettingsOpen(const QStringList& arguments)
 bool handles(const QStringList& arguments)
 {
     const QString command = arguments.value(0);
-    return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" || command == u"steps" || command == u"edit" ||
+    return isHelp(command) || isVersion(command) || command == u"open" || command == u"capture" || command == u"steps" || command == u"edit" || command == u"pin" ||
            command == u"quit" || isSettingsOpen(arguments) || isLoneURL(arguments);
 }
 
@@ -390,7 +398,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (command == u"open") return openCommand(rest, out, err);
     if (command == u"capture") return captureCommand(rest, out, err);
     if (command == u"steps") return stepsCommand(rest, out, err);
-    if (command == u"edit") return editCommand(rest, err);
+    if (command == u"edit" || command == u"pin") return imageWindowCommand(command, rest, err);
     if (command == u"quit") return quitCommand(rest, err);
     if (isSettingsOpen(arguments)) return settingsOpenCommand(arguments.mid(2), err);
     if (isLoneURL(arguments)) return openCommand(arguments, out, err);

@@ -1,4 +1,5 @@
 #include "editor/editor_window.h"
+#include "editor/pin_window.h"
 
 #include "capture/image_format_path.h"
 #include "capture/saver.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAction>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,6 +145,10 @@ EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices ser
     for (const auto& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, [this] { saveResult(); });
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &EditorWindow::copyResult);
+    auto* pin = new QAction(tr("Pin to Screen"), this);
+    pin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(pin, &QAction::triggered, this, &EditorWindow::pinResult);
+    addAction(pin);
     canvas_->setFocus();
 }
 
@@ -245,6 +251,11 @@ void EditorWindow::copyResult()
         return;
     }
     if (services_.settings.playSound()) services_.sounds.playCaptureSound();
+}
+
+void EditorWindow::pinResult()
+{
+    PinWindow::pin(result(), services_.clipboard, services_.sounds, QFileInfo(path_).fileName());
 }
 
 bool EditorWindow::saveResult()

@@ -49,6 +49,8 @@ public:
     // The image with the marks and the crop, as Copy and Save write it.
     QImage result() const;
     void copyResult();
+    // "Pin to Screen" (Ctrl+P): the marked-up image in a pin window over the desktop.
+    void pinResult();
     // True when the file was written (the window then closes).
     bool saveResult();
 

@@ -105,6 +105,11 @@ bool HistoryMenu::revealsFile(Qt::KeyboardModifiers held)
     return (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
 }
 
+bool HistoryMenu::pinsFile(Qt::KeyboardModifiers held)
+{
+    return (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::ShiftModifier;
+}
+
 QString HistoryMenu::entryTitle(const std::optional<QDateTime>& date)
 {
     const qint64 ms = (date ? *date : QDateTime::currentDateTimeUtc()).toMSecsSinceEpoch();
@@ -140,10 +145,13 @@ void HistoryMenu::rebuild()
         QAction* row = m_menu->addAction(entryTitle(entry.date));
         const QImage thumbnail = CaptureHistory::thumbnail(entry.path);
         if (!thumbnail.isNull()) row->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
-        row->setToolTip(tr("Click to copy · Alt+click to show in folder"));
+        row->setToolTip(tr("Click to copy · Alt+click to show in folder · Shift+click to pin to the screen"));
         connect(row, &QAction::triggered, this, [this, path = entry.path] {
-            if (revealsFile(heldKeys ? heldKeys() : Qt::NoModifier))
+            const Qt::KeyboardModifiers held = heldKeys ? heldKeys() : Qt::NoModifier;
+            if (revealsFile(held))
                 m_viewer.reveal(path);
+            else if (pinsFile(held) && onPin)
+                onPin(path);
             else
                 CaptureHistory::copyToClipboard(path, m_clipboard);
         });

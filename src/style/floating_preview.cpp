@@ -59,6 +59,11 @@ void FloatingPreview::show(const QImage& image, const QString& file)
         self->dismiss();
         if (self->onClick) self->onClick(file);
     };
+    view->onPin = [self, current, file] {
+        if (!current()) return;
+        self->dismiss();
+        if (self->onPin) self->onPin(file);
+    };
     view->onClose = [self, current] {
         if (current()) self->dismiss();
     };

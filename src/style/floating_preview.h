@@ -16,8 +16,8 @@ class PreviewThumbView;
 
 // The one floating thumbnail of the last capture, bottom-right on the screen under the
 // pointer: above other windows, never taking the focus, gone by itself after a few
-// seconds unless hovered. A click opens the capture (`onClick`), a completed drag or the
-// close button dismisses it; nothing does while a drag from it runs.
+// seconds unless hovered. A click opens the capture (`onClick`), its context menu pins it
+// (`onPin`), a completed drag or the close button dismisses it; nothing does while a drag from it runs.
 class FloatingPreview : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +26,8 @@ public:
 
     // What a click on the thumbnail does with the capture's file.
     std::function<void(const QString& file)> onClick;
+    // What "Pin to Screen" in the thumbnail's context menu does with the file.
+    std::function<void(const QString& file)> onPin;
     // Puts the thumbnail's window, made but not yet shown, on every workspace of the
     // desktop; the application plugs in the desktop's way.
     std::function<void(QWindow* window)> onAllWorkspaces;

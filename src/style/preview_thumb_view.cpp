@@ -4,8 +4,10 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDrag>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -126,7 +128,31 @@ void PreviewThumbView::resizeEvent(QResizeEvent*)
 
 void PreviewThumbView::enterEvent(QEnterEvent*) { setHovering(true); }
 
-void PreviewThumbView::leaveEvent(QEvent*) { setHovering(false); }
+void PreviewThumbView::leaveEvent(QEvent*)
+{
+    if (!m_menuOpen) setHovering(false);
+}
+
+void PreviewThumbView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!onPin) return;
+    // Not modal: the thumbnail may be replaced or dismissed while the menu shows, and the
+    // action then finds it gone.
+    auto* menu = new QMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<PreviewThumbView> self(this);
+    connect(menu->addAction(tr("Pin to Screen")), &QAction::triggered, this, [self] {
+        if (self && self->onPin) self->onPin();
+    });
+    connect(menu, &QMenu::aboutToHide, this, [self] {
+        if (!self) return;
+        self->m_menuOpen = false;
+        self->setHovering(self->rect().contains(self->mapFromGlobal(QCursor::pos())));
+    });
+    m_menuOpen = true;
+    setHovering(true);
+    menu->popup(event->globalPos());
+}
 
 void PreviewThumbView::mousePressEvent(QMouseEvent* event)
 {

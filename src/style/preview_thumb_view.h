@@ -14,7 +14,8 @@ namespace glimso {
 
 // The thumbnail inside the floating preview: draws the capture, shows a close button
 // while hovered, and reads clicks and drags through `PreviewGeometry::Gesture`. It goes
-// by itself once dismissed, when `PreviewLifetime` lets it.
+// by itself once dismissed, when `PreviewLifetime` lets it. A right click offers "Pin to
+// Screen".
 class PreviewThumbView : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
     ~PreviewThumbView() override;
 
     std::function<void()> onClick;
+    // "Pin to Screen" from the thumbnail's context menu; no menu without it.
+    std::function<void()> onPin;
     std::function<void()> onClose;
     std::function<void()> onDragEnded; // a drag ended with a drop
     // What the pending automatic dismissal should do now: on hover changes and drags.
@@ -53,6 +56,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void startDrag();
@@ -66,6 +70,7 @@ private:
     bool m_hovering = false;
     PreviewLifetime m_lifetime;
     bool m_destroying = false;
+    bool m_menuOpen = false; // the pointer in the context menu still counts as hovering
     QMetaObject::Connection m_dataReleased; // the dropped drag's end
 };
 

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QDeadlineTimer>
 #include <QtConcurrent>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST(CommandLine, HelpListsEveryCommand)
                                 "settings set KEY VALUE", "settings reset", "capture [", "save IN",
                                 "process IN -o OUT", "text IMAGE [--at X,Y] [--json]", "sensitive",
                                 "stitch FRAME...", "steps start", "deck IMAGE...", "history",
-                                "crash-report FILE", "feedback problem|suggestion", "--install-desktop-integration", "--help",
+                                "crash-report FILE", "edit FILE", "pin FILE", "feedback problem|suggestion", "--install-desktop-integration", "--help",
                                 "--version"})
         EXPECT_TRUE(help.contains(u' ' + QLatin1String(command))) << command;
 }
@@ -214,6 +215,35 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
     }
     EXPECT_EQ(run(*s, {"open", "--dry-run", "glimso://capture?delay=5"}).out, "capture delay=5\n");
     EXPECT_EQ(run(*s, {"--help"}).out, InstanceCommands::helpText());
+}
+
+// A pin is refused before any Glimso is asked: a wrong count, a file that cannot be read,
+// one that is not an image.
+TEST(CommandLine, PinRefusesWhatItCannotShow)
+{
+    TempSettings temp;
+    const auto s = temp.open();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = dir.filePath("notes.png");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("just some notes\n");
+    file.close();
+    const QString missing = dir.filePath("gone.png");
+    const struct { QStringList args; QString says; } cases[] = {
+        {{"pin"}, "pin takes one image file"},
+        {{"pin", text, text}, "pin takes one image file"},
+        {{"pin", text}, "glimso: not an image: " + text},
+        {{"pin", missing}, "glimso: cannot read " + missing},
+        {{"pin", dir.path()}, "glimso: cannot read " + dir.path()},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(*s, c.args);
+        EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    }
+    EXPECT_TRUE(InstanceCommands::handles({"pin", text}));
 }
 
 // The light front runs these itself, without the settings or a display; everything else

@@ -344,6 +344,32 @@ TEST(InstanceChannel, AnEditRequestCarriesThePathAndTheAnswer)
     EXPECT_FALSE(InstanceChannel::parseEditRequest("edit {\"file\":\"/x.png\"}\n"));
 }
 
+TEST(InstanceChannel, APinRequestIsNotAnEditRequest)
+{
+    InstanceServer server;
+    QStringList pinned, edited;
+    server.onPin = [&](const QString& path) {
+        pinned << path;
+        return EditReply::failed(QStringLiteral("not an image: ") + path, true);
+    };
+    server.onEdit = [&](const QString& path) {
+        edited << path;
+        return EditReply{};
+    };
+    QString why;
+    ASSERT_TRUE(server.listen(runtimeFolder(), &why)) << why.toStdString();
+    auto sent = QtConcurrent::run([] { return InstanceChannel::sendPin(QStringLiteral("/tmp/notes.txt"), 3000); });
+    ASSERT_TRUE(processEventsUntil([&] { return sent.isFinished(); }));
+    ASSERT_TRUE(sent.result());
+    EXPECT_FALSE(sent.result()->ok);
+    EXPECT_TRUE(sent.result()->notImage);
+    EXPECT_EQ(pinned, QStringList{QStringLiteral("/tmp/notes.txt")});
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_EQ(InstanceChannel::parsePinRequest(InstanceChannel::pinRequest("/x.png")), QStringLiteral("/x.png"));
+    EXPECT_FALSE(InstanceChannel::parsePinRequest(InstanceChannel::editRequest("/x.png")));
+    EXPECT_FALSE(InstanceChannel::parseEditRequest(InstanceChannel::pinRequest("/x.png")));
+}
+
 TEST(InstanceChannel, ASettingsRequestNamesTheTabAndIsAnswered)
 {
     InstanceServer server;

@@ -15,6 +15,7 @@ deck|1|not a PNG image: FILE|FILE -o deck.pptx
 save|2|not an image: FILE (not a regular file)|FILE
 crash-report|2|cannot read FILE: not a regular file|FILE
 edit|2|cannot read FILE: not a regular file|FILE
+pin|2|cannot read FILE: not a regular file|FILE
 CASES
 )
 for file in fifo.png link.png socket.png /dev/zero; do

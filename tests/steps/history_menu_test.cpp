@@ -75,7 +75,7 @@ TEST(HistoryMenu, EntriesAreRebuiltOnEveryOpeningNewestFirst)
     EXPECT_EQ(rows.mid(2), (QStringList{"-", "Open History Folder", "Clear History"}));
     const QAction* newest = m.menu.actions()[0];
     EXPECT_EQ(newest->icon().availableSizes().value(0), QSize(40, 72));
-    EXPECT_EQ(newest->toolTip(), "Click to copy · Alt+click to show in folder");
+    EXPECT_EQ(newest->toolTip(), "Click to copy · Alt+click to show in folder · Shift+click to pin to the screen");
     EXPECT_TRUE(m.menu.toolTipsVisible());
 
     m.menu.actions()[4]->trigger(); // Clear History
@@ -117,6 +117,39 @@ TEST(HistoryMenu, AClickCopiesTheCaptureAndAnAltClickShowsItsFile)
         {Qt::MetaModifier | Qt::AltModifier, false},
     };
     for (const auto& [keys, reveals] : cases) EXPECT_EQ(HistoryMenu::revealsFile(keys), reveals) << keys;
+}
+
+// With Shift held the row pins its capture; nothing is copied or shown then, and a menu
+// that cannot pin copies as a click does.
+TEST(HistoryMenu, AShiftClickPinsTheCapture)
+{
+    Menu m;
+    m.settings->setKeepHistory(true);
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const auto entry = CaptureHistory::add(m.folder, red);
+    ASSERT_TRUE(entry);
+    m.history.heldKeys = [] { return Qt::KeyboardModifiers(Qt::ShiftModifier); };
+    m.rows();
+    m.menu.actions()[0]->trigger();
+    EXPECT_EQ(m.clipboard.writes().size(), 1); // no pin yet: copied
+
+    QStringList pinned;
+    m.history.onPin = [&pinned](const QString& path) { pinned << path; };
+    m.menu.actions()[0]->trigger();
+    EXPECT_EQ(pinned, QStringList{*entry});
+    EXPECT_EQ(m.clipboard.writes().size(), 1);
+    EXPECT_TRUE(m.viewer.revealed.isEmpty());
+
+    const std::pair<Qt::KeyboardModifiers, bool> cases[] = {
+        {Qt::NoModifier, false},
+        {Qt::ShiftModifier, true},
+        {Qt::ShiftModifier | Qt::KeypadModifier, true},
+        {Qt::ShiftModifier | Qt::AltModifier, false},
+        {Qt::ShiftModifier | Qt::ControlModifier, false},
+        {Qt::AltModifier, false},
+    };
+    for (const auto& [keys, pins] : cases) EXPECT_EQ(HistoryMenu::pinsFile(keys), pins) << keys;
 }
 
 // A 3:2 capture was drawn 36 × 24 and a 2000 × 1 one about 36 × 10: thumbnails are 36

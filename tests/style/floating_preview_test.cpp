@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -127,6 +129,33 @@ TEST(FloatingPreview, AClickOpensTheFileAndTheCloseButtonOnlyDismisses)
     preview.panel()->setHovering(true);
     QTest::mouseClick(preview.panel(), Qt::LeftButton, {}, QPoint(15, 15));
     EXPECT_EQ(opened, QStringList{"/tmp/a.png"});
+    EXPECT_FALSE(preview.panel());
+}
+
+// The context menu's "Pin to Screen" pins the file and dismisses the thumbnail; while the
+// menu shows, the pointer in it does not count as leaving.
+TEST(FloatingPreview, TheContextMenuPinsTheFile)
+{
+    FloatingPreview preview;
+    QStringList pinned, opened;
+    preview.onPin = [&pinned](const QString& file) { pinned << file; };
+    preview.onClick = [&opened](const QString& file) { opened << file; };
+    preview.show(capture(400, 300), "/tmp/a.png");
+    PreviewThumbView* view = preview.panel();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(150, 100), view->mapToGlobal(QPoint(150, 100)));
+    QApplication::sendEvent(view, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(preview.pendingDismissMs(), std::nullopt);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    EXPECT_TRUE(view->hovering());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Pin to Screen"));
+    menu->actions().first()->trigger();
+    menu->close();
+    EXPECT_EQ(pinned, QStringList{"/tmp/a.png"});
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(preview.panel());
 }
 
