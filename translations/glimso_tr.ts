@@ -572,6 +572,14 @@
         <source>Text</source>
         <translation>Metin</translation>
     </message>
+    <message>
+        <source>Horizontal scroll bar</source>
+        <translation>Yatay kaydırma çubuğu</translation>
+    </message>
+    <message>
+        <source>Vertical scroll bar</source>
+        <translation>Dikey kaydırma çubuğu</translation>
+    </message>
 </context>
 <context>
     <name>glimso::EditorWindow</name>

@@ -10,6 +10,8 @@
 #include "settings/settings_test_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <sys/stat.h>
 
 using namespace glimso;
@@ -347,5 +350,88 @@ TEST_F(EditorFixture, TheSmallestWindowIsTheSmallestCanvasAndTheStripScrollsBeyo
     ASSERT_TRUE(save);
     strip->ensureWidgetVisible(save);
     EXPECT_TRUE(strip->viewport()->rect().contains(save->geometry().translated(strip->widget()->pos()))) << "reachable";
+    window->close();
+}
+
+TEST_F(EditorFixture, ATallCaptureOpensReadableAndScrolls)
+{
+    auto window = open(writeImage("tall.png", {300, 6000}));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    const double dpr = canvas.devicePixelRatioF();
+    // 100 % when it fits the width, from the top, with a bar to scroll the rest.
+    EXPECT_NEAR(canvas.view().scale, 1 / dpr, 1e-9);
+    EXPECT_FALSE(canvas.verticalBar().isHidden());
+    EXPECT_TRUE(canvas.horizontalBar().isHidden());
+    EXPECT_EQ(canvas.verticalBar().value(), 0);
+    const double top = canvas.fittedRect().top();
+
+    QWheelEvent wheel(QPointF(100, 100), canvas.mapToGlobal(QPointF(100, 100)), {}, QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &wheel);
+    EXPECT_LT(canvas.fittedRect().top(), top);
+    EXPECT_GT(canvas.verticalBar().value(), 0);
+    canvas.verticalBar().setValue(canvas.verticalBar().maximum());
+    EXPECT_NEAR(canvas.fittedRect().bottom(), canvas.height() - 12, 1.0);
+    window->close();
+}
+
+TEST_F(EditorFixture, CtrlWheelZoomsAboutThePointerAndMarksStayInImagePixels)
+{
+    auto window = open(writeImage("shot.png", {400, 300}));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    EXPECT_TRUE(canvas.view().fit);
+    const QPointF pointer = canvas.fittedRect().topLeft() + QPointF(120, 90) * canvas.view().scale;
+    const double before = canvas.view().scale;
+    QWheelEvent wheel(pointer, canvas.mapToGlobal(pointer), {}, QPoint(0, 360), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &wheel);
+    const double after = canvas.view().scale;
+    EXPECT_NEAR(after / before, std::pow(1.25, 3), 1e-9);
+    const QPointF still = (pointer - canvas.fittedRect().topLeft()) / after;
+    EXPECT_NEAR(still.x(), 120, 1e-6);
+    EXPECT_NEAR(still.y(), 90, 1e-6);
+
+    // Dragged while zoomed, the arrow is where it was drawn on the image.
+    drag(*window, {110, 90}, {150, 90});
+    ASSERT_EQ(canvas.model().annotations().size(), 1u);
+    const Annotation& mark = canvas.model().annotations().front();
+    EXPECT_NEAR(mark.start.x, 110, 1.0);
+    EXPECT_NEAR(mark.end.x, 150, 1.0);
+    EXPECT_NEAR(mark.start.y, 90, 1.0);
+    const QImage shown = canvas.grab().toImage();
+    const QPoint onShaft = (canvas.fittedRect().topLeft() + QPointF(130, 90) * after).toPoint() * shown.devicePixelRatio();
+    EXPECT_GT(QColor(shown.pixel(onShaft)).red(), 200);
+    EXPECT_LT(QColor(shown.pixel(onShaft)).green(), 120);
+
+    // Ctrl+1 shows 100 %, Ctrl+0 fits again.
+    QTest::keyClick(&canvas, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_NEAR(canvas.view().scale, 1 / canvas.devicePixelRatioF(), 1e-9);
+    QTest::keyClick(&canvas, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(canvas.view().fit);
+    EXPECT_DOUBLE_EQ(canvas.view().scale, before);
+    QTest::keyClick(&canvas, Qt::Key_Plus, Qt::ControlModifier);
+    const double plus = canvas.view().scale;
+    EXPECT_GT(plus, before);
+    QTest::keyClick(&canvas, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(canvas.view().scale, plus / 1.25, 1e-9);
+    window->close();
+}
+
+TEST_F(EditorFixture, SpaceDragPansInsteadOfMarking)
+{
+    auto window = open(writeImage("shot.png", {400, 300}));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    canvas.zoomTo(4, QPointF(0, 0));
+    const QPointF origin = canvas.fittedRect().topLeft();
+    QTest::keyPress(&canvas, Qt::Key_Space);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(200, 200));
+    QTest::mouseMove(&canvas, QPoint(150, 170));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(150, 170));
+    QTest::keyRelease(&canvas, Qt::Key_Space);
+    EXPECT_TRUE(canvas.model().annotations().empty());
+    EXPECT_EQ(canvas.fittedRect().topLeft(), origin + QPointF(-50, -30));
     window->close();
 }
