@@ -679,6 +679,14 @@
         <source>Color</source>
         <translation>Renk</translation>
     </message>
+    <message>
+        <source>Redo (Ctrl+Shift+Z)</source>
+        <translation>Yinele (Ctrl+Shift+Z)</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Yinele</translation>
+    </message>
 </context>
 <context>
     <name>glimso::FileNaming</name>

@@ -350,8 +350,20 @@ void EditorCanvasView::undo()
     update();
 }
 
+void EditorCanvasView::redo()
+{
+    if (!model_.redo()) beep();
+    update();
+}
+
 void EditorCanvasView::keyPressEvent(QKeyEvent* event)
 {
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        || (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) || event->matches(QKeySequence::Redo)) {
+        redo();
+        return;
+    }
     if (event->matches(QKeySequence::Undo)) {
         undo();
         return;

@@ -46,6 +46,7 @@ public:
     std::function<void()> beep;
 
     void undo();
+    void redo();
 
 signals:
     // A tool key was pressed; the strip follows.

@@ -154,7 +154,7 @@ QWidget* EditorWindow::buildStrip()
     auto* row = new QHBoxLayout(strip);
     // Narrow enough to fit the smallest window as it is; it scrolls beyond that.
     row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(6);
+    row->setSpacing(4);
 
     // The strip never takes the focus, so tool keys and Ctrl+Z always reach the canvas.
     tools_ = new QButtonGroup(strip);
@@ -192,6 +192,15 @@ QWidget* EditorWindow::buildStrip()
     undo->setAutoRaise(true);
     connect(undo, &QToolButton::clicked, canvas_, &EditorCanvasView::undo);
     row->addWidget(undo);
+
+    auto* redo = new QToolButton(strip);
+    redo->setIcon(EditorToolIcons::redoIcon());
+    redo->setToolTip(tr("Redo (Ctrl+Shift+Z)"));
+    redo->setAccessibleName(tr("Redo"));
+    redo->setFocusPolicy(Qt::NoFocus);
+    redo->setAutoRaise(true);
+    connect(redo, &QToolButton::clicked, canvas_, &EditorCanvasView::redo);
+    row->addWidget(redo);
 
     row->addStretch(1);
 

@@ -435,3 +435,23 @@ TEST_F(EditorFixture, SpaceDragPansInsteadOfMarking)
     EXPECT_EQ(canvas.fittedRect().topLeft(), origin + QPointF(-50, -30));
     window->close();
 }
+
+TEST_F(EditorFixture, CtrlShiftZAndCtrlYRedo)
+{
+    auto window = open(writeImage("shot.png"));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    drag(*window, {100, 150}, {300, 150});
+    drag(*window, {100, 50}, {300, 50});
+    QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(canvas.model().annotations().empty());
+    QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(canvas.model().annotations().size(), 1u);
+    QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(canvas.model().annotations().size(), 2u);
+    EXPECT_FALSE(sounds.played().contains(QStringLiteral("beep")));
+    QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(sounds.played().count(QStringLiteral("beep")), 1); // nothing left to redo
+    window->close();
+}
