@@ -687,6 +687,42 @@
         <source>Redo</source>
         <translation>Yinele</translation>
     </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation>Kaydedilmemiş Değişiklikler</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>%1 dosyasındaki değişiklikler kaydedilsin mi?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Farklı Kaydet</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG görüntüsü (*.png)</translation>
+    </message>
+    <message>
+        <source>JPEG image (*.jpg *.jpeg)</source>
+        <translation>JPEG görüntüsü (*.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>HEIC image (*.heic)</source>
+        <translation>HEIC görüntüsü (*.heic)</translation>
+    </message>
+    <message>
+        <source>Your marks are lost if you don&apos;t save them.</source>
+        <translation>Kaydetmezseniz işaretleriniz kaybolur.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <translation>Kaydetme</translation>
+    </message>
 </context>
 <context>
     <name>glimso::FileNaming</name>

@@ -39,6 +39,9 @@ struct EditorFixture : ::testing::Test {
     FakeSoundService sounds;
     QTemporaryDir folder;
     QStringList errors;
+    // The names "Save changes to NAME?" asked about, and the answer it gets.
+    QStringList asked;
+    EditorCloseRule::Answer answer = EditorCloseRule::Answer::discard;
 
     QString writeImage(const QString& name, QSize size = {400, 300})
     {
@@ -55,6 +58,10 @@ struct EditorFixture : ::testing::Test {
         QPointer<EditorWindow> window = EditorWindow::open(path, {*settings, clipboard, sounds}, &error);
         EXPECT_TRUE(window) << error.toStdString();
         if (window) window->showError = [this](const QString&, const QString& message) { errors << message; };
+        if (window) window->askSaveChanges = [this](const QString& name) {
+            asked << name;
+            return answer;
+        };
         return window;
     }
 
@@ -453,5 +460,101 @@ TEST_F(EditorFixture, CtrlShiftZAndCtrlYRedo)
     EXPECT_FALSE(sounds.played().contains(QStringLiteral("beep")));
     QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(sounds.played().count(QStringLiteral("beep")), 1); // nothing left to redo
+    window->close();
+}
+
+TEST_F(EditorFixture, ClosingWithUnsavedMarksAsksAndFollowsTheAnswer)
+{
+    const QString path = writeImage("shot.png");
+    // Nothing marked: no question.
+    {
+        auto window = open(path);
+        ASSERT_TRUE(window);
+        window->close();
+        QTest::qWait(0);
+        EXPECT_FALSE(window);
+        EXPECT_TRUE(asked.isEmpty());
+    }
+    // Cancel keeps the window and its marks; Don't Save closes and leaves the file alone.
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    answer = EditorCloseRule::Answer::cancel;
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked, QStringList{"shot.png"});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->canvas().model().annotations().size(), 1u);
+    answer = EditorCloseRule::Answer::discard;
+    EXPECT_TRUE(window->close());
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(changedPixels(QImage(path)), 0);
+
+    // Save writes the marks, then closes.
+    window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    answer = EditorCloseRule::Answer::save;
+    EXPECT_TRUE(window->close());
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    EXPECT_GT(changedPixels(QImage(path)), 200);
+    EXPECT_EQ(asked.size(), 3);
+}
+
+TEST_F(EditorFixture, UndoingEveryMarkLeavesNothingToSave)
+{
+    auto window = open(writeImage("shot.png"));
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    QTest::keyClick(&window->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    window->close();
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(EditorFixture, SaveAsWritesANewFileInItsFormatAndEditsIt)
+{
+    const QString path = writeImage("shot.png");
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    QString suggested;
+    window->askSaveAsPath = [&](const QString& from) {
+        suggested = from;
+        return folder.filePath("copy.jpg");
+    };
+    EXPECT_TRUE(window->saveResultAs());
+    EXPECT_EQ(suggested, QFileInfo(path).absoluteFilePath());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible()) << "the window goes on with the new file";
+    EXPECT_EQ(window->path(), QFileInfo(folder.filePath("copy.jpg")).absoluteFilePath());
+    EXPECT_TRUE(window->windowTitle().contains("copy.jpg"));
+    QImageReader reader(folder.filePath("copy.jpg"));
+    EXPECT_EQ(reader.format(), "jpeg");
+    const QImage copy = reader.read();
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_GT(QColor(copy.pixel(200, 150)).red(), 180);
+    EXPECT_LT(QColor(copy.pixel(200, 150)).green(), 140);
+    EXPECT_EQ(changedPixels(QImage(path)), 0) << "the original is untouched";
+
+    // Saved: closing asks nothing. A new mark is unsaved again, and Save then writes the
+    // new file.
+    drag(*window, {100, 50}, {300, 50});
+    ASSERT_TRUE(window->saveResult());
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_GT(QColor(QImage(folder.filePath("copy.jpg")).pixel(200, 50)).red(), 180);
+    EXPECT_EQ(changedPixels(QImage(path)), 0);
+
+    // A cancelled dialog writes nothing.
+    window = open(path);
+    ASSERT_TRUE(window);
+    window->askSaveAsPath = [](const QString&) { return QString(); };
+    EXPECT_FALSE(window->saveResultAs());
+    EXPECT_TRUE(window->isVisible());
     window->close();
 }
