@@ -106,10 +106,16 @@ void EditorCanvasView::syncBars()
 
 void EditorCanvasView::setView(const EditorZoom::View& view)
 {
-    view_ = view;
-    layoutBars();
-    view_ = view.fit ? EditorZoom::fittedView(canvasSize(), imageSize())
-                     : EditorZoom::placed(view, canvasSize(), imageSize());
+    if (view.fit) {
+        // A fitted image needs no bars, so it fits the whole widget.
+        hbar_->hide();
+        vbar_->hide();
+        view_ = EditorZoom::fittedView({double(width()), double(height())}, imageSize());
+    } else {
+        view_ = view;
+        layoutBars();
+        view_ = EditorZoom::placed(view, canvasSize(), imageSize());
+    }
     syncBars();
     update();
 }
@@ -119,9 +125,13 @@ void EditorCanvasView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Until the user zooms or scrolls, the view follows the rule a new editor opens with.
     if (!viewChosen_) {
-        hbar_->hide();
-        vbar_->hide();
-        setView(EditorZoom::initialView({double(width()), double(height())}, imageSize(), devicePixelRatioF()));
+        const Size full{double(width()), double(height())};
+        EditorZoom::View v = EditorZoom::initialView(full, imageSize(), devicePixelRatioF());
+        // A capture that scrolls down leaves the vertical bar's width beside it.
+        if (!v.fit)
+            v = EditorZoom::initialView({full.width - vbar_->sizeHint().width(), full.height}, imageSize(),
+                                        devicePixelRatioF());
+        setView(v);
     } else {
         setView(view_);
     }
@@ -149,8 +159,6 @@ void EditorCanvasView::zoomOut()
 void EditorCanvasView::fitToWindow()
 {
     viewChosen_ = true;
-    hbar_->hide();
-    vbar_->hide();
     setView(EditorZoom::fittedView({double(width()), double(height())}, imageSize()));
 }
 

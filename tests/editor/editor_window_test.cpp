@@ -558,3 +558,25 @@ TEST_F(EditorFixture, SaveAsWritesANewFileInItsFormatAndEditsIt)
     EXPECT_TRUE(window->isVisible());
     window->close();
 }
+
+TEST_F(EditorFixture, AWideTallCaptureScrollsOnlyDownAndAFittedViewNeedsNoBars)
+{
+    auto window = open(writeImage("wide.png", {1000, 8000}));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    EXPECT_FALSE(canvas.view().fit);
+    EXPECT_LT(canvas.view().scale * canvas.devicePixelRatioF(), 1.0);
+    EXPECT_FALSE(canvas.verticalBar().isHidden());
+    EXPECT_TRUE(canvas.horizontalBar().isHidden()) << "as wide as the canvas beside the bar";
+    EXPECT_LE(canvas.fittedRect().right(), canvas.verticalBar().x());
+
+    // Fitted, then made smaller: still fitted, with no bars.
+    QTest::keyClick(&canvas, Qt::Key_0, Qt::ControlModifier);
+    window->resize(window->width(), window->minimumHeight());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(canvas.view().fit);
+    EXPECT_TRUE(canvas.verticalBar().isHidden());
+    EXPECT_TRUE(canvas.horizontalBar().isHidden());
+    EXPECT_NEAR(canvas.fittedRect().height(), canvas.height() - 24, 1e-6);
+    window->close();
+}
