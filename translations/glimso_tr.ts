@@ -572,6 +572,14 @@
         <source>Text</source>
         <translation>Metin</translation>
     </message>
+    <message>
+        <source>Horizontal scroll bar</source>
+        <translation>Yatay kaydırma çubuğu</translation>
+    </message>
+    <message>
+        <source>Vertical scroll bar</source>
+        <translation>Dikey kaydırma çubuğu</translation>
+    </message>
 </context>
 <context>
     <name>glimso::EditorWindow</name>
@@ -674,6 +682,50 @@
     <message>
         <source>Pin to Screen</source>
         <translation>Ekrana İğnele</translation>
+    </message>
+    <message>
+        <source>Redo (Ctrl+Shift+Z)</source>
+        <translation>Yinele (Ctrl+Shift+Z)</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Yinele</translation>
+    </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation>Kaydedilmemiş Değişiklikler</translation>
+    </message>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>%1 dosyasındaki değişiklikler kaydedilsin mi?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Farklı Kaydet</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG görüntüsü (*.png)</translation>
+    </message>
+    <message>
+        <source>JPEG image (*.jpg *.jpeg)</source>
+        <translation>JPEG görüntüsü (*.jpg *.jpeg)</translation>
+    </message>
+    <message>
+        <source>HEIC image (*.heic)</source>
+        <translation>HEIC görüntüsü (*.heic)</translation>
+    </message>
+    <message>
+        <source>Your marks are lost if you don&apos;t save them.</source>
+        <translation>Kaydetmezseniz işaretleriniz kaybolur.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <translation>Kaydetme</translation>
     </message>
 </context>
 <context>

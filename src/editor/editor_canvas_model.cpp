@@ -33,7 +33,17 @@ Point EditorCanvasModel::clamped(Point p) const
     return {clamp(p.x, imageSize_.width), clamp(p.y, imageSize_.height)};
 }
 
-void EditorCanvasModel::pushSnapshot() { history_.push_back({annotations_, crop_}); }
+void EditorCanvasModel::pushSnapshot()
+{
+    history_.push_back(current());
+    future_.clear();
+}
+
+void EditorCanvasModel::restore(Snapshot snapshot)
+{
+    annotations_ = std::move(snapshot.annotations);
+    crop_ = snapshot.crop;
+}
 
 bool EditorCanvasModel::press(Point p)
 {
@@ -116,9 +126,18 @@ void EditorCanvasModel::cancelDrag()
 bool EditorCanvasModel::undo()
 {
     if (history_.empty()) return false;
-    annotations_ = std::move(history_.back().annotations);
-    crop_ = history_.back().crop;
+    future_.push_back(current());
+    restore(std::move(history_.back()));
     history_.pop_back();
+    return true;
+}
+
+bool EditorCanvasModel::redo()
+{
+    if (future_.empty()) return false;
+    history_.push_back(current());
+    restore(std::move(future_.back()));
+    future_.pop_back();
     return true;
 }
 

@@ -53,6 +53,12 @@ public:
 
     // Restores the last snapshot; false when there is none.
     bool undo();
+    // Takes back the last undo; false when there is none. Any new change drops what
+    // could be redone.
+    bool redo();
+    // True when the marks or the crop differ from the ones last saved (none at first).
+    bool modified() const { return current() != saved_; }
+    void markSaved() { saved_ = current(); }
     // Removes the newest mark; false when there is none.
     bool deleteLastMark();
 
@@ -64,9 +70,12 @@ public:
     // The committed marks, then the draft.
     std::vector<Annotation> marksToDraw() const;
     const std::vector<Snapshot>& history() const { return history_; }
+    const std::vector<Snapshot>& redoHistory() const { return future_; }
 
 private:
     void pushSnapshot();
+    Snapshot current() const { return {annotations_, crop_}; }
+    void restore(Snapshot snapshot);
     Point clamped(Point p) const;
     Point bubbleBeside(Point spot) const;
 
@@ -80,6 +89,8 @@ private:
     std::optional<Rect> draftCrop_;
     std::optional<Point> dragStart_;
     std::vector<Snapshot> history_;
+    std::vector<Snapshot> future_;
+    Snapshot saved_;
 };
 
 } // namespace glimso

@@ -111,4 +111,20 @@ QIcon undoIcon()
     });
 }
 
+QIcon redoIcon()
+{
+    if (QIcon::hasThemeIcon(QStringLiteral("edit-redo"))) return QIcon::fromTheme(QStringLiteral("edit-redo"));
+    return drawn([](QPainter& p) {
+        // The undo arrow, mirrored.
+        p.translate(kSide, 0);
+        p.scale(-1, 1);
+        QPainterPath path;
+        path.moveTo(9, 14);
+        path.cubicTo(14, 6, 28, 8, 25, 22);
+        p.drawPath(path);
+        p.setBrush(p.pen().color());
+        p.drawPolygon(QPolygonF({QPointF(5, 9), QPointF(13, 9), QPointF(8, 17)}));
+    });
+}
+
 } // namespace glimso::EditorToolIcons

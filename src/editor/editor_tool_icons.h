@@ -15,5 +15,7 @@ QIcon drawnIcon(EditorTool tool);
 QIcon swatch(const QColor& color);
 // Undo, from the theme or drawn.
 QIcon undoIcon();
+// Redo, from the theme or drawn.
+QIcon redoIcon();
 
 } // namespace glimso::EditorToolIcons

@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -106,12 +108,11 @@ EditorWindow* EditorWindow::open(const QString& path, EditorServices services, Q
 }
 
 EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices services)
-    : path_(path), services_(services)
+    : services_(services)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowRole(QStringLiteral("editor"));
-    setWindowTitle(tr("Edit · %1").arg(QFileInfo(path).fileName()));
-    setAccessibleName(windowTitle());
+    setPath(path);
 
     const Size imageSize{double(image.width()), double(image.height())};
     canvas_ = new EditorCanvasView(std::move(image), this);
@@ -131,6 +132,8 @@ EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices ser
         box.setWindowRole(QStringLiteral("save-failed"));
         box.exec();
     };
+    askSaveChanges = [this](const QString& name) { return askSaveChangesInBox(name); };
+    askSaveAsPath = [this](const QString& suggested) { return askSaveAsPathInDialog(suggested); };
 
     // The smallest canvas and the strip, whatever the strip holds.
     setMinimumSize(int(EditorGeometry::kMinCanvasWidth),
@@ -149,6 +152,8 @@ EditorWindow::EditorWindow(const QString& path, QImage image, EditorServices ser
     pin->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(pin, &QAction::triggered, this, &EditorWindow::pinResult);
     addAction(pin);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this), &QShortcut::activated, this,
+            [this] { saveResultAs(); });
     canvas_->setFocus();
 }
 
@@ -160,7 +165,7 @@ QWidget* EditorWindow::buildStrip()
     auto* row = new QHBoxLayout(strip);
     // Narrow enough to fit the smallest window as it is; it scrolls beyond that.
     row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(6);
+    row->setSpacing(4);
 
     // The strip never takes the focus, so tool keys and Ctrl+Z always reach the canvas.
     tools_ = new QButtonGroup(strip);
@@ -198,6 +203,15 @@ QWidget* EditorWindow::buildStrip()
     undo->setAutoRaise(true);
     connect(undo, &QToolButton::clicked, canvas_, &EditorCanvasView::undo);
     row->addWidget(undo);
+
+    auto* redo = new QToolButton(strip);
+    redo->setIcon(EditorToolIcons::redoIcon());
+    redo->setToolTip(tr("Redo (Ctrl+Shift+Z)"));
+    redo->setAccessibleName(tr("Redo"));
+    redo->setFocusPolicy(Qt::NoFocus);
+    redo->setAutoRaise(true);
+    connect(redo, &QToolButton::clicked, canvas_, &EditorCanvasView::redo);
+    row->addWidget(redo);
 
     row->addStretch(1);
 
@@ -258,19 +272,103 @@ void EditorWindow::pinResult()
     PinWindow::pin(result(), services_.clipboard, services_.sounds, QFileInfo(path_).fileName());
 }
 
+void EditorWindow::setPath(const QString& path)
+{
+    path_ = path;
+    setWindowTitle(tr("Edit · %1").arg(QFileInfo(path).fileName()));
+    setAccessibleName(windowTitle());
+}
+
 bool EditorWindow::saveResult()
 {
     if (canvas_->model().dragging()) return false;
+    if (!writeResult(path_, true)) return false;
+    canvas_->model().markSaved();
+    close();
+    return true;
+}
+
+bool EditorWindow::saveResultAs()
+{
+    if (canvas_->model().dragging()) return false;
+    const ImageFormat current = ImageEncoders::formatForPath(path_).value_or(ImageFormat::png);
+    const QString chosen = askSaveAsPath ? askSaveAsPath(path_) : QString();
+    const auto target = EditorCloseRule::saveAsPath(chosen, current);
+    if (!target) return false;
+    const QString absolute = QFileInfo(*target).absoluteFilePath();
+    if (!writeResult(absolute, false)) return false;
+    canvas_->model().markSaved();
+    setPath(absolute);
+    return true;
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    using namespace EditorCloseRule;
+    Step step = onClose(canvas_->model().modified());
+    if (step == Step::ask) {
+        canvas_->model().cancelDrag();
+        step = afterAnswer(askSaveChanges ? askSaveChanges(QFileInfo(path_).fileName()) : Answer::cancel);
+    }
+    if (step == Step::saveThenClose) {
+        if (writeResult(path_, true)) canvas_->model().markSaved();
+        else step = Step::stay; // the error said why; the marks stay
+    }
+    if (step == Step::stay) {
+        event->ignore();
+        canvas_->setFocus();
+        return;
+    }
+    event->accept();
+}
+
+EditorCloseRule::Answer EditorWindow::askSaveChangesInBox(const QString& name)
+{
+    QMessageBox box(QMessageBox::Question, tr("Unsaved Changes"), tr("Save changes to %1?").arg(name),
+                    QMessageBox::NoButton, this);
+    box.setWindowRole(QStringLiteral("unsaved-changes"));
+    box.setInformativeText(tr("Your marks are lost if you don't save them."));
+    QPushButton* save = box.addButton(tr("Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("Don't Save"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return EditorCloseRule::Answer::save;
+    if (box.clickedButton() == discard) return EditorCloseRule::Answer::discard;
+    return EditorCloseRule::Answer::cancel;
+}
+
+QString EditorWindow::askSaveAsPathInDialog(const QString& suggested)
+{
+    QFileDialog dialog(this, tr("Save As"), suggested);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString png = tr("PNG image (*.png)");
+    const QString jpeg = tr("JPEG image (*.jpg *.jpeg)");
+    const QString heic = tr("HEIC image (*.heic)");
+    dialog.setNameFilters({png, jpeg, heic});
+    switch (ImageEncoders::formatForPath(suggested).value_or(ImageFormat::png)) {
+    case ImageFormat::png: dialog.selectNameFilter(png); break;
+    case ImageFormat::jpeg: dialog.selectNameFilter(jpeg); break;
+    case ImageFormat::heic: dialog.selectNameFilter(heic); break;
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool EditorWindow::writeResult(const QString& path, bool mustExist)
+{
     const QImage image = result();
-    const ImageFormat format = ImageEncoders::formatForPath(path_).value_or(ImageFormat::png);
-    const QString name = QFileInfo(path_).fileName();
+    const ImageFormat format = ImageEncoders::formatForPath(path).value_or(ImageFormat::png);
+    const QString name = QFileInfo(path).fileName();
     // A file deleted meanwhile is not brought back from the editor's copy behind the
     // user's back; they may have meant it.
-    const bool exists = QFileInfo::exists(path_);
+    const bool exists = !mustExist || QFileInfo::exists(path);
     Saver::Result<Saver::WrittenFile> written = Saver::SaveError::write();
     // An encode that runs out of memory fails this save, not Glimso.
     if (exists && !finishesWithinMemory([&] {
-            written = Saver::writeFileAt(image, path_, format, services_.settings.lossyQuality());
+            written = Saver::writeFileAt(image, path, format, services_.settings.lossyQuality());
         }))
         written = Saver::SaveError::write();
     // The result goes to the clipboard in every case, so a failed save loses nothing.
@@ -297,7 +395,6 @@ bool EditorWindow::saveResult()
     } else if (services_.settings.playSound()) {
         services_.sounds.playCaptureSound();
     }
-    close();
     return true;
 }
 

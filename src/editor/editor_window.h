@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/editor_close_rule.h"
 #include "editor/editor_tool.h"
 
 #include <QImage>
@@ -27,7 +28,9 @@ struct EditorServices {
 
 // One file's editor: the tool strip over the canvas. Save writes the marked-up image over
 // the file, in the file's own format, atomically; a failed save says why and keeps the
-// window and its marks. The window deletes itself when closed; unsaved marks are dropped.
+// window and its marks. Save As writes a new file, in the format its extension names, and
+// the editor goes on with that file. Closing a window whose marks are not saved asks
+// first. The window deletes itself when closed.
 class EditorWindow : public QWidget {
     Q_OBJECT
 public:
@@ -53,13 +56,28 @@ public:
     void pinResult();
     // True when the file was written (the window then closes).
     bool saveResult();
+    // True when a new file was written; the window then edits it.
+    bool saveResultAs();
 
     // Shows why a save or a copy failed; a message box by default.
     std::function<void(const QString& title, const QString& message)> showError;
+    // Asks "Save changes to NAME?"; a message box by default.
+    std::function<EditorCloseRule::Answer(const QString& name)> askSaveChanges;
+    // Asks where Save As writes, starting from `suggested`; empty when cancelled. A file
+    // dialog by default.
+    std::function<QString(const QString& suggested)> askSaveAsPath;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildStrip();
     void chooseColor();
+    // Writes the result to `path` and copies it; says why when that fails.
+    bool writeResult(const QString& path, bool mustExist);
+    EditorCloseRule::Answer askSaveChangesInBox(const QString& name);
+    QString askSaveAsPathInDialog(const QString& suggested);
+    void setPath(const QString& path);
 
     QString path_;
     EditorServices services_;

@@ -1,6 +1,8 @@
 #include "editor/editor_canvas_model.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
+#include <vector>
 
 using namespace glimso;
 
@@ -191,4 +193,79 @@ TEST(EditorTool, KeysSelectToolsOnlyWithoutModifiers)
                           Row{'x', false, std::nullopt}}) {
         EXPECT_EQ(toolForKey(row.key, row.modifier), row.tool) << row.key.toLatin1();
     }
+}
+
+TEST(EditorCanvasModel, UndoAndRedoSequences)
+{
+    // m: an arrow (the n-th is dragged n×10 px long), c: a crop, d: Delete, u: undo, r: redo.
+    // An upper-case step is one that has nothing to do and answers false.
+    struct Row {
+        const char* steps;
+        std::vector<double> arrowLengths; // the marks left, by their lengths
+        bool cropped;
+        size_t redoable;
+    };
+    const Row rows[] = {
+        {"mmur", {10, 20}, false, 0},
+        {"mmuu", {}, false, 2},
+        {"mmuurr", {10, 20}, false, 0},
+        {"mmuurrR", {10, 20}, false, 0},
+        {"R", {}, false, 0},
+        {"U", {}, false, 0},
+        // A new change drops what could be redone.
+        {"mmumR", {10, 30}, false, 0},
+        {"mmuuc", {}, true, 0},
+        {"mcuu", {}, false, 2},
+        {"mcuur", {10}, false, 1},
+        {"mcuurr", {10}, true, 0},
+        {"mmdur", {10}, false, 0},
+        {"mmdu", {10, 20}, false, 1},
+        {"mmdudR", {10}, false, 0},
+    };
+    for (const Row& row : rows) {
+        EditorCanvasModel model(kImage);
+        int arrows = 0;
+        for (const char* step = row.steps; *step; ++step) {
+            const bool expected = !std::isupper(static_cast<unsigned char>(*step));
+            switch (std::tolower(static_cast<unsigned char>(*step))) {
+            case 'm':
+                model.setTool(EditorTool::arrow);
+                ++arrows;
+                drag(model, {100, 100}, {100 + 10.0 * arrows, 100});
+                break;
+            case 'c':
+                model.setTool(EditorTool::crop);
+                drag(model, {10, 10}, {200, 200});
+                break;
+            case 'd': EXPECT_EQ(model.deleteLastMark(), expected) << row.steps; break;
+            case 'u': EXPECT_EQ(model.undo(), expected) << row.steps << " at " << step - row.steps; break;
+            case 'r': EXPECT_EQ(model.redo(), expected) << row.steps << " at " << step - row.steps; break;
+            }
+        }
+        std::vector<double> lengths;
+        for (const auto& mark : model.annotations()) lengths.push_back(mark.end.x - mark.start.x);
+        EXPECT_EQ(lengths, row.arrowLengths) << row.steps;
+        EXPECT_EQ(model.crop().has_value(), row.cropped) << row.steps;
+        EXPECT_EQ(model.redoHistory().size(), row.redoable) << row.steps;
+    }
+}
+
+TEST(EditorCanvasModel, ModifiedUntilSavedOrUndoneToTheSavedState)
+{
+    EditorCanvasModel model(kImage);
+    EXPECT_FALSE(model.modified());
+    drag(model, {10, 10}, {60, 10});
+    EXPECT_TRUE(model.modified());
+    ASSERT_TRUE(model.undo());
+    EXPECT_FALSE(model.modified());
+    ASSERT_TRUE(model.redo());
+    model.markSaved();
+    EXPECT_FALSE(model.modified());
+    ASSERT_TRUE(model.undo());
+    EXPECT_TRUE(model.modified()); // the saved file holds the arrow
+    ASSERT_TRUE(model.redo());
+    EXPECT_FALSE(model.modified());
+    model.setTool(EditorTool::crop);
+    drag(model, {0, 0}, {100, 100});
+    EXPECT_TRUE(model.modified());
 }

@@ -10,6 +10,8 @@
 #include "settings/settings_test_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <sys/stat.h>
 
 using namespace glimso;
@@ -36,6 +39,9 @@ struct EditorFixture : ::testing::Test {
     FakeSoundService sounds;
     QTemporaryDir folder;
     QStringList errors;
+    // The names "Save changes to NAME?" asked about, and the answer it gets.
+    QStringList asked;
+    EditorCloseRule::Answer answer = EditorCloseRule::Answer::discard;
 
     QString writeImage(const QString& name, QSize size = {400, 300})
     {
@@ -52,6 +58,10 @@ struct EditorFixture : ::testing::Test {
         QPointer<EditorWindow> window = EditorWindow::open(path, {*settings, clipboard, sounds}, &error);
         EXPECT_TRUE(window) << error.toStdString();
         if (window) window->showError = [this](const QString&, const QString& message) { errors << message; };
+        if (window) window->askSaveChanges = [this](const QString& name) {
+            asked << name;
+            return answer;
+        };
         return window;
     }
 
@@ -347,5 +357,226 @@ TEST_F(EditorFixture, TheSmallestWindowIsTheSmallestCanvasAndTheStripScrollsBeyo
     ASSERT_TRUE(save);
     strip->ensureWidgetVisible(save);
     EXPECT_TRUE(strip->viewport()->rect().contains(save->geometry().translated(strip->widget()->pos()))) << "reachable";
+    window->close();
+}
+
+TEST_F(EditorFixture, ATallCaptureOpensReadableAndScrolls)
+{
+    auto window = open(writeImage("tall.png", {300, 6000}));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    const double dpr = canvas.devicePixelRatioF();
+    // 100 % when it fits the width, from the top, with a bar to scroll the rest.
+    EXPECT_NEAR(canvas.view().scale, 1 / dpr, 1e-9);
+    EXPECT_FALSE(canvas.verticalBar().isHidden());
+    EXPECT_TRUE(canvas.horizontalBar().isHidden());
+    EXPECT_EQ(canvas.verticalBar().value(), 0);
+    const double top = canvas.fittedRect().top();
+
+    QWheelEvent wheel(QPointF(100, 100), canvas.mapToGlobal(QPointF(100, 100)), {}, QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &wheel);
+    EXPECT_LT(canvas.fittedRect().top(), top);
+    EXPECT_GT(canvas.verticalBar().value(), 0);
+    canvas.verticalBar().setValue(canvas.verticalBar().maximum());
+    EXPECT_NEAR(canvas.fittedRect().bottom(), canvas.height() - 12, 1.0);
+    window->close();
+}
+
+TEST_F(EditorFixture, CtrlWheelZoomsAboutThePointerAndMarksStayInImagePixels)
+{
+    auto window = open(writeImage("shot.png", {400, 300}));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    EXPECT_TRUE(canvas.view().fit);
+    const QPointF pointer = canvas.fittedRect().topLeft() + QPointF(120, 90) * canvas.view().scale;
+    const double before = canvas.view().scale;
+    QWheelEvent wheel(pointer, canvas.mapToGlobal(pointer), {}, QPoint(0, 360), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &wheel);
+    const double after = canvas.view().scale;
+    EXPECT_NEAR(after / before, std::pow(1.25, 3), 1e-9);
+    const QPointF still = (pointer - canvas.fittedRect().topLeft()) / after;
+    EXPECT_NEAR(still.x(), 120, 1e-6);
+    EXPECT_NEAR(still.y(), 90, 1e-6);
+
+    // Dragged while zoomed, the arrow is where it was drawn on the image.
+    drag(*window, {110, 90}, {150, 90});
+    ASSERT_EQ(canvas.model().annotations().size(), 1u);
+    const Annotation& mark = canvas.model().annotations().front();
+    EXPECT_NEAR(mark.start.x, 110, 1.0);
+    EXPECT_NEAR(mark.end.x, 150, 1.0);
+    EXPECT_NEAR(mark.start.y, 90, 1.0);
+    const QImage shown = canvas.grab().toImage();
+    const QPoint onShaft = (canvas.fittedRect().topLeft() + QPointF(130, 90) * after).toPoint() * shown.devicePixelRatio();
+    EXPECT_GT(QColor(shown.pixel(onShaft)).red(), 200);
+    EXPECT_LT(QColor(shown.pixel(onShaft)).green(), 120);
+
+    // Ctrl+1 shows 100 %, Ctrl+0 fits again.
+    QTest::keyClick(&canvas, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_NEAR(canvas.view().scale, 1 / canvas.devicePixelRatioF(), 1e-9);
+    QTest::keyClick(&canvas, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(canvas.view().fit);
+    EXPECT_DOUBLE_EQ(canvas.view().scale, before);
+    QTest::keyClick(&canvas, Qt::Key_Plus, Qt::ControlModifier);
+    const double plus = canvas.view().scale;
+    EXPECT_GT(plus, before);
+    QTest::keyClick(&canvas, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(canvas.view().scale, plus / 1.25, 1e-9);
+    window->close();
+}
+
+TEST_F(EditorFixture, SpaceDragPansInsteadOfMarking)
+{
+    auto window = open(writeImage("shot.png", {400, 300}));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    canvas.zoomTo(4, QPointF(0, 0));
+    const QPointF origin = canvas.fittedRect().topLeft();
+    QTest::keyPress(&canvas, Qt::Key_Space);
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(200, 200));
+    QTest::mouseMove(&canvas, QPoint(150, 170));
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(150, 170));
+    QTest::keyRelease(&canvas, Qt::Key_Space);
+    EXPECT_TRUE(canvas.model().annotations().empty());
+    EXPECT_EQ(canvas.fittedRect().topLeft(), origin + QPointF(-50, -30));
+    window->close();
+}
+
+TEST_F(EditorFixture, CtrlShiftZAndCtrlYRedo)
+{
+    auto window = open(writeImage("shot.png"));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    drag(*window, {100, 150}, {300, 150});
+    drag(*window, {100, 50}, {300, 50});
+    QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(canvas.model().annotations().empty());
+    QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(canvas.model().annotations().size(), 1u);
+    QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(canvas.model().annotations().size(), 2u);
+    EXPECT_FALSE(sounds.played().contains(QStringLiteral("beep")));
+    QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(sounds.played().count(QStringLiteral("beep")), 1); // nothing left to redo
+    window->close();
+}
+
+TEST_F(EditorFixture, ClosingWithUnsavedMarksAsksAndFollowsTheAnswer)
+{
+    const QString path = writeImage("shot.png");
+    // Nothing marked: no question.
+    {
+        auto window = open(path);
+        ASSERT_TRUE(window);
+        window->close();
+        QTest::qWait(0);
+        EXPECT_FALSE(window);
+        EXPECT_TRUE(asked.isEmpty());
+    }
+    // Cancel keeps the window and its marks; Don't Save closes and leaves the file alone.
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    answer = EditorCloseRule::Answer::cancel;
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked, QStringList{"shot.png"});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->canvas().model().annotations().size(), 1u);
+    answer = EditorCloseRule::Answer::discard;
+    EXPECT_TRUE(window->close());
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(changedPixels(QImage(path)), 0);
+
+    // Save writes the marks, then closes.
+    window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    answer = EditorCloseRule::Answer::save;
+    EXPECT_TRUE(window->close());
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    EXPECT_GT(changedPixels(QImage(path)), 200);
+    EXPECT_EQ(asked.size(), 3);
+}
+
+TEST_F(EditorFixture, UndoingEveryMarkLeavesNothingToSave)
+{
+    auto window = open(writeImage("shot.png"));
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    QTest::keyClick(&window->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    window->close();
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(EditorFixture, SaveAsWritesANewFileInItsFormatAndEditsIt)
+{
+    const QString path = writeImage("shot.png");
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    drag(*window, {100, 150}, {300, 150});
+    QString suggested;
+    window->askSaveAsPath = [&](const QString& from) {
+        suggested = from;
+        return folder.filePath("copy.jpg");
+    };
+    EXPECT_TRUE(window->saveResultAs());
+    EXPECT_EQ(suggested, QFileInfo(path).absoluteFilePath());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible()) << "the window goes on with the new file";
+    EXPECT_EQ(window->path(), QFileInfo(folder.filePath("copy.jpg")).absoluteFilePath());
+    EXPECT_TRUE(window->windowTitle().contains("copy.jpg"));
+    QImageReader reader(folder.filePath("copy.jpg"));
+    EXPECT_EQ(reader.format(), "jpeg");
+    const QImage copy = reader.read();
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_GT(QColor(copy.pixel(200, 150)).red(), 180);
+    EXPECT_LT(QColor(copy.pixel(200, 150)).green(), 140);
+    EXPECT_EQ(changedPixels(QImage(path)), 0) << "the original is untouched";
+
+    // Saved: closing asks nothing. A new mark is unsaved again, and Save then writes the
+    // new file.
+    drag(*window, {100, 50}, {300, 50});
+    ASSERT_TRUE(window->saveResult());
+    QTest::qWait(0);
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_GT(QColor(QImage(folder.filePath("copy.jpg")).pixel(200, 50)).red(), 180);
+    EXPECT_EQ(changedPixels(QImage(path)), 0);
+
+    // A cancelled dialog writes nothing.
+    window = open(path);
+    ASSERT_TRUE(window);
+    window->askSaveAsPath = [](const QString&) { return QString(); };
+    EXPECT_FALSE(window->saveResultAs());
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+}
+
+TEST_F(EditorFixture, AWideTallCaptureScrollsOnlyDownAndAFittedViewNeedsNoBars)
+{
+    auto window = open(writeImage("wide.png", {1000, 8000}));
+    ASSERT_TRUE(window);
+    EditorCanvasView& canvas = window->canvas();
+    EXPECT_FALSE(canvas.view().fit);
+    EXPECT_LT(canvas.view().scale * canvas.devicePixelRatioF(), 1.0);
+    EXPECT_FALSE(canvas.verticalBar().isHidden());
+    EXPECT_TRUE(canvas.horizontalBar().isHidden()) << "as wide as the canvas beside the bar";
+    EXPECT_LE(canvas.fittedRect().right(), canvas.verticalBar().x());
+
+    // Fitted, then made smaller: still fitted, with no bars.
+    QTest::keyClick(&canvas, Qt::Key_0, Qt::ControlModifier);
+    window->resize(window->width(), window->minimumHeight());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(canvas.view().fit);
+    EXPECT_TRUE(canvas.verticalBar().isHidden());
+    EXPECT_TRUE(canvas.horizontalBar().isHidden());
+    EXPECT_NEAR(canvas.fittedRect().height(), canvas.height() - 24, 1e-6);
     window->close();
 }
