@@ -126,10 +126,11 @@ struct PortalPicture::State {
     }
 
     // The file's next bytes as the desktop writes them: the end of what is there so far is
-    // the end only once the answer says the file is whole. None when called off.
+    // the end only once the answer says the file is whole. None once called off, so that
+    // the decoding stops there.
     qsizetype next(char* into, qsizetype size) const
     {
-        for (;;) {
+        while (!cancelled.load()) {
             const bool complete = whole.load();
             const ssize_t got = ::read(file, into, std::size_t(size));
             if (got > 0) return got;
@@ -137,6 +138,7 @@ struct PortalPicture::State {
             if (got < 0) return -1;
             if (complete || !pause()) return 0;
         }
+        return 0;
     }
 };
 
