@@ -9,8 +9,11 @@
 // so that a picture another process is still writing (the desktop portal's) is decoded a
 // moment after its last byte. Screenshots are what it is for: 8-bit RGB and RGBA, not
 // interlaced, without a transparent colour; any other PNG, or another format, is
-// `unsupported`, for a general decoder to read. Critical chunks' CRCs and the zlib stream's
-// checksum are checked, and a picture is done only once its end chunk has come.
+// `unsupported`, for a general decoder to read. Every critical chunk's CRC is checked, and
+// a picture is done only once its end chunk has come. So is the zlib stream's checksum when
+// libspng reads it with the image's last bytes, as it nearly always does: libspng 0.7 stops
+// inflating at the last row, and passes over a checksum that comes alone in a later read
+// (its chunk's CRC is still checked).
 namespace glimso::PngStream {
 
 enum class Status { done, failed, unsupported };
