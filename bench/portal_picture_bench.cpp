@@ -1,16 +1,20 @@
 // Reading the desktop portal's picture, as a capture on GNOME (and through KDE's portal)
-// does once the answer comes: Glimso's reader (PortalPicture, the streaming PNG decoder)
-// against Qt's, on a 1920x1080 RGBA screen as GNOME Shell writes it, and on each PNG in
-// $GLIMSO_BENCH_PNGS (a portal's own files, say).
+// does once the answer comes: Glimso's reader (PortalPicture, libspng row by row) against
+// Qt's, on a 1920x1080 RGBA screen as GNOME Shell writes it, and on each PNG in
+// $GLIMSO_BENCH_PNGS (a portal's own files, say); and the same screen followed while it is
+// written, from its last byte to the picture taken.
 #include "core/image.h"
 #include "platform/wayland/portal_picture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <thread>
 
 using namespace glimso;
 
@@ -63,6 +67,36 @@ BENCHMARK(BM_PortalPictureQt1080)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 void BM_PortalPictureGlimso1080(benchmark::State& state) { readGlimso(state, screenFile()); }
 BENCHMARK(BM_PortalPictureGlimso1080)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The file written in pieces over some 80 ms, as GNOME Shell compresses into it; what is
+// timed is what reading it meanwhile leaves: the last piece's rows and the picture taken.
+void BM_PortalPictureFollowed1080(benchmark::State& state)
+{
+    QFile file(screenFile());
+    if (!file.open(QIODevice::ReadOnly)) return state.SkipWithError("no picture");
+    const QByteArray bytes = file.readAll();
+    constexpr qsizetype kPieces = 16;
+    for (auto _ : state) {
+        QTemporaryDir pictures;
+        const auto follower = PortalPicture::follow(pictures.path());
+        if (!follower) return state.SkipWithError("the folder cannot be watched");
+        const QString path = pictures.filePath(QStringLiteral("Screenshot.png"));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) return state.SkipWithError("the picture cannot be written");
+        for (qsizetype piece = 0; piece < kPieces; ++piece) {
+            if (piece > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const qsizetype from = bytes.size() * piece / kPieces, to = bytes.size() * (piece + 1) / kPieces;
+            out.write(bytes.constData() + from, to - from);
+            out.flush();
+        }
+        out.close();
+        const auto written = std::chrono::steady_clock::now();
+        const PortalPicture::Read read = follower->take(path);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count());
+        if (read.image.isNull() || !follower->followed()) return state.SkipWithError("the picture was not followed");
+    }
+}
+BENCHMARK(BM_PortalPictureFollowed1080)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 const bool kFilesRegistered = [] {
     const QString folder = qEnvironmentVariable("GLIMSO_BENCH_PNGS");

@@ -22,8 +22,9 @@ QImage decode(const QByteArray& bytes, QString* why, double maxPixels)
         if (why) *why = reason;
         return QImage();
     };
-    // A screenshot's PNG (8-bit RGB or RGBA) through the streaming decoder, several times as
-    // fast; anything else, and any fault (for libspng's own words on it), through libspng.
+    // A screenshot's PNG (8-bit RGB or RGBA) row by row straight into Glimso's format, without
+    // a whole RGBA copy converted after; anything else, and any fault (for libspng's own words
+    // on it), decoded whole.
     PngStream::Status status = PngStream::Status::failed;
     if (QImage fast = PngStream::decode(bytes, maxPixels, &status, nullptr); status == PngStream::Status::done) return fast;
     const auto failWith = [&](int error) { return fail(QString::fromUtf8(spng_strerror(error))); };

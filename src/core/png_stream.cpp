@@ -2,60 +2,55 @@
 
 #include "core/frame_buffers.h"
 
-#include <isa-l/crc.h>
-#include <isa-l/igzip_lib.h>
+#include <spng.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
-namespace glimso {
+namespace glimso::PngStream {
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Deflate looks back at most this far into what it has written.
-constexpr std::size_t kHistory = 32 * 1024;
-constexpr std::size_t kBandBytes = std::size_t(1) << 20;
+constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
+// What a source is asked for at once: libspng reads a few bytes (a chunk's head, its CRC)
+// to 8 KiB at a time, each of which would otherwise be a read of the file.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+// Text, a colour profile and Exif are held while the picture is read: a screenshot's are
+// small, and a compressed text must not unpack into gigabytes.
+constexpr std::size_t kChunkBytes = std::size_t(16) << 20, kChunksBytes = std::size_t(64) << 20;
 
-uint32_t bigEndian(const uint8_t* p)
+struct SpngFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Context = std::unique_ptr<spng_ctx, SpngFree>;
+
+struct Outcome {
+    QImage image;
+    Status status = Status::failed;
+    QString error;
+};
+
+QString why(int error)
 {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-bool critical(const char* type) { return type[0] >= 'A' && type[0] <= 'Z'; }
-
-uint8_t paeth(int a, int b, int c)
-{
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
-// One row undone from its filter into `row`, `above` the unfiltered row before it (zeros
-// for the first). False for a filter PNG does not have.
-template <int B>
-bool unfilter(uint8_t type, const uint8_t* __restrict in, uint8_t* __restrict row, const uint8_t* __restrict above,
-              std::size_t n)
-{
-    switch (type) {
-    case 0: std::memcpy(row, in, n); return true;
-    case 1:
-        for (std::size_t i = 0; i < B; ++i) row[i] = in[i];
-        for (std::size_t i = B; i < n; ++i) row[i] = uint8_t(in[i] + row[i - B]);
-        return true;
-    case 2:
-        for (std::size_t i = 0; i < n; ++i) row[i] = uint8_t(in[i] + above[i]);
-        return true;
-    case 3:
-        for (std::size_t i = 0; i < B; ++i) row[i] = uint8_t(in[i] + (above[i] >> 1));
-        for (std::size_t i = B; i < n; ++i) row[i] = uint8_t(in[i] + ((row[i - B] + above[i]) >> 1));
-        return true;
-    case 4:
-        for (std::size_t i = 0; i < B; ++i) row[i] = uint8_t(in[i] + above[i]);
-        for (std::size_t i = B; i < n; ++i) row[i] = uint8_t(in[i] + paeth(row[i - B], above[i], above[i - B]));
-        return true;
-    default: return false;
+    switch (error) {
+    case SPNG_IO_EOF: return QStringLiteral("the file ends early");
+    case SPNG_IO_ERROR: return QStringLiteral("the file could not be read");
+    case SPNG_ECHUNK_CRC: return QStringLiteral("a chunk's checksum does not match");
+    case SPNG_EFILTER: return QStringLiteral("a row has an unknown filter");
+    case SPNG_EIDAT_TOO_SHORT: return QStringLiteral("the image data ends early");
+    case SPNG_EIDAT_STREAM: return QStringLiteral("the image data is damaged");
+    case SPNG_EMEM: return QStringLiteral("not enough memory");
+    default: return QString::fromUtf8(spng_strerror(error));
     }
+}
+
+Outcome failure(int error)
+{
+    // A critical chunk this reader does not know may be one a general decoder does.
+    const Status status = error == SPNG_ECHUNK_UNKNOWN_CRITICAL ? Status::unsupported : Status::failed;
+    return {{}, status, why(error)};
 }
 
 void rgbToImageFormat(const uint8_t* __restrict in, QRgb* __restrict out, int width)
@@ -77,194 +72,125 @@ void rgbaToImageFormat(const uint8_t* __restrict in, QRgb* __restrict out, int w
     for (int x = 0; x < width; ++x, in += 4) out[x] = qPremultiply(qRgba(in[0], in[1], in[2], in[3]));
 }
 
+// The picture from a context its input is set on.
+Outcome run(spng_ctx* ctx, double maxPixels)
+{
+    spng_set_chunk_limits(ctx, kChunkBytes, kChunksBytes);
+    spng_ihdr header{};
+    if (const int error = spng_get_ihdr(ctx, &header)) return failure(error);
+    // The chunks up to the image data, read here: the header's CRC is checked with them.
+    spng_trns trns{};
+    const int transparency = spng_get_trns(ctx, &trns);
+    if (transparency != 0 && transparency != SPNG_ECHUNKAVAIL) return failure(transparency);
+    const bool alpha = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    if (header.bit_depth != 8 || (!alpha && header.color_type != SPNG_COLOR_TYPE_TRUECOLOR)
+        || header.interlace_method != SPNG_INTERLACE_NONE)
+        return {{}, Status::unsupported, QStringLiteral("not 8-bit RGB or RGBA without interlacing")};
+    // A transparent colour asks for more than screenshots need.
+    if (transparency == 0) return {{}, Status::unsupported, QStringLiteral("a transparency chunk")};
+    if (double(header.width) * double(header.height) > maxPixels) return {{}, Status::failed, QStringLiteral("too large")};
+    QImage image = FrameBuffers::makeImage(int(header.width), int(header.height));
+    if (image.isNull()) return {{}, Status::failed, QStringLiteral("not enough memory")};
+    // The file's own samples a row at a time, each converted while the next is still to come.
+    if (const int error = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE)) return failure(error);
+    std::vector<uint8_t> row(std::size_t(header.width) * (alpha ? 4 : 3));
+    for (int y = 0; y < image.height(); ++y) {
+        const int result = spng_decode_row(ctx, row.data(), row.size());
+        if (result != 0 && result != SPNG_EOI) return failure(result);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        if (alpha)
+            rgbaToImageFormat(row.data(), out, image.width());
+        else
+            rgbToImageFormat(row.data(), out, image.width());
+    }
+    // The rest up to the end chunk: the last data chunk's CRC, and the file is whole.
+    if (const int error = spng_decode_chunks(ctx)) return failure(error);
+    return {std::move(image), Status::done, {}};
+}
+
+// Whether `head` begins a PNG file, or is too short to tell.
+bool mayBePng(QByteArrayView head)
+{
+    return head.isEmpty() || std::memcmp(head.data(), kSignature, std::size_t(std::min<qsizetype>(head.size(), 8))) == 0;
+}
+
+QImage finish(Outcome outcome, QByteArrayView head, Status* status, QString* error)
+{
+    // libspng reads the signature with the header chunk: a shorter file of another kind
+    // would be one that ends early.
+    if (outcome.status != Status::done && !mayBePng(head))
+        outcome = {{}, Status::unsupported, QStringLiteral("not a PNG file")};
+    if (status) *status = outcome.status;
+    if (error) *error = outcome.error;
+    return std::move(outcome.image);
+}
+
+// libspng's reads, served from larger pieces of the source.
+class Pieces {
+public:
+    explicit Pieces(const Source& source) : m_source(source) {}
+
+    static int read(spng_ctx*, void* user, void* into, size_t length)
+    {
+        return static_cast<Pieces*>(user)->take(static_cast<char*>(into), length);
+    }
+
+    QByteArrayView head() const { return QByteArrayView(m_head, qsizetype(m_headBytes)); }
+
+private:
+    int take(char* into, std::size_t length)
+    {
+        while (length > 0) {
+            if (m_at == m_end) {
+                const qsizetype got = m_source(m_buffer.data(), qsizetype(m_buffer.size()));
+                if (got <= 0) return got < 0 ? SPNG_IO_ERROR : SPNG_IO_EOF;
+                m_at = 0;
+                m_end = std::min(std::size_t(got), m_buffer.size());
+                const std::size_t keep = std::min(m_end, sizeof m_head - m_headBytes);
+                std::memcpy(m_head + m_headBytes, m_buffer.data(), keep);
+                m_headBytes += keep;
+            }
+            const std::size_t n = std::min(length, m_end - m_at);
+            std::memcpy(into, m_buffer.data() + m_at, n);
+            into += n;
+            length -= n;
+            m_at += n;
+        }
+        return 0;
+    }
+
+    const Source& m_source;
+    std::vector<char> m_buffer = std::vector<char>(kPieceBytes);
+    std::size_t m_at = 0, m_end = 0;
+    char m_head[8]{};
+    std::size_t m_headBytes = 0;
+};
+
 } // namespace
 
-PngStream::PngStream(double maxPixels) : m_maxPixels(maxPixels) {}
-
-PngStream::~PngStream() = default;
-
-PngStream::Status PngStream::fail(const QString& why, Status status)
+QImage decode(const Source& source, double maxPixels, Status* status, QString* error)
 {
-    m_status = status;
-    m_error = why;
-    m_image = QImage();
-    m_band = {};
-    return m_status;
-}
-
-QImage PngStream::takeImage()
-{
-    if (m_status != Status::done) return {};
-    return std::move(m_image);
-}
-
-QImage PngStream::decode(QByteArrayView bytes, double maxPixels, Status* status, QString* error)
-{
-    PngStream stream(maxPixels);
-    if (stream.feed(bytes) == Status::more) stream.fail(QStringLiteral("the file ends early"));
-    if (status) *status = stream.status();
-    if (error) *error = stream.error();
-    return stream.takeImage();
-}
-
-PngStream::Status PngStream::feed(QByteArrayView bytes)
-{
-    auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    std::size_t n = std::size_t(bytes.size());
-    // Gathers `want` bytes of a fixed-size part; true once they are all there.
-    const auto gather = [&](std::size_t want) {
-        const std::size_t take = std::min(n, want - m_smallHave);
-        std::memcpy(m_small + m_smallHave, p, take);
-        m_smallHave += take;
-        p += take;
-        n -= take;
-        if (m_smallHave < want) return false;
-        m_smallHave = 0;
-        return true;
-    };
-    while (n > 0 && m_status == Status::more) {
-        switch (m_part) {
-        case Part::signature:
-            if (!gather(8)) break;
-            if (std::memcmp(m_small, kSignature, 8) != 0)
-                return fail(QStringLiteral("not a PNG file"), Status::unsupported);
-            m_part = Part::chunkHead;
-            break;
-        case Part::chunkHead: {
-            if (!gather(8)) break;
-            m_chunkLength = m_chunkLeft = bigEndian(m_small);
-            std::memcpy(m_chunkType, m_small + 4, 4);
-            if (m_chunkLength > 0x7FFFFFFFu) return fail(QStringLiteral("a chunk is too long"));
-            m_crc = crc32_gzip_refl(0, m_small + 4, 4);
-            const QByteArrayView type(m_chunkType, 4);
-            const bool isHeader = type == "IHDR", isData = type == "IDAT";
-            if (m_haveHeader == isHeader) return fail(QStringLiteral("the header chunk is missing or repeated"));
-            if (isHeader && m_chunkLength != 13) return fail(QStringLiteral("the header chunk is damaged"));
-            if (isData && m_idatOver) return fail(QStringLiteral("the image data is split"));
-            if (m_idatSeen && !isData) m_idatOver = true;
-            m_idatSeen = m_idatSeen || isData;
-            // A transparent colour asks for more than screenshots need.
-            if (type == "tRNS") return fail(QStringLiteral("a transparency chunk"), Status::unsupported);
-            if (critical(m_chunkType) && !isHeader && !isData && type != "IEND" && type != "PLTE")
-                return fail(QStringLiteral("an unknown critical chunk"), Status::unsupported);
-            m_chunkBytes.clear();
-            m_part = m_chunkLength > 0 ? Part::chunkData : Part::chunkCrc;
-            break;
-        }
-        case Part::chunkData: {
-            const std::size_t take = std::min<std::size_t>(n, m_chunkLeft);
-            m_crc = crc32_gzip_refl(m_crc, p, take);
-            if (!m_haveHeader) m_chunkBytes.insert(m_chunkBytes.end(), p, p + take);
-            else if (QByteArrayView(m_chunkType, 4) == "IDAT" && idat(p, take) != Status::more) return m_status;
-            p += take;
-            n -= take;
-            m_chunkLeft -= uint32_t(take);
-            if (m_chunkLeft == 0) m_part = Part::chunkCrc;
-            break;
-        }
-        case Part::chunkCrc:
-            if (!gather(4)) break;
-            if (bigEndian(m_small) != m_crc && critical(m_chunkType))
-                return fail(QStringLiteral("a chunk's checksum does not match"));
-            if (chunkDone() != Status::more) return m_status;
-            m_part = Part::chunkHead;
-            break;
-        }
+    Pieces pieces(source);
+    const Context ctx(spng_ctx_new(0));
+    Outcome outcome{{}, Status::failed, QStringLiteral("not enough memory")};
+    if (ctx) {
+        const int set = spng_set_png_stream(ctx.get(), &Pieces::read, &pieces);
+        outcome = set ? failure(set) : run(ctx.get(), maxPixels);
     }
-    return m_status;
+    return finish(std::move(outcome), pieces.head(), status, error);
 }
 
-PngStream::Status PngStream::chunkDone()
+QImage decode(QByteArrayView bytes, double maxPixels, Status* status, QString* error)
 {
-    const QByteArrayView type(m_chunkType, 4);
-    if (type == "IHDR") return header(m_chunkBytes.data());
-    if (type != "IEND") return m_status;
-    if (m_row < m_height || !m_streamEnded) return fail(QStringLiteral("the image data ends early"));
-    m_band = {};
-    m_previous = {};
-    m_current = {};
-    m_status = Status::done;
-    return m_status;
-}
-
-PngStream::Status PngStream::header(const uint8_t* data)
-{
-    m_haveHeader = true;
-    const uint32_t width = bigEndian(data), height = bigEndian(data + 4);
-    const uint8_t depth = data[8], colour = data[9], compression = data[10], filter = data[11], interlace = data[12];
-    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu || compression != 0 || filter != 0)
-        return fail(QStringLiteral("the header chunk is damaged"));
-    if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0)
-        return fail(QStringLiteral("not 8-bit RGB or RGBA without interlacing"), Status::unsupported);
-    if (double(width) * double(height) > m_maxPixels) return fail(QStringLiteral("too large"));
-    m_width = int(width);
-    m_height = int(height);
-    m_pixelBytes = colour == 6 ? 4 : 3;
-    m_rowBytes = std::size_t(width) * std::size_t(m_pixelBytes);
-    m_image = FrameBuffers::makeImage(m_width, m_height);
-    if (m_image.isNull()) return fail(QStringLiteral("not enough memory"));
-    m_previous.assign(m_rowBytes, 0);
-    m_current.assign(m_rowBytes, 0);
-    m_band.resize(kHistory + std::max(kBandBytes, 4 * (m_rowBytes + 1)));
-    m_inflate = std::make_unique<inflate_state>();
-    isal_inflate_init(m_inflate.get());
-    m_inflate->crc_flag = ISAL_ZLIB;
-    return m_status;
-}
-
-PngStream::Status PngStream::idat(const uint8_t* data, std::size_t size)
-{
-    if (m_streamEnded) return m_status; // past the stream's end: nothing more to read there
-    inflate_state& state = *m_inflate;
-    state.next_in = const_cast<uint8_t*>(data);
-    state.avail_in = uint32_t(size);
-    const std::size_t line = m_rowBytes + 1;
-    for (;;) {
-        // Room to write, with the history just before it.
-        if (m_band.size() - m_filled < 2 * line) {
-            const std::size_t keep = std::min(m_taken, m_filled > kHistory ? m_filled - kHistory : 0);
-            std::memmove(m_band.data(), m_band.data() + keep, m_filled - keep);
-            m_filled -= keep;
-            m_taken -= keep;
-        }
-        state.next_out = m_band.data() + m_filled;
-        state.avail_out = uint32_t(m_band.size() - m_filled);
-        const int result = isal_inflate(&state);
-        const std::size_t produced = (m_band.size() - m_filled) - state.avail_out;
-        m_filled += produced;
-        if (result < 0 || result == ISAL_NEED_DICT)
-            return fail(QStringLiteral("the image data is damaged (%1)").arg(result));
-        rows();
-        if (m_status != Status::more) return m_status;
-        if (state.block_state == ISAL_BLOCK_FINISH) {
-            m_streamEnded = true;
-            return m_status;
-        }
-        if (state.avail_in == 0 && produced == 0) return m_status;
+    const Context ctx(spng_ctx_new(0));
+    Outcome outcome{{}, Status::failed, QStringLiteral("not enough memory")};
+    if (bytes.isEmpty())
+        outcome = failure(SPNG_IO_EOF);
+    else if (ctx) {
+        const int set = spng_set_png_buffer(ctx.get(), bytes.data(), std::size_t(bytes.size()));
+        outcome = set ? failure(set) : run(ctx.get(), maxPixels);
     }
+    return finish(std::move(outcome), bytes.first(std::min<qsizetype>(bytes.size(), 8)), status, error);
 }
 
-void PngStream::rows()
-{
-    const std::size_t line = m_rowBytes + 1;
-    while (m_row < m_height && m_filled - m_taken >= line) {
-        const uint8_t* in = m_band.data() + m_taken;
-        const bool known = m_pixelBytes == 4
-                               ? unfilter<4>(in[0], in + 1, m_current.data(), m_previous.data(), m_rowBytes)
-                               : unfilter<3>(in[0], in + 1, m_current.data(), m_previous.data(), m_rowBytes);
-        if (!known) {
-            fail(QStringLiteral("a row has an unknown filter"));
-            return;
-        }
-        auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(m_row));
-        if (m_pixelBytes == 4)
-            rgbaToImageFormat(m_current.data(), out, m_width);
-        else
-            rgbToImageFormat(m_current.data(), out, m_width);
-        std::swap(m_current, m_previous);
-        m_taken += line;
-        ++m_row;
-    }
-}
-
-} // namespace glimso
+} // namespace glimso::PngStream

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -14,6 +16,24 @@ using Status = PngStream::Status;
 namespace {
 
 constexpr double kMaxPixels = 1e8;
+
+// A source giving `bytes` at most `piece` at a time, as a file still being written does.
+PngStream::Source inPieces(const QByteArray& bytes, qsizetype piece)
+{
+    return [bytes, piece, at = qsizetype(0)](char* into, qsizetype size) mutable {
+        const qsizetype n = std::min({piece, size, bytes.size() - at});
+        std::memcpy(into, bytes.constData() + at, std::size_t(n));
+        at += n;
+        return n;
+    };
+}
+
+// Decodes `bytes` whole, or from a source in pieces of `piece` bytes.
+QImage decoded(const QByteArray& bytes, qsizetype piece, Status* status, QString* why)
+{
+    return piece > 0 ? PngStream::decode(inPieces(bytes, piece), kMaxPixels, status, why)
+                     : PngStream::decode(bytes, kMaxPixels, status, why);
+}
 
 void appendUint32(QByteArray& out, uint32_t v)
 {
@@ -129,31 +149,47 @@ TEST(PngStream, DecodesScreenshotsInAnyPiecesAsQtReadsThem)
     for (const auto& f : files) {
         const QImage expected = toImageFormat(QImage::fromData(f.bytes, "PNG"));
         ASSERT_FALSE(expected.isNull()) << f.what;
-        for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(4096), f.bytes.size()}) {
-            PngStream stream(kMaxPixels);
-            Status status = Status::more;
-            for (qsizetype at = 0; at < f.bytes.size(); at += piece) {
-                ASSERT_EQ(status, Status::more) << f.what << " by " << piece;
-                status = stream.feed(QByteArrayView(f.bytes).sliced(at, std::min(piece, f.bytes.size() - at)));
-            }
-            ASSERT_EQ(status, Status::done) << f.what << " by " << piece << ": " << stream.error().toStdString();
-            expectSamePixels(stream.takeImage(), expected, f.what);
+        // 0: the whole file's bytes at once.
+        for (const qsizetype piece : {qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(4096), f.bytes.size()}) {
+            Status status = Status::failed;
+            QString why;
+            const QImage image = decoded(f.bytes, piece, &status, &why);
+            ASSERT_EQ(status, Status::done) << f.what << " by " << piece << ": " << why.toStdString();
+            expectSamePixels(image, expected, f.what);
         }
     }
 }
 
 TEST(PngStream, OtherLayoutsAndFormatsAreLeftToAGeneralDecoder)
 {
-    Status status = Status::more;
-    QString why;
-    EXPECT_TRUE(PngStream::decode(QByteArray("GIF89a and more bytes"), kMaxPixels, &status, &why).isNull());
-    EXPECT_EQ(status, Status::unsupported);
-    EXPECT_EQ(why, "not a PNG file");
     const QImage source = picture(20, 10);
-    for (const QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_Indexed8, QImage::Format_RGBA64}) {
-        EXPECT_TRUE(PngStream::decode(qtPng(source.convertToFormat(format)), kMaxPixels, &status, &why).isNull());
-        EXPECT_EQ(status, Status::unsupported) << format << " " << why.toStdString();
-    }
+    QByteArray withTransparentColour = handMadePng(source, false);
+    QByteArray trns;
+    for (const int c : {0, 58, 0, 110, 0, 165}) trns.append(char(c));
+    const qsizetype afterHeader = withTransparentColour.indexOf("tEXt") - 4;
+    QByteArray chunk;
+    appendChunk(chunk, "tRNS", trns);
+    withTransparentColour.insert(afterHeader, chunk);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* why;
+    } files[] = {
+        {"a GIF", QByteArray("GIF89a and more bytes"), "not a PNG file"}, // shorter than a PNG's header
+        {"a long text", QByteArray(200, 'x'), "not a PNG file"},
+        {"grey", qtPng(source.convertToFormat(QImage::Format_Grayscale8)), "not 8-bit RGB or RGBA"},
+        {"a palette", qtPng(source.convertToFormat(QImage::Format_Indexed8)), "not 8-bit RGB or RGBA"},
+        {"16-bit", qtPng(source.convertToFormat(QImage::Format_RGBA64)), "not 8-bit RGB or RGBA"},
+        {"a transparent colour", withTransparentColour, "a transparency chunk"},
+    };
+    for (const auto& f : files)
+        for (const qsizetype piece : {qsizetype(0), qsizetype(5)}) {
+            Status status = Status::done;
+            QString why;
+            EXPECT_TRUE(decoded(f.bytes, piece, &status, &why).isNull()) << f.what;
+            EXPECT_EQ(status, Status::unsupported) << f.what << " by " << piece;
+            EXPECT_TRUE(why.contains(QLatin1String(f.why))) << f.what << ": " << why.toStdString();
+        }
 }
 
 // Damage fails the picture rather than giving a wrong one; a file whose end has not come is
@@ -167,6 +203,14 @@ TEST(PngStream, DamagedOrUnfinishedFilesFail)
         bytes[at] = char(bytes[at] ^ 0x5A);
         return bytes;
     };
+    // The zlib stream's own checksum changed, its chunk's CRC made again to match.
+    QByteArray zlibChecksum = flipped(good.size() - 12 - 4 - 1);
+    const qsizetype lastIdat = zlibChecksum.lastIndexOf("IDAT");
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(zlibChecksum.constData() + lastIdat),
+                            uInt(zlibChecksum.size() - 12 - 4 - lastIdat));
+    QByteArray crcBytes;
+    appendUint32(crcBytes, uint32_t(crc));
+    zlibChecksum.replace(zlibChecksum.size() - 12 - 4, 4, crcBytes);
     const struct {
         const char* what;
         QByteArray bytes;
@@ -176,26 +220,50 @@ TEST(PngStream, DamagedOrUnfinishedFilesFail)
         {"a changed data checksum", flipped(idat + 4 + qsizetype(uint8_t(good[idat - 1])) + (uint8_t(good[idat - 2]) << 8)),
          "checksum does not match"},
         {"a changed header", flipped(good.indexOf("IHDR") + 6), "checksum does not match"},
+        {"a changed zlib checksum", zlibChecksum, "damaged"},
         {"cut before its end", good.left(good.size() - 30), "ends early"},
+        {"without its end chunk", good.left(good.size() - 12), "ends early"},
         {"cut inside the data", good.left(idat + 30), "ends early"},
+        {"nothing", QByteArray(), "ends early"},
+        {"a filter byte PNG does not have", handMadePng(picture(8, 3), false, 7), "a row has an unknown filter"},
     };
-    for (const auto& c : cases) {
-        Status status = Status::more;
-        QString why;
-        EXPECT_TRUE(PngStream::decode(c.bytes, kMaxPixels, &status, &why).isNull()) << c.what;
-        EXPECT_EQ(status, Status::failed) << c.what;
-        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << c.what << ": " << why.toStdString();
-    }
-    PngStream unfinished(kMaxPixels);
-    EXPECT_EQ(unfinished.feed(good.left(good.size() - 12)), Status::more);
-    EXPECT_TRUE(unfinished.takeImage().isNull());
-    EXPECT_EQ(unfinished.feed(good.right(12)), Status::done);
+    for (const auto& c : cases)
+        for (const qsizetype piece : {qsizetype(0), qsizetype(3), qsizetype(4096)}) {
+            Status status = Status::done;
+            QString why;
+            EXPECT_TRUE(decoded(c.bytes, piece, &status, &why).isNull()) << c.what;
+            EXPECT_EQ(status, Status::failed) << c.what << " by " << piece;
+            EXPECT_TRUE(why.contains(QLatin1String(c.why))) << c.what << " by " << piece << ": " << why.toStdString();
+        }
 
-    Status status = Status::more;
+    Status status = Status::done;
     QString why;
     EXPECT_TRUE(PngStream::decode(good, 40 * 30 - 1, &status, &why).isNull());
     EXPECT_EQ(why, "too large");
-    // A filter byte PNG does not have.
-    EXPECT_TRUE(PngStream::decode(handMadePng(picture(8, 3), false, 7), kMaxPixels, &status, &why).isNull());
-    EXPECT_EQ(why, "a row has an unknown filter");
+    EXPECT_TRUE(PngStream::decode([](char*, qsizetype) { return qsizetype(-1); }, kMaxPixels, &status, &why).isNull());
+    EXPECT_EQ(why, "the file could not be read");
+}
+
+// The picture is done only with its end chunk: the decoder asks for the bytes after what is
+// there so far, as the file's writer gives them.
+TEST(PngStream, WaitsForTheRestOfAFileBeingWritten)
+{
+    const QImage source = picture(40, 30);
+    const QByteArray file = handMadePng(source, true);
+    const qsizetype written = file.size() - 12;
+    bool askedForMore = false;
+    Status status = Status::failed;
+    QString why;
+    const QImage image = PngStream::decode(
+        [&, at = qsizetype(0)](char* into, qsizetype size) mutable {
+            askedForMore = askedForMore || at == written;
+            const qsizetype n = std::min(size, (at < written ? written : file.size()) - at);
+            std::memcpy(into, file.constData() + at, std::size_t(n));
+            at += n;
+            return n;
+        },
+        kMaxPixels, &status, &why);
+    EXPECT_TRUE(askedForMore);
+    ASSERT_EQ(status, Status::done) << why.toStdString();
+    expectSamePixels(image, toImageFormat(QImage::fromData(file, "PNG")), "the file written in two goes");
 }

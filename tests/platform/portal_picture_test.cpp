@@ -126,6 +126,25 @@ TEST(PortalPicture, WhatIsNoPictureSaysWhy)
     EXPECT_FALSE(PortalPicture::follow(pictures.filePath("missing")));
 }
 
+// A damaged file followed is no picture, and read whole it says why.
+TEST(PortalPicture, ADamagedFileFollowedFailsCleanly)
+{
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    auto follower = PortalPicture::follow(pictures.path());
+    ASSERT_TRUE(follower);
+    QByteArray bytes = pngOf(screen(Qt::darkGreen));
+    const qsizetype data = bytes.indexOf("IDAT") + 20;
+    bytes[data] = char(bytes[data] ^ 0x5A);
+    const QString path = pictures.filePath("Screenshot.png");
+    slowWriter(path, bytes).join();
+    const auto read = follower->take(path);
+    EXPECT_TRUE(read.image.isNull());
+    EXPECT_FALSE(follower->followed());
+    EXPECT_FALSE(read.otherFormat);
+    EXPECT_FALSE(read.error.isEmpty());
+}
+
 // A capture that ends before the answer (a time-out, Glimso quitting) leaves no thread
 // waiting on a file that stopped growing; the next picture can follow again.
 TEST(PortalPicture, AFollowerGoesWithoutAnAnswer)

@@ -14,7 +14,6 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace glimso {
 
@@ -22,7 +21,6 @@ namespace {
 
 // A picture of every display together; larger is no screen's.
 constexpr double kMaxPixels = 268435456.0;
-constexpr std::size_t kReadBytes = 256 * 1024;
 
 bool isPngName(const char* name)
 {
@@ -123,20 +121,24 @@ struct PortalPicture::State {
         if (::fstat(file, &st) != 0) return;
         device = st.st_dev;
         inode = st.st_ino;
-        // The end of what is there so far is the end only once the answer says the file is whole.
-        PngStream stream(kMaxPixels);
-        std::vector<char> buffer(kReadBytes);
-        for (;;) {
+        image = PngStream::decode([this](char* into, qsizetype size) { return next(into, size); }, kMaxPixels, nullptr,
+                                  nullptr);
+    }
+
+    // The file's next bytes as the desktop writes them: the end of what is there so far is
+    // the end only once the answer says the file is whole. None once called off, so that
+    // the decoding stops there.
+    qsizetype next(char* into, qsizetype size) const
+    {
+        while (!cancelled.load()) {
             const bool complete = whole.load();
-            const ssize_t got = ::read(file, buffer.data(), buffer.size());
-            if (got > 0) {
-                if (stream.feed(QByteArrayView(buffer.data(), got)) != PngStream::Status::more) break;
-                continue;
-            }
+            const ssize_t got = ::read(file, into, std::size_t(size));
+            if (got > 0) return got;
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0 || complete || !pause()) break;
+            if (got < 0) return -1;
+            if (complete || !pause()) return 0;
         }
-        image = stream.takeImage();
+        return 0;
     }
 };
 
