@@ -24,8 +24,19 @@ public:
     // on X11); callers measure the real shift.
     virtual void scrollWheel(Point at, int clicks) = 0;
     // Whether the pointer can be moved and the wheel turned for another application at all
-    // (Wayland lets no client do it).
+    // (a Wayland desktop gives it only through an interface of its own).
     virtual bool synthesizesInput() const { return true; }
+
+    // Whether scrollPoints is offered: the desktop hands a distance in points on to the
+    // application (wlroots' virtual pointer, as a touchpad would), rather than notches.
+    virtual bool scrollsByPoints() const { return false; }
+    // Scrolls the content under `at` by `points` (the pointer moves there first): positive
+    // shows what lies below. The application may still make more or less of it (foot
+    // multiplies by 3 and rounds to its lines); callers measure the real shift.
+    virtual void scrollPoints(Point at, double points) { (void)at, (void)points; }
+    // Whether the pointer may show in pictures of the screen (wlroots draws a software
+    // pointer into its copies of an output), so that it must be kept off what is pictured.
+    virtual bool pointerShowsInPictures() const { return false; }
 
     // Roughly how far one notch moves content (GTK about 38, Qt and browsers 48 to 57).
     static constexpr double typicalPointsPerClick = 50;

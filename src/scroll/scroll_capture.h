@@ -24,10 +24,15 @@ class ScreenService;
 //
 // An X11 wheel notch moves content by as much as the application likes, so the first
 // scroll is one notch whose shift is measured; every later scroll turns as many notches as
-// come closest to 0.6 of the area's height and expects their measured shift. Content that
-// repeats matches itself at many offsets: the wheel then picks the one it can have made,
-// later scrolls stay shorter than one repetition, and where the wheel cannot tell the
-// run gives up rather than join a guess. Main thread; the waits return to the event loop.
+// come closest to 0.6 of the area's height and expects their measured shift. Where the
+// desktop scrolls by points (Wayland), the first scroll asks for a third of that height
+// and expects it exactly; the application may still multiply it (foot by 3), so its shift
+// is measured all the same, and later scrolls ask for what moves 0.6 of the height.
+// Content that repeats matches itself at many offsets: the scroll then picks the one it
+// can have made, later scrolls stay shorter than one repetition, and where it cannot tell
+// the run gives up rather than join a guess. Where the pointer shows in the pictures, it
+// waits beside the area while they are taken. Main thread; the waits return to the event
+// loop.
 class ScrollCapture : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +49,10 @@ public:
     // A notch this large is common (GTK 71, browsers up to about 100): an area that leaves
     // less room than this above the shared rows may be too low for the wheel.
     static constexpr double kLargeNotchPoints = 100;
+    // The most an application is taken to multiply a distance in points by (foot: 3).
+    static constexpr double kMaxPointsMultiplier = 3;
+    // How far beside the area the pointer waits: clear of the largest pointer images.
+    static constexpr double kParkingMargin = 64;
 
     struct Services {
         ScreenService& screens;
@@ -87,11 +96,31 @@ public:
     // then only one repetition of the content lies within what the wheel can do.
     static int clicksWithin(int clicks, double pixelsPerClick, double scale, std::optional<int> period);
 
+    // The same for scrolls by points. The first asks for a third of the step, and no more
+    // than a third of `maxPixels` (at `scale`): an application that multiplies by up to 3
+    // still leaves the frames an overlap.
+    static int firstPoints(int stepPoints, int maxPixels, double scale);
+    // The points whose shift comes closest to `targetPixels`, at least 1, and no more than
+    // keep `maxPixels`.
+    static int pointsFor(double pixelsPerPoint, double targetPixels, int maxPixels);
+    // The most `points` can move content: a quarter more (an application rounds to its
+    // lines and carries the rest), and a pixel or two.
+    static int pointsReach(int points, double pixelsPerPoint, double scale);
+    // `points`, fewer where needed (down to one) so that their reach stays below `period`.
+    static int pointsWithin(int points, double pixelsPerPoint, double scale, std::optional<int> period);
+    // Where the pointer waits while pictures of `area` are taken: where it was (`pointer`),
+    // unless that is on or near the area; else beside the area on `display` (right, left,
+    // below, above); nothing when the area leaves no room there.
+    static std::optional<Point> parkingPlace(const Rect& area, const Rect& display, std::optional<Point> pointer);
+
 private:
     void round();
     void end();
     void giveBack();
     std::optional<QImage> grab();
+    // The next scroll's distance, in the input's unit, and the scroll itself.
+    int nextAmount(int frameHeight) const;
+    void scroll(int amount);
 
     Rect m_rect;
     FrozenDisplay m_display;
@@ -99,14 +128,16 @@ private:
     double m_scale = 1;
     Point m_centre;
     std::optional<Point> m_pointer; // where the pointer was before the run
+    std::optional<Point> m_parking; // where it waits while pictures are taken, if it must
+    bool m_byPoints = false;        // scrolls by points, else by notches
     std::optional<HotKeyService::Reference> m_escape;
     std::function<void(std::optional<QImage>)> m_finished;
 
     StitchedPage m_page;
     std::optional<RowSignature> m_previous; // only the last frame's: a few KiB
-    std::optional<double> m_pixelsPerClick; // measured by the first comparison
+    std::optional<double> m_pixelsPerUnit;  // of a notch or a point, measured by the first comparison
     std::optional<int> m_period;            // of the content, once it was seen to repeat
-    int m_lastClicks = 0;
+    int m_lastAmount = 0; // notches or points
     int m_rounds = 0;
     bool m_running = false;
     bool m_stopped = false;

@@ -15,4 +15,11 @@ void FakeInputService::scrollWheel(Point at, int clicks)
     if (m_effect) m_effect(m_scrolls.back());
 }
 
+void FakeInputService::scrollPoints(Point at, double points)
+{
+    m_pointer = at;
+    m_scrolls.push_back({at, 0, points});
+    if (m_effect) m_effect(m_scrolls.back());
+}
+
 } // namespace glimso
