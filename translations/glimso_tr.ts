@@ -434,8 +434,8 @@
         <translation>Seç</translation>
     </message>
     <message>
-        <source>Scrolling capture is not available on Wayland yet.</source>
-        <translation>Kaydırmalı yakalama Wayland&apos;de henüz kullanılamıyor.</translation>
+        <source>Scrolling capture is not available on this desktop.</source>
+        <translation>Kaydırmalı yakalama bu masaüstünde kullanılamıyor.</translation>
     </message>
     <message>
         <source>Glimso is running, but this desktop has no system tray. Run glimso open glimso://capture to capture an area; set a shortcut for it in your desktop&apos;s keyboard settings. glimso settings open shows the settings, glimso quit ends Glimso.</source>

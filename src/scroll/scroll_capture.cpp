@@ -18,6 +18,16 @@ namespace {
 const QString category = QStringLiteral("capture");
 } // namespace
 
+int ScrollCapture::defaultWaitMs()
+{
+    static const int wait = [] {
+        bool ok = false;
+        const int asked = qEnvironmentVariableIntValue("GLIMSO_SCROLL_WAIT_MS", &ok);
+        return ok ? std::clamp(asked, kWaitMs, 5000) : kWaitMs;
+    }();
+    return wait;
+}
+
 int ScrollCapture::stepPoints(double height) { return static_cast<int>(std::max(height * kStepShare, kMinStep)); }
 
 int ScrollCapture::clicksFor(double pixelsPerClick, double targetPixels, int maxPixels)
@@ -104,7 +114,9 @@ void ScrollCapture::run(std::function<void(std::optional<QImage>)> finished)
         if (self) self->stop();
     });
     AppLog::info(category, QStringLiteral("scroll: started, ")
-                               + (m_escape ? QStringLiteral("Esc stops") : QStringLiteral("Esc is held by another application")));
+                               + (m_escape ? QStringLiteral("Esc stops")
+                                          : QStringLiteral("Esc cannot be taken (another application holds it, or the "
+                                                           "desktop gives no key grabs)")));
     m_scale = m_display.scale();
     m_centre = m_rect.center();
     m_byPoints = m_services.input.scrollsByPoints();
@@ -189,6 +201,7 @@ void ScrollCapture::round()
     }
     const int frameHeight = frame->height();
     frame.reset(); // its rows are in the page now
+    AppLog::info(category, QStringLiteral("scroll: frame %1 taken").arg(m_page.frames()));
     if (onFrame) onFrame(m_page.frames());
 
     m_lastAmount = nextAmount(frameHeight);

@@ -25,9 +25,11 @@ class ScreenService;
 // An X11 wheel notch moves content by as much as the application likes, so the first
 // scroll is one notch whose shift is measured; every later scroll turns as many notches as
 // come closest to 0.6 of the area's height and expects their measured shift. Where the
-// desktop scrolls by points (Wayland), the first scroll asks for a third of that height
-// and expects it exactly; the application may still multiply it (foot by 3), so its shift
-// is measured all the same, and later scrolls ask for what moves 0.6 of the height.
+// desktop scrolls by points (Wayland), the first scroll asks for a sixteenth of that
+// step and expects it exactly; the application may still multiply it (foot by 3, a Qt
+// scroll area by 6, GTK 3 by 10 or more), so its shift is measured all the same, and later
+// scrolls ask for what moves 0.6 of the height: the step itself where a point moves a
+// point.
 // Content that repeats matches itself at many offsets: the scroll then picks the one it
 // can have made, later scrolls stay shorter than one repetition, and where it cannot tell
 // the run gives up rather than join a guess. Where the pointer shows in the pictures, it
@@ -49,8 +51,10 @@ public:
     // A notch this large is common (GTK 71, browsers up to about 100): an area that leaves
     // less room than this above the shared rows may be too low for the wheel.
     static constexpr double kLargeNotchPoints = 100;
-    // The most an application is taken to multiply a distance in points by (foot: 3).
-    static constexpr double kMaxPointsMultiplier = 3;
+    // The most an application is taken to multiply a distance in points by: foot 3, a Qt
+    // scroll area 6 (it makes notches of them), a GTK 3 view by more the taller it is (10
+    // at 1000 points).
+    static constexpr double kMaxPointsMultiplier = 16;
     // How far beside the area the pointer waits: clear of the largest pointer images.
     static constexpr double kParkingMargin = 64;
 
@@ -81,8 +85,10 @@ public:
     bool repeats() const { return m_repeats; }
     // After each stored frame, with the number of frames so far.
     std::function<void(int frames)> onFrame;
-    // Between a scroll and the next picture; tests shorten it.
-    int waitMs = kWaitMs;
+    // Between a scroll and the next picture; tests shorten it. GLIMSO_SCROLL_WAIT_MS may
+    // lengthen it (up to 5 s), for checks from outside that act between two pictures.
+    int waitMs = defaultWaitMs();
+    static int defaultWaitMs();
 
     // The scroll distance in points: 0.6 of the height, at least 40, without fraction.
     static int stepPoints(double height);
@@ -96,9 +102,9 @@ public:
     // then only one repetition of the content lies within what the wheel can do.
     static int clicksWithin(int clicks, double pixelsPerClick, double scale, std::optional<int> period);
 
-    // The same for scrolls by points. The first asks for a third of the step, and no more
-    // than a third of `maxPixels` (at `scale`): an application that multiplies by up to 3
-    // still leaves the frames an overlap.
+    // The same for scrolls by points. The first asks for a sixteenth of the step, and no
+    // more than a sixteenth of `maxPixels` (at `scale`): an application that multiplies
+    // by up to 16 still leaves the frames an overlap.
     static int firstPoints(int stepPoints, int maxPixels, double scale);
     // The points whose shift comes closest to `targetPixels`, at least 1, and no more than
     // keep `maxPixels`.

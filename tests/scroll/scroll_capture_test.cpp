@@ -316,10 +316,10 @@ TEST(ScrollCapture, LinesThatDifferOnlyInACounterAreFollowedToTheEnd)
 
 TEST(ScrollCaptureSteps, DistancesInPoints)
 {
-    // A third of the step first, within a third of the room at the scale.
-    EXPECT_EQ(ScrollCapture::firstPoints(300, 460, 1), 100);
-    EXPECT_EQ(ScrollCapture::firstPoints(300, 460, 2), 76);
-    EXPECT_EQ(ScrollCapture::firstPoints(48, 40, 1), 13);
+    // A sixteenth of the step first, within a sixteenth of the room at the scale.
+    EXPECT_EQ(ScrollCapture::firstPoints(300, 460, 1), 18);
+    EXPECT_EQ(ScrollCapture::firstPoints(300, 460, 2), 14);
+    EXPECT_EQ(ScrollCapture::firstPoints(48, 40, 1), 2);
     EXPECT_EQ(ScrollCapture::firstPoints(1, 40, 1), 1);
     // Exactly the step where a point moves a pixel; kept within the room.
     EXPECT_EQ(ScrollCapture::pointsFor(1, 300, 460), 300);
@@ -372,7 +372,7 @@ std::vector<double> pointsOf(const FakeInputService& input)
     return points;
 }
 
-// Where the desktop scrolls by points, the first scroll asks for a third of the step, and
+// Where the desktop scrolls by points, the first scroll asks for a sixteenth of the step, and
 // the later ones for what moves 0.6 of the area: the step itself where a point moves a
 // point, less where the application multiplies. The page is joined row for row.
 TEST(ScrollCapture, ScrollsByPointsAndJoinsThePageToItsEnd)
@@ -385,10 +385,12 @@ TEST(ScrollCapture, ScrollsByPointsAndJoinsThePageToItsEnd)
         std::vector<double> firstPoints;
     };
     for (const Case& c : std::vector<Case>{
-             {"a point a pixel", 1, 1, 1, {100, 300, 300, 300}},
-             {"scale 2", 2, 2, 1, {100, 300, 300, 300}},
-             {"a terminal that multiplies by 3 and moves by lines", 1, 3, 19, {100, 105, 98}},
-             {"an application that makes half of it", 1, 0.5, 1, {100, 600, 600}},
+             {"a point a pixel", 1, 1, 1, {18, 300, 300, 300}},
+             {"scale 2", 2, 2, 1, {18, 300, 300, 300}},
+             {"a terminal that multiplies by 3 and moves by lines", 1, 3, 19, {18, 142, 97}},
+             {"a Qt scroll area, 6 pixels a point", 1, 6, 1, {18, 50, 50}},
+             {"a tall GTK 3 view, 10.4 pixels a point", 1, 10.4, 1, {18, 29, 29}},
+             {"an application that makes half of it", 1, 0.5, 1, {18, 600, 600}},
          }) {
         SCOPED_TRACE(c.name);
         Desk d;
@@ -437,7 +439,7 @@ TEST(ScrollCapture, ByPointsEscAfterTwoStepsKeepsTwoFramesAndAPageAtItsEndOne)
         ASSERT_TRUE(out.image);
         EXPECT_EQ(out.frames, 2);
         EXPECT_EQ(d.screens.captures().size(), 2u);
-        EXPECT_EQ(*out.image, d.content.copy(0, 0, 400, 500 + 100));
+        EXPECT_EQ(*out.image, d.content.copy(0, 0, 400, 500 + 18));
         d.expectGivenBack(area.center());
     }
     {

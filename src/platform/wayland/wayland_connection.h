@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 struct wl_display;
 struct wl_registry;
 struct wl_registry_listener;
@@ -22,6 +24,9 @@ public:
     // Globals that came, went or changed since, and what the new ones say of themselves.
     // False when the connection broke.
     bool catchUp();
+    // Reads and dispatches events until `done` holds; false after `timeoutMs` or when the
+    // connection broke.
+    bool dispatchUntil(const std::function<bool()>& done, int timeoutMs);
 
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;

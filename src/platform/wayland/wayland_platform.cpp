@@ -9,6 +9,7 @@
 #include "platform/wayland/portal_screenshot.h"
 #include "platform/wayland/portal_shortcuts.h"
 #include "platform/wayland/wayland_desktop_services.h"
+#include "platform/wayland/wayland_input_service.h"
 #include "platform/wayland/wayland_screen_service.h"
 
 
@@ -64,7 +65,11 @@ void installWaylandServices(Platform& platform)
                                                  ? QStringLiteral("screens through KWin's screenshot interface")
                                                  : QStringLiteral("screens through the desktop portal"));
     if (platform.windows->listsWindows()) AppLog::info(QStringLiteral("platform"), QStringLiteral("windows listed by KWin"));
-    platform.input = std::make_unique<WaylandInputService>();
+    // wlroots lets a client have a pointer of its own; elsewhere nothing scrolls for us.
+    auto pointer = VirtualPointer::connect();
+    AppLog::info(QStringLiteral("platform"), pointer ? QStringLiteral("input through a virtual pointer")
+                                                     : QStringLiteral("no synthetic input on this desktop"));
+    platform.input = std::make_unique<WaylandInputService>(std::move(pointer));
     platform.captureAccess = std::make_unique<PortalCaptureAccess>(grant);
     // The desktop's shortcuts portal where it has one; else the user binds the command.
     if (PortalShortcuts::offered())

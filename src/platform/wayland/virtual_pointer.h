@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/geometry.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace glimso {
+
+// A pointer of Glimso's own on a wlroots compositor (sway, Hyprland, river, labwc): its
+// virtual-pointer protocol moves the seat's pointer to exact points of the output layout
+// and scrolls in points, as a touchpad does. Where the pointer is, no protocol says: a
+// transparent layer surface over every output catches it for a moment. A connection of its
+// own; main thread. Coordinates are in the compositor's layout (wlroots lays its outputs
+// out in points).
+class VirtualPointer {
+public:
+    // Nothing when no compositor answers or it has no virtual pointers.
+    static std::unique_ptr<VirtualPointer> connect();
+    ~VirtualPointer();
+
+    struct Place {
+        QString output; // the output's name
+        Point at;       // on it, from its top-left corner
+    };
+    // Where the pointer is; nothing without the layer shell, or when the compositor does
+    // not say in time.
+    std::optional<Place> locate();
+    // Moves the pointer to `to` of the layout `layout` (the box around every output).
+    void moveTo(Point to, const Rect& layout);
+    // Scrolls by `points` as a touchpad would (no notches: the application takes them as they
+    // are), or by wheel notches.
+    void scrollPoints(double points);
+    void scrollNotches(int notches);
+
+    struct State;
+
+private:
+    explicit VirtualPointer(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace glimso
