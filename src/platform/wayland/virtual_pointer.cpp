@@ -221,6 +221,12 @@ std::optional<VirtualPointer::Place> VirtualPointer::locate()
 
 void VirtualPointer::moveTo(Point to, const Rect& layout)
 {
+    move(to, layout);
+    m_state->applied();
+}
+
+void VirtualPointer::move(Point to, const Rect& layout)
+{
     State& s = *m_state;
     if (layout.isEmpty()) return;
     const auto scaled = [](double v) { return uint32_t(std::max(1.0, std::round(v * kSubdivision))); };
@@ -231,12 +237,12 @@ void VirtualPointer::moveTo(Point to, const Rect& layout)
     wl_proxy_marshal_flags(s.pointer, kMotionAbsolute, nullptr, 1, 0, nowMs(), at(to.x - layout.minX(), width),
                            at(to.y - layout.minY(), height), width, height);
     s.frame();
-    s.applied();
 }
 
-void VirtualPointer::scrollPoints(double points)
+void VirtualPointer::scrollPoints(Point at, const Rect& layout, double points)
 {
     State& s = *m_state;
+    move(at, layout);
     wl_proxy_marshal_flags(s.pointer, kAxisSource, nullptr, 1, 0, kSourceFinger);
     wl_proxy_marshal_flags(s.pointer, kAxis, nullptr, 1, 0, nowMs(), kVertical, wl_fixed_from_double(points));
     // No axis_stop: a touchpad's lift would start the application's kinetic scrolling.
@@ -244,9 +250,10 @@ void VirtualPointer::scrollPoints(double points)
     s.applied();
 }
 
-void VirtualPointer::scrollNotches(int notches)
+void VirtualPointer::scrollNotches(Point at, const Rect& layout, int notches)
 {
     State& s = *m_state;
+    move(at, layout);
     wl_proxy_marshal_flags(s.pointer, kAxisSource, nullptr, 1, 0, kSourceWheel);
     wl_proxy_marshal_flags(s.pointer, kAxisDiscrete, nullptr, 1, 0, nowMs(), kVertical,
                            wl_fixed_from_double(notches * kNotchDistance), int32_t(notches));

@@ -29,15 +29,16 @@ public:
     std::optional<Place> locate();
     // Moves the pointer to `to` of the layout `layout` (the box around every output).
     void moveTo(Point to, const Rect& layout);
-    // Scrolls by `points` as a touchpad would (no notches: the application takes them as they
-    // are), or by wheel notches.
-    void scrollPoints(double points);
-    void scrollNotches(int notches);
+    // Scrolls at `at` by `points` as a touchpad would (no notches: the application takes
+    // them as they are), or by wheel notches; the pointer moves there first.
+    void scrollPoints(Point at, const Rect& layout, double points);
+    void scrollNotches(Point at, const Rect& layout, int notches);
 
     struct State;
 
 private:
     explicit VirtualPointer(std::unique_ptr<State> state);
+    void move(Point to, const Rect& layout); // sent, not waited for
     std::unique_ptr<State> m_state;
 };
 

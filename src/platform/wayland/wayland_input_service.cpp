@@ -43,15 +43,13 @@ void WaylandInputService::warpPointer(Point to)
 void WaylandInputService::scrollWheel(Point at, int clicks)
 {
     if (!m_pointer || clicks == 0) return;
-    m_pointer->moveTo(at, layoutBox());
-    m_pointer->scrollNotches(clicks);
+    m_pointer->scrollNotches(at, layoutBox(), clicks);
 }
 
 void WaylandInputService::scrollPoints(Point at, double points)
 {
     if (!m_pointer || points == 0) return;
-    m_pointer->moveTo(at, layoutBox());
-    m_pointer->scrollPoints(points);
+    m_pointer->scrollPoints(at, layoutBox(), points);
 }
 
 } // namespace glimso
