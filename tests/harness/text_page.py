@@ -14,6 +14,7 @@ from gi.repository import GLib, Gtk  # noqa: E402
 GLib.set_prgname("glimso-text-page")
 lines = int(sys.argv[1])
 window = Gtk.Window(title="Text page")
+window.set_default_size(800, 900)
 window.connect("destroy", Gtk.main_quit)
 css = Gtk.CssProvider()
 css.load_from_data(b"textview, textview text { font: 16px 'Liberation Mono'; color: black; background: white; }")

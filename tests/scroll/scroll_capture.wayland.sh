@@ -5,102 +5,47 @@
 # keeps two; a page at its end gives one frame; glimso://scroll picks in the overlay.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/wayland.sh"
-command -v tesseract >/dev/null || { echo "tesseract is missing; run scripts/install-deps" >&2; exit 1; }
-g() { "$GLIMSO_BIN" "$@"; }
-png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
-page_app=${GLIMSO_SCROLLING_PAGE:-$(dirname "$GLIMSO_X11_TESTS")/glimso_scrolling_page}
-log=$XDG_DATA_HOME/Glimso/Logs/glimso.log
-logged() { grep -q -- "$1" "$log" 2>/dev/null; }
-log_mark() { wc -l <"$log"; }
-logged_since() { tail -n +"$(($1 + 1))" "$log" | grep -q -- "$2"; } # logged_since MARK TEXT
-folder=$test_home/shots
-g settings set saveFolder "$folder"
-g settings set fileNameTemplate 'Shot {id}'
-g settings set playSound false
-g settings set snapToEdges false
-
-apps=() glimso=
-trap 'kill "${apps[@]}" $glimso 2>/dev/null; wayland_input_stop; wait 2>/dev/null; rm -rf "$test_home"' EXIT
-start_glimso() { # start_glimso [ENV...]: a resident, waited for
-  local launches
-  launches=$(grep -c "launch Glimso" "$log" 2>/dev/null || true)
-  env "$@" "$GLIMSO_BIN" 2>>"$test_home/glimso.err" &
-  glimso=$!
-  wait_until 15 sh -c "[ \$(grep -c 'launch Glimso' '$log' 2>/dev/null) -gt ${launches:-0} ]"
-}
-stop_glimso() { kill $glimso 2>/dev/null; wait $glimso 2>/dev/null || true; glimso=; }
-# Starts the page application with ROWS rows and waits for its window; sets $viewport to
-# "X,Y,W,H" in layout points (sway floats its fixed-size window; the viewport fills it).
-start_page() { # start_page ROWS [OPTIONS...]
-  local rows=$1; shift
-  "$page_app" --rows "$rows" --width 400 --height 500 "$@" >"$test_home/page.out" &
-  page_pid=$!
-  apps+=($page_pid)
+source "$GLIMSO_TESTS/harness/scrolling.sh"
+# The page's window (sway floats it): where its viewport is.
+page_up() {
+  local x y
   wait_until 10 app_has_focus glimso_scrolling_page || { echo "FAIL: the page never had the focus" >&2; exit 1; }
   sleep 0.5 # its first frame
-  local app x y w h
-  read -r app x y w h < <(focused_window)
-  viewport="$x,$y,400,500"
+  read -r _ x y _ < <(focused_window)
+  page_viewport "$x" "$y"
 }
-stop_app() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null || true; }
-last_pointer() { grep '^pointer ' "$test_home/page.out" | tail -n1; }
 
 start_glimso
-check "input goes through the virtual pointer" logged "input through a virtual pointer"
 
 # The whole page, joined row for row, with no pointer in it, although the pointer starts
-# on the area (as a pick in the overlay leaves it); the same pixels as the page the
-# application draws, written by the same encoder. The pointer goes back to its place.
-start_page 1500 --report-pointer
+# on the area (as a pick in the overlay leaves it). The pointer goes back to its place.
+start_page 1500
+page_up
 IFS=, read -r x y w h <<<"$viewport"
 pointer_move $((x + 150)) $((y + 120))
 check "the page sees the pointer" wait_until 5 sh -c "grep -q '^pointer 150 120' '$test_home/page.out'"
 expect_eq "capture --scroll prints the file" "$(g capture --scroll --region "$viewport" -o "$test_home/long.png")" \
   "$test_home/long.png"
+check "through the virtual pointer" logged "input through a virtual pointer"
 check "Esc was taken for the run" logged "scroll: started, Esc stops"
 check "the run scrolled by points" logged "scroll: [0-9]* frames, .* px per point, ended"
 expect_eq "the joined image is the whole page" "$(png_size "$test_home/long.png")" "400x1500"
-"$page_app" --rows 1500 --width 400 --save "$test_home/page.png"
-g stitch "$test_home/page.png" -o "$test_home/page-again.png" >/dev/null
-check "the joined image equals the page, without the pointer" cmp -s "$test_home/long.png" "$test_home/page-again.png"
-check "the pointer is back where it was" wait_until 5 sh -c "[ \"\$(grep '^pointer ' '$test_home/page.out' | tail -n1)\" = 'pointer 150 120' ]"
+check "the joined image equals the page, without the pointer" same_as_page "$test_home/long.png" 1500
+pointer_back() { [ "$(last_pointer)" = "pointer 150 120" ]; }
+check "the pointer is back where it was" wait_until 5 pointer_back
 check "the keyboard is the page's again" wait_until 5 app_has_focus glimso_scrolling_page
 stop_app $page_pid
 
 # A page at its end: one frame, saved without a word.
 start_page 500
+page_up
+mark=$(log_mark)
 set +e; out=$(g capture --scroll --region "$viewport" -o "$test_home/end.png" 2>&1); rc=$?; set -e
 expect_eq "a page at its end: exit 0" "$rc" "0"
-check "it logged one frame" logged "scroll: 1 frames, 500 px high"
-expect_eq "the one frame is saved" "$(png_size "$test_home/end.png")" "400x500"
-"$page_app" --rows 500 --width 400 --save "$test_home/end-page.png"
-g stitch "$test_home/end-page.png" -o "$test_home/end-again.png" >/dev/null
-check "with the page's pixels" cmp -s "$test_home/end.png" "$test_home/end-again.png"
+check "it logged one frame" logged_since "$mark" "scroll: 1 frames, 500 px high"
+check "the one frame is saved, with the page's pixels" same_as_page "$test_home/end.png" 500
 stop_app $page_pid
 
-# Numbered lines read back in order: none lost, none twice, from the area's first line
-# before the run to its last once the page has ended (as the area shows them alone). The
-# first and last lines an area shows may be cut, so they are left out.
-read_lines() { tesseract "$1" - --psm 6 2>/dev/null | grep -oE 'line [0-9]+ of' | awk '{print $2}' | sed '1d;$d'; }
-lines_follow() { # lines_follow JOINED BEFORE AFTER
-  local first last
-  first=$(read_lines "$2" | head -n1) last=$(read_lines "$3" | tail -n1)
-  read_lines "$1" | python3 -c '
-import sys
-n = [int(l) for l in sys.stdin]
-first, last = int(sys.argv[1]), int(sys.argv[2])
-ok = len(n) > 2 and all(b == a + 1 for a, b in zip(n, n[1:])) and n[0] <= first and n[-1] >= last
-print("lines %s to %s (%d), the area from %d to %d%s" % (n[0] if n else "-", n[-1] if n else "-", len(n), first, last,
-      "" if ok else ": not in order"), file=sys.stderr)
-sys.exit(0 if ok else 1)' "${first:-0}" "${last:-0}"
-}
-scroll_lines() { # scroll_lines NAME X,Y,W,H: captures the area and reads its lines back
-  g capture --region "$2" -o "$test_home/$1-before.png" >/dev/null
-  check "$1: the capture succeeds" g capture --scroll --region "$2" -o "$test_home/$1.png"
-  g capture --region "$2" -o "$test_home/$1-after.png" >/dev/null
-  check "$1: every line once, in order, to the page's end" \
-    lines_follow "$test_home/$1.png" "$test_home/$1-before.png" "$test_home/$1-after.png"
-}
 # A terminal: foot, whose scrollback moves by whole lines, three times the points it is
 # given. (The strip below its last line stands still: an area must end above it.)
 foot -o colors.background=ffffff -o colors.foreground=000000 -f "Liberation Mono:size=16" \
@@ -129,6 +74,7 @@ stop_app $view
 stop_glimso
 start_glimso GLIMSO_SCROLL_WAIT_MS=2000
 start_page 20000
+page_up
 mark=$(log_mark)
 g capture --scroll --region "$viewport" -o "$test_home/stopped.png" >"$test_home/stopped.out" 2>&1 &
 run=$!
@@ -146,8 +92,9 @@ stop_glimso
 start_glimso
 
 # glimso://scroll: the area is picked in the overlay; the joined page goes to the save
-# folder.
+# folder, and no alert comes.
 start_page 1200
+page_up
 IFS=, read -r x y w h <<<"$viewport"
 mark=$(log_mark)
 g open glimso://scroll

@@ -11,8 +11,8 @@
 #include <map>
 #include <vector>
 
-// The virtual-pointer protocol's two interfaces (version 1, requests in protocol order),
-// declared here by hand rather than generated.
+// The wlroots virtual-pointer protocol's two interfaces (version 1) and KWin's fake input
+// (version 4), requests in protocol order, declared here by hand rather than generated.
 namespace {
 
 const wl_interface* kNoTypes[5] = {};
@@ -29,6 +29,16 @@ const wl_message kPointerRequests[] = {
     {"axis_stop", "uu", kNoTypes},      {"axis_discrete", "uufi", kNoTypes},    {"destroy", "", kNoTypes},
 };
 const wl_interface kPointerInterface = {"zwlr_virtual_pointer_v1", 1, 9, kPointerRequests, 0, nullptr};
+
+const wl_message kFakeInputRequests[] = {
+    {"authenticate", "ss", kNoTypes},   {"pointer_motion", "ff", kNoTypes}, {"button", "uu", kNoTypes},
+    {"axis", "uf", kNoTypes},           {"touch_down", "2uff", kNoTypes},   {"touch_motion", "2uff", kNoTypes},
+    {"touch_up", "2u", kNoTypes},       {"touch_cancel", "2", kNoTypes},    {"touch_frame", "2", kNoTypes},
+    {"pointer_motion_absolute", "3ff", kNoTypes}, {"keyboard_key", "4uu", kNoTypes},
+};
+const wl_interface kFakeInputInterface = {"org_kde_kwin_fake_input", 4, 11, kFakeInputRequests, 0, nullptr};
+enum FakeInputRequest : uint32_t { kAuthenticate = 0, kFakeMotion = 1, kFakeAxis = 3, kFakeMotionAbsolute = 9 };
+constexpr uint32_t kFakeInputAbsoluteSince = 3;
 
 enum ManagerRequest : uint32_t { kCreatePointer = 0, kManagerDestroy = 1 };
 enum PointerRequest : uint32_t {
@@ -67,7 +77,9 @@ struct VirtualPointer::State {
     wl_shm* shm = nullptr;
     wl_proxy* shell = nullptr;
     wl_proxy* manager = nullptr;
-    wl_proxy* pointer = nullptr;
+    wl_proxy* pointer = nullptr; // wlroots' virtual pointer
+    wl_proxy* fake = nullptr;    // or KWin's fake input
+    uint32_t fakeVersion = 0;
     struct Output {
         wl_output* output = nullptr;
         QString name;
@@ -82,6 +94,7 @@ struct VirtualPointer::State {
     ~State()
     {
         if (pointer) wl_proxy_marshal_flags(pointer, kPointerDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+        if (fake) wl_proxy_destroy(fake);
         if (manager) wl_proxy_marshal_flags(manager, kManagerDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
         if (shell) wl_proxy_destroy(shell);
         for (auto& [id, o] : outputs) wl_output_destroy(o.output);
@@ -92,7 +105,19 @@ struct VirtualPointer::State {
         if (connection.display) wl_display_flush(connection.display);
     }
 
-    void frame() { wl_proxy_marshal_flags(pointer, kFrame, nullptr, 1, 0); }
+    // Ends a group of pointer events (KWin applies each at once).
+    void frame()
+    {
+        if (pointer) wl_proxy_marshal_flags(pointer, kFrame, nullptr, 1, 0);
+    }
+    void motionByNothing()
+    {
+        if (pointer)
+            wl_proxy_marshal_flags(pointer, kMotion, nullptr, 1, 0, nowMs(), wl_fixed_from_int(0), wl_fixed_from_int(0));
+        else
+            wl_proxy_marshal_flags(fake, kFakeMotion, nullptr, fakeVersion, 0, wl_fixed_from_int(0), wl_fixed_from_int(0));
+        frame();
+    }
     // Until the compositor has applied what was sent: the next picture of the screen, taken
     // over another connection, comes after it.
     void applied() { wl_display_roundtrip(connection.display); }
@@ -151,6 +176,10 @@ void registryGlobal(void* data, wl_registry* registry, uint32_t id, const char* 
         state->shell = static_cast<wl_proxy*>(wl_registry_bind(registry, id, &LayerSurface::shellInterface(), 1));
     } else if (name == kManagerInterface.name) {
         state->manager = static_cast<wl_proxy*>(wl_registry_bind(registry, id, &kManagerInterface, 1));
+    } else if (name == kFakeInputInterface.name && version >= kFakeInputAbsoluteSince) {
+        // KWin shows it only to a program whose desktop entry lists it.
+        state->fakeVersion = std::min<uint32_t>(version, 4);
+        state->fake = static_cast<wl_proxy*>(wl_registry_bind(registry, id, &kFakeInputInterface, state->fakeVersion));
     } else if (name == wl_output_interface.name && version >= WL_OUTPUT_NAME_SINCE_VERSION) {
         auto& output = state->outputs[id];
         output.output = static_cast<wl_output*>(
@@ -175,14 +204,22 @@ const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRe
 VirtualPointer::VirtualPointer(std::unique_ptr<State> state) : m_state(std::move(state)) {}
 VirtualPointer::~VirtualPointer() = default;
 
+bool VirtualPointer::isKWinFakeInput() const { return m_state->fake && !m_state->pointer; }
+
 std::unique_ptr<VirtualPointer> VirtualPointer::connect()
 {
     auto state = std::make_unique<State>();
     if (!state->connection.open(&kRegistryListener, state.get())) return nullptr;
-    if (!state->manager || !state->seat) return nullptr;
-    state->pointer = wl_proxy_marshal_flags(state->manager, kCreatePointer, &kPointerInterface, 1, 0, state->seat,
-                                            nullptr);
-    if (!state->pointer || wl_display_roundtrip(state->connection.display) < 0) return nullptr;
+    if (!state->seat || (!state->manager && !state->fake)) return nullptr;
+    if (state->manager) {
+        state->pointer = wl_proxy_marshal_flags(state->manager, kCreatePointer, &kPointerInterface, 1, 0,
+                                                state->seat, nullptr);
+        if (!state->pointer) return nullptr;
+    } else {
+        wl_proxy_marshal_flags(state->fake, kAuthenticate, nullptr, state->fakeVersion, 0, "Glimso",
+                               "scrolls the picked area for a scrolling capture");
+    }
+    if (wl_display_roundtrip(state->connection.display) < 0) return nullptr;
     state->seatPointer = wl_seat_get_pointer(state->seat);
     wl_pointer_add_listener(state->seatPointer, &kPointerListener, state.get());
     return std::unique_ptr<VirtualPointer>(new VirtualPointer(std::move(state)));
@@ -207,8 +244,7 @@ std::optional<VirtualPointer::Place> VirtualPointer::locate()
     const auto found = [&] { return s.entered && probes.count(s.entered); };
     // Some compositors tell only once the pointer moves: a move by nothing.
     if (!surfaces.empty() && !s.connection.dispatchUntil(found, 20)) {
-        wl_proxy_marshal_flags(s.pointer, kMotion, nullptr, 1, 0, nowMs(), wl_fixed_from_int(0), wl_fixed_from_int(0));
-        s.frame();
+        s.motionByNothing();
         s.connection.dispatchUntil(found, kLocateTimeoutMs);
     }
     std::optional<Place> place;
@@ -229,6 +265,14 @@ void VirtualPointer::move(Point to, const Rect& layout)
 {
     State& s = *m_state;
     if (layout.isEmpty()) return;
+    if (s.fake) {
+        // KWin takes the layout's own coordinates.
+        const double x = std::clamp(to.x, layout.minX(), layout.maxX() - 1 / kSubdivision);
+        const double y = std::clamp(to.y, layout.minY(), layout.maxY() - 1 / kSubdivision);
+        wl_proxy_marshal_flags(s.fake, kFakeMotionAbsolute, nullptr, s.fakeVersion, 0, wl_fixed_from_double(x),
+                               wl_fixed_from_double(y));
+        return;
+    }
     const auto scaled = [](double v) { return uint32_t(std::max(1.0, std::round(v * kSubdivision))); };
     const uint32_t width = scaled(layout.width()), height = scaled(layout.height());
     const auto at = [](double v, uint32_t extent) {
@@ -243,10 +287,15 @@ void VirtualPointer::scrollPoints(Point at, const Rect& layout, double points)
 {
     State& s = *m_state;
     move(at, layout);
-    wl_proxy_marshal_flags(s.pointer, kAxisSource, nullptr, 1, 0, kSourceFinger);
-    wl_proxy_marshal_flags(s.pointer, kAxis, nullptr, 1, 0, nowMs(), kVertical, wl_fixed_from_double(points));
-    // No axis_stop: a touchpad's lift would start the application's kinetic scrolling.
-    s.frame();
+    if (s.fake) {
+        // KWin hands the distance on as a wheel's, without notches.
+        wl_proxy_marshal_flags(s.fake, kFakeAxis, nullptr, s.fakeVersion, 0, kVertical, wl_fixed_from_double(points));
+    } else {
+        wl_proxy_marshal_flags(s.pointer, kAxisSource, nullptr, 1, 0, kSourceFinger);
+        wl_proxy_marshal_flags(s.pointer, kAxis, nullptr, 1, 0, nowMs(), kVertical, wl_fixed_from_double(points));
+        // No axis_stop: a touchpad's lift would start the application's kinetic scrolling.
+        s.frame();
+    }
     s.applied();
 }
 
@@ -254,10 +303,15 @@ void VirtualPointer::scrollNotches(Point at, const Rect& layout, int notches)
 {
     State& s = *m_state;
     move(at, layout);
-    wl_proxy_marshal_flags(s.pointer, kAxisSource, nullptr, 1, 0, kSourceWheel);
-    wl_proxy_marshal_flags(s.pointer, kAxisDiscrete, nullptr, 1, 0, nowMs(), kVertical,
-                           wl_fixed_from_double(notches * kNotchDistance), int32_t(notches));
-    s.frame();
+    if (s.fake) {
+        wl_proxy_marshal_flags(s.fake, kFakeAxis, nullptr, s.fakeVersion, 0, kVertical,
+                               wl_fixed_from_double(notches * kNotchDistance));
+    } else {
+        wl_proxy_marshal_flags(s.pointer, kAxisSource, nullptr, 1, 0, kSourceWheel);
+        wl_proxy_marshal_flags(s.pointer, kAxisDiscrete, nullptr, 1, 0, nowMs(), kVertical,
+                               wl_fixed_from_double(notches * kNotchDistance), int32_t(notches));
+        s.frame();
+    }
     s.applied();
 }
 

@@ -8,16 +8,19 @@
 
 namespace glimso {
 
-// A pointer of Glimso's own on a wlroots compositor (sway, Hyprland, river, labwc): its
-// virtual-pointer protocol moves the seat's pointer to exact points of the output layout
-// and scrolls in points, as a touchpad does. Where the pointer is, no protocol says: a
-// transparent layer surface over every output catches it for a moment. A connection of its
-// own; main thread. Coordinates are in the compositor's layout (wlroots lays its outputs
-// out in points).
+// A pointer of Glimso's own: on a wlroots compositor (sway, Hyprland, river, labwc) its
+// virtual-pointer protocol, on KWin its fake input (offered only to a program whose
+// desktop entry lists org_kde_kwin_fake_input under X-KDE-Wayland-Interfaces). Either moves
+// the seat's pointer to exact points of the output layout and scrolls by a distance rather
+// than notches. Where the pointer is, no protocol says: a transparent layer surface over
+// every output catches it for a moment. A connection of its own; main thread. Coordinates
+// are in the compositor's layout (both lay their outputs out in points).
 class VirtualPointer {
 public:
-    // Nothing when no compositor answers or it has no virtual pointers.
+    // Nothing when no compositor answers or it offers neither.
     static std::unique_ptr<VirtualPointer> connect();
+    // KWin's fake input, rather than wlroots' virtual pointer.
+    bool isKWinFakeInput() const;
     ~VirtualPointer();
 
     struct Place {

@@ -1,5 +1,7 @@
 #include "platform/wayland/wayland_input_service.h"
 
+#include "diagnostics/app_log.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -21,12 +23,24 @@ Rect layoutBox()
 
 } // namespace
 
-WaylandInputService::WaylandInputService(std::unique_ptr<VirtualPointer> pointer) : m_pointer(std::move(pointer)) {}
+WaylandInputService::WaylandInputService(Connect connect) : m_connect(std::move(connect)) {}
 WaylandInputService::~WaylandInputService() = default;
+
+VirtualPointer* WaylandInputService::pointer() const
+{
+    if (!m_pointer && m_connect) {
+        m_pointer = m_connect();
+        if (m_pointer)
+            AppLog::info(QStringLiteral("platform"), m_pointer->isKWinFakeInput()
+                                                         ? QStringLiteral("input through KWin's fake input")
+                                                         : QStringLiteral("input through a virtual pointer"));
+    }
+    return m_pointer.get();
+}
 
 std::optional<Point> WaylandInputService::pointerPosition()
 {
-    if (!m_pointer || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
+    if (!pointer() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
     const auto place = m_pointer->locate();
     if (!place) return std::nullopt;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -37,18 +51,18 @@ std::optional<Point> WaylandInputService::pointerPosition()
 
 void WaylandInputService::warpPointer(Point to)
 {
-    if (m_pointer) m_pointer->moveTo(to, layoutBox());
+    if (pointer()) m_pointer->moveTo(to, layoutBox());
 }
 
 void WaylandInputService::scrollWheel(Point at, int clicks)
 {
-    if (!m_pointer || clicks == 0) return;
+    if (!pointer() || clicks == 0) return;
     m_pointer->scrollNotches(at, layoutBox(), clicks);
 }
 
 void WaylandInputService::scrollPoints(Point at, double points)
 {
-    if (!m_pointer || points == 0) return;
+    if (!pointer() || points == 0) return;
     m_pointer->scrollPoints(at, layoutBox(), points);
 }
 

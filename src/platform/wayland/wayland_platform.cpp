@@ -65,11 +65,9 @@ void installWaylandServices(Platform& platform)
                                                  ? QStringLiteral("screens through KWin's screenshot interface")
                                                  : QStringLiteral("screens through the desktop portal"));
     if (platform.windows->listsWindows()) AppLog::info(QStringLiteral("platform"), QStringLiteral("windows listed by KWin"));
-    // wlroots lets a client have a pointer of its own; elsewhere nothing scrolls for us.
-    auto pointer = VirtualPointer::connect();
-    AppLog::info(QStringLiteral("platform"), pointer ? QStringLiteral("input through a virtual pointer")
-                                                     : QStringLiteral("no synthetic input on this desktop"));
-    platform.input = std::make_unique<WaylandInputService>(std::move(pointer));
+    // wlroots lets a client have a pointer of its own, KWin one it trusts; elsewhere
+    // nothing scrolls for us.
+    platform.input = std::make_unique<WaylandInputService>(&VirtualPointer::connect);
     platform.captureAccess = std::make_unique<PortalCaptureAccess>(grant);
     // The desktop's shortcuts portal where it has one; else the user binds the command.
     if (PortalShortcuts::offered())
