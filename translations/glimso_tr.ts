@@ -500,6 +500,10 @@
         <source>Not enough memory to recognise the text.</source>
         <translation>Metni tanımak için yeterli bellek yok.</translation>
     </message>
+    <message>
+        <source>Scrolling capture needs permission to scroll for you: %1</source>
+        <translation>Kaydırmalı yakalama, sizin yerinize kaydırmak için izin gerektiriyor: %1</translation>
+    </message>
 </context>
 <context>
     <name>glimso::EditorCanvasView</name>
@@ -1032,6 +1036,29 @@
     <message>
         <source>no text recognizer</source>
         <translation>metin tanıyıcı yok</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::PortalRemoteDesktop</name>
+    <message>
+        <source>the desktop did not answer.</source>
+        <translation>masaüstü yanıt vermedi.</translation>
+    </message>
+    <message>
+        <source>the desktop refused it.</source>
+        <translation>masaüstü bunu reddetti.</translation>
+    </message>
+    <message>
+        <source>the desktop gave no pointer.</source>
+        <translation>masaüstü bir işaretçi vermedi.</translation>
+    </message>
+    <message>
+        <source>the request was declined.</source>
+        <translation>istek geri çevrildi.</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s portal cannot do it.</source>
+        <translation>masaüstünün portalı bunu yapamıyor.</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,8 @@ scrolling_stop() {
   for p in "${apps[@]}" $glimso; do kill "$p" 2>/dev/null || true; done
   for p in "${apps[@]}" $glimso; do wait "$p" 2>/dev/null || true; done
 }
+# (GNOME's scripts have no input tool, which brings the trap chaining.)
+declare -F chain_exit_trap >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/input_fifo.sh"
 chain_exit_trap scrolling_stop
 start_glimso() {
   local mark

@@ -2,7 +2,9 @@
 # scroll area over a page of known rows (tests/scroll/scrolling_page.cpp), joined row for
 # row and with no pointer in it, the pointer back where it was; foot's scrollback and a
 # GTK 3 text view of numbered lines, read back by OCR line for line; Esc after two frames
-# keeps two; a page at its end gives one frame; glimso://scroll picks in the overlay.
+# keeps two; a page at its end gives one frame; glimso://scroll picks in the overlay; the
+# desktop portal's remote desktop (GNOME's way) from a stand-in: what is asked, and a
+# refusal.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/wayland.sh"
 source "$GLIMSO_TESTS/harness/scrolling.sh"
@@ -106,4 +108,63 @@ sleep 0.5
 expect_eq "the pick, joined to the page's end" "$(png_size "$folder/Shot 1.png")" "$((w - 20))x$((1200 - 10 - 10))"
 check "no alert" sh -c "! swaymsg -t get_tree | grep -q 'Capture failed'"
 stop_app $page_pid
+stop_glimso
+
+# The desktop portal's remote desktop, as GNOME offers it, from a stand-in on a bus of its
+# own (the compositor still pictures the screen): the session asks for the pointer, to
+# persist, with the monitor's stream; the pointer goes to the area's centre on it (and
+# waits beside the area for the pictures) and the first scroll asks for its points; the restore token comes back at the next capture; the
+# session is closed after each run. The page does not move (nothing forwards the events):
+# one frame, saved. A refusal says so and captures nothing.
+: "${GLIMSO_FAKE_PORTAL:?GLIMSO_FAKE_PORTAL must point at the stand-in portal}"
+bus_dir=$(mktemp -d)
+chain_exit_trap "rm -rf $bus_dir"
+cat >"$bus_dir/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$bus_dir/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$bus_dir/bus.conf" --nofork --nopidfile &
+apps+=($!)
+wait_until 10 test -S "$bus_dir/bus"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus_dir/bus"
+read -r screen_w screen_h < <(screen_size)
+echo "$screen_w $screen_h" >"$bus_dir/mode.monitor"
+"$GLIMSO_FAKE_PORTAL" "$bus_dir/mode" >"$bus_dir/portal.out" 2>&1 &
+apps+=($!)
+check "the stand-in portal is up" wait_until 10 grep -q ready "$bus_dir/portal.out"
+start_glimso GLIMSO_WAYLAND_INPUT=portal
+start_page 1500
+page_up
+IFS=, read -r x y w h <<<"$viewport"
+pointer_move 5 5 # the test's own pointer, which the stand-in's events do not move, off the page
+remote=$bus_dir/mode.remote
+for round in 1 2; do
+  rm -f "$remote" "$test_home/portal.png"
+  check "portal $round: the capture succeeds" g capture --scroll --region "$viewport" -o "$test_home/portal.png"
+  check "portal $round: through the portal" logged "input through the desktop portal's remote desktop"
+  check "portal $round: one frame, saved" same_as_page "$test_home/portal.png" 500
+  token=-; [ $round = 2 ] && token=glimso-test-token
+  expect_eq "portal $round: the pointer, to persist$([ $round = 2 ] && echo ', restored')" \
+    "$(grep '^SelectDevices' "$remote")" "SelectDevices 2 2 $token"
+  check "portal $round: started" grep -qx Start "$remote"
+  check "portal $round: to the area's centre on the stream" grep -qx "motion 77 $((x + w / 2)) $((y + h / 2))" "$remote"
+  expect_eq "portal $round: a first scroll of a sixteenth of the step" "$(grep '^axis' "$remote" | head -1)" "axis 0 18"
+  check "portal $round: the session closed after the run" wait_until 5 grep -qx close "$remote"
+done
+echo remote-refuse >"$bus_dir/mode"
+rm -f "$remote"
+set +e; err=$(g capture --scroll --region "$viewport" -o "$test_home/refused.png" 2>&1 >/dev/null); rc=$?; set -e
+expect_eq "refused: exit 1" "$rc" "1"
+expect_eq "refused: it says why" "$err" \
+  "glimso: Scrolling capture needs permission to scroll for you: the request was declined."
+check "refused: nothing written" test ! -e "$test_home/refused.png"
+check "refused: no pointer event" sh -c "! grep -qE '^(motion|axis)' '$remote'"
+stop_app $page_pid
+stop_glimso
 finish

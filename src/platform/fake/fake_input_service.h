@@ -31,6 +31,15 @@ public:
     // pictures (the scrolling page then shows it where it lies).
     void setScrollsByPoints(bool byPoints) { m_byPoints = byPoints; }
     void setPointerShowsInPictures(bool shows) { m_pointerShows = shows; }
+    // A desktop that asks the user before a run (the RemoteDesktop portal): its answer,
+    // nothing for a grant, given at once or from the event loop after `laterMs`.
+    void answerScrolling(std::optional<QString> refusal, std::optional<int> laterMs = std::nullopt)
+    {
+        m_refusal = std::move(refusal);
+        m_answerLaterMs = laterMs;
+    }
+    int scrollingPrepared() const { return m_prepared; }
+    int scrollingEnded() const { return m_ended; }
 
     std::optional<Point> pointerPosition() override { return m_pointer; }
     void warpPointer(Point to) override;
@@ -40,6 +49,8 @@ public:
     bool scrollsByPoints() const override { return m_byPoints; }
     void scrollPoints(Point at, double points) override;
     bool pointerShowsInPictures() const override { return m_pointerShows; }
+    void prepareScrolling(std::function<void(std::optional<QString>)> ready) override;
+    void endScrolling() override { ++m_ended; }
 
 private:
     std::optional<Point> m_pointer = Point{0, 0};
@@ -49,6 +60,10 @@ private:
     bool m_synthesizes = true;
     bool m_byPoints = false;
     bool m_pointerShows = false;
+    std::optional<QString> m_refusal;
+    std::optional<int> m_answerLaterMs;
+    int m_prepared = 0;
+    int m_ended = 0;
 };
 
 } // namespace glimso

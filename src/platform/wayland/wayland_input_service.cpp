@@ -23,8 +23,32 @@ Rect layoutBox()
 
 } // namespace
 
-WaylandInputService::WaylandInputService(Connect connect) : m_connect(std::move(connect)) {}
+WaylandInputService::WaylandInputService(Connect connect, PortalOffered portal)
+    : m_connect(std::move(connect)), m_portalOffered(std::move(portal))
+{
+}
 WaylandInputService::~WaylandInputService() = default;
+
+PortalRemoteDesktop* WaylandInputService::portal() const
+{
+    if (m_portal || pointer() || !m_portalOffered) return m_portal.get();
+    if (m_portalOffered()) {
+        m_portal = std::make_unique<PortalRemoteDesktop>(PortalRemoteDesktop::tokenPath());
+        AppLog::info(QStringLiteral("platform"), QStringLiteral("input through the desktop portal's remote desktop"));
+    }
+    return m_portal.get();
+}
+
+void WaylandInputService::prepareScrolling(std::function<void(std::optional<QString>)> ready)
+{
+    if (pointer() || !portal()) return ready(std::nullopt);
+    m_portal->open(std::move(ready));
+}
+
+void WaylandInputService::endScrolling()
+{
+    if (m_portal) m_portal->close();
+}
 
 VirtualPointer* WaylandInputService::pointer() const
 {
@@ -51,19 +75,28 @@ std::optional<Point> WaylandInputService::pointerPosition()
 
 void WaylandInputService::warpPointer(Point to)
 {
-    if (pointer()) m_pointer->moveTo(to, layoutBox());
+    if (pointer())
+        m_pointer->moveTo(to, layoutBox());
+    else if (portal())
+        m_portal->moveTo(to);
 }
 
 void WaylandInputService::scrollWheel(Point at, int clicks)
 {
-    if (!pointer() || clicks == 0) return;
-    m_pointer->scrollNotches(at, layoutBox(), clicks);
+    if (clicks == 0) return;
+    if (pointer()) return m_pointer->scrollNotches(at, layoutBox(), clicks);
+    if (!portal()) return;
+    m_portal->moveTo(at);
+    m_portal->scrollNotches(clicks);
 }
 
 void WaylandInputService::scrollPoints(Point at, double points)
 {
-    if (!pointer() || points == 0) return;
-    m_pointer->scrollPoints(at, layoutBox(), points);
+    if (points == 0) return;
+    if (pointer()) return m_pointer->scrollPoints(at, layoutBox(), points);
+    if (!portal()) return;
+    m_portal->moveTo(at);
+    m_portal->scrollPoints(points);
 }
 
 } // namespace glimso

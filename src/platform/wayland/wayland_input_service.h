@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/input_service.h"
+#include "platform/wayland/portal_remote_desktop.h"
 #include "platform/wayland/virtual_pointer.h"
 
 #include <functional>
@@ -16,26 +17,37 @@ namespace glimso {
 // compositor's layout in points. The picture of the screen may show the pointer (a software
 // pointer that wlroots draws into its copies, KDE's portal), so it is kept off what is
 // pictured. Main thread.
+//
+// Elsewhere (GNOME) the desktop portal's RemoteDesktop session drives the pointer, which the
+// desktop asks the user for at the start of a run (prepareScrolling); where the pointer
+// is, nothing says there, so it is not put back.
 class WaylandInputService : public InputService {
 public:
-    // `connect` makes the pointer; nothing for a desktop without a way in.
+    // `connect` makes the pointer; nothing for a desktop without a way in. `portal`
+    // whether the desktop portal offers a pointer instead.
     using Connect = std::function<std::unique_ptr<VirtualPointer>()>;
-    explicit WaylandInputService(Connect connect = {});
+    using PortalOffered = std::function<bool()>;
+    explicit WaylandInputService(Connect connect = {}, PortalOffered portal = {});
     ~WaylandInputService() override;
 
     std::optional<Point> pointerPosition() override;
     void warpPointer(Point to) override;
     void scrollWheel(Point at, int clicks) override;
     void scrollPoints(Point at, double points) override;
-    bool synthesizesInput() const override { return pointer(); }
-    bool scrollsByPoints() const override { return pointer(); }
-    bool pointerShowsInPictures() const override { return pointer(); }
+    bool synthesizesInput() const override { return pointer() || portal(); }
+    bool scrollsByPoints() const override { return synthesizesInput(); }
+    bool pointerShowsInPictures() const override { return synthesizesInput(); }
+    void prepareScrolling(std::function<void(std::optional<QString>)> ready) override;
+    void endScrolling() override;
 
 private:
     VirtualPointer* pointer() const;
+    PortalRemoteDesktop* portal() const;
 
     Connect m_connect;
+    PortalOffered m_portalOffered;
     mutable std::unique_ptr<VirtualPointer> m_pointer;
+    mutable std::unique_ptr<PortalRemoteDesktop> m_portal;
 };
 
 } // namespace glimso
