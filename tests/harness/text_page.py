@@ -3,7 +3,7 @@
 # the page", "line 2 of the page", ..., black on white, without a cursor, for the scrolling
 # capture checks to read back. Its app id is "glimso-text-page".
 #
-#   text_page.py LINES
+#   text_page.py LINES [--maximize]
 import sys
 
 import gi
@@ -24,5 +24,7 @@ view.get_buffer().set_text("\n".join("line %d of the page" % n for n in range(1,
 scrolled = Gtk.ScrolledWindow()
 scrolled.add(view)
 window.add(scrolled)
+if "--maximize" in sys.argv[2:]:
+    window.maximize()
 window.show_all()
 Gtk.main()

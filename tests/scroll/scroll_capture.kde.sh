@@ -3,7 +3,7 @@
 # joined row for row, the pointer back where it was; a GTK 3 text view of numbered lines,
 # read back by OCR line for line; Esc after two frames keeps two; a page at its end gives
 # one frame; glimso://scroll picks in the overlay; without the entry's permission the
-# capture is refused with its reason.
+# portal is asked, and its refusal told.
 source "$GLIMSO_TESTS/harness/common.sh"
 source "$GLIMSO_TESTS/harness/kde.sh"
 source "$GLIMSO_TESTS/harness/scrolling.sh"
@@ -100,13 +100,15 @@ no_failure() { ! logged_since "$mark" "failed:"; }
 check "no alert" no_failure
 stop_app $page_pid
 
-# Without the entry's permission KWin offers no fake input: the capture is refused, and
-# says so.
+# Without the entry's permission KWin offers no fake input: the desktop portal's remote
+# desktop is asked instead, which this headless KDE refuses; the capture says so.
 stop_glimso
 distrust_glimso
 start_glimso
 set +e; err=$(g capture --scroll --region 100,100,400,500 -o "$test_home/none.png" 2>&1 >/dev/null); rc=$?; set -e
 expect_eq "untrusted: exit 1" "$rc" "1"
-expect_eq "untrusted: it says why" "$err" "glimso: Scrolling capture is not available on this desktop."
+check "untrusted: through the portal" logged "input through the desktop portal's remote desktop"
+expect_eq "untrusted: it says why" "$err" \
+  "glimso: Scrolling capture needs permission to scroll for you: the desktop refused it."
 check "untrusted: nothing written" test ! -e "$test_home/none.png"
 finish

@@ -29,28 +29,7 @@ WaylandInputService::WaylandInputService(Connect connect, PortalOffered portal)
 }
 WaylandInputService::~WaylandInputService() = default;
 
-PortalRemoteDesktop* WaylandInputService::portal() const
-{
-    if (m_portal || pointer() || !m_portalOffered) return m_portal.get();
-    if (m_portalOffered()) {
-        m_portal = std::make_unique<PortalRemoteDesktop>(PortalRemoteDesktop::tokenPath());
-        AppLog::info(QStringLiteral("platform"), QStringLiteral("input through the desktop portal's remote desktop"));
-    }
-    return m_portal.get();
-}
-
-void WaylandInputService::prepareScrolling(std::function<void(std::optional<QString>)> ready)
-{
-    if (pointer() || !portal()) return ready(std::nullopt);
-    m_portal->open(std::move(ready));
-}
-
-void WaylandInputService::endScrolling()
-{
-    if (m_portal) m_portal->close();
-}
-
-VirtualPointer* WaylandInputService::pointer() const
+bool WaylandInputService::connected() const
 {
     if (!m_pointer && m_connect) {
         m_pointer = m_connect();
@@ -59,12 +38,36 @@ VirtualPointer* WaylandInputService::pointer() const
                                                          ? QStringLiteral("input through KWin's fake input")
                                                          : QStringLiteral("input through a virtual pointer"));
     }
-    return m_pointer.get();
+    return bool(m_pointer);
+}
+
+PortalRemoteDesktop* WaylandInputService::portal() const
+{
+    if (!m_portal && !m_pointer && m_portalOffered && m_portalOffered()) {
+        m_portal = std::make_unique<PortalRemoteDesktop>(PortalRemoteDesktop::tokenPath());
+        AppLog::info(QStringLiteral("platform"), QStringLiteral("input through the desktop portal's remote desktop"));
+    }
+    return m_portal.get();
+}
+
+bool WaylandInputService::synthesizesInput() const { return connected() || portal(); }
+
+void WaylandInputService::prepareScrolling(std::function<void(std::optional<QString>)> ready)
+{
+    // The compositor's own pointer where it has come since (KWin reading the entry), else
+    // the portal, which may ask the user.
+    if (connected() || !portal()) return ready(std::nullopt);
+    m_portal->open(std::move(ready));
+}
+
+void WaylandInputService::endScrolling()
+{
+    if (m_portal) m_portal->close();
 }
 
 std::optional<Point> WaylandInputService::pointerPosition()
 {
-    if (!pointer() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
+    if (!m_pointer || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return std::nullopt;
     const auto place = m_pointer->locate();
     if (!place) return std::nullopt;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -75,17 +78,17 @@ std::optional<Point> WaylandInputService::pointerPosition()
 
 void WaylandInputService::warpPointer(Point to)
 {
-    if (pointer())
+    if (m_pointer)
         m_pointer->moveTo(to, layoutBox());
-    else if (portal())
+    else if (m_portal)
         m_portal->moveTo(to);
 }
 
 void WaylandInputService::scrollWheel(Point at, int clicks)
 {
     if (clicks == 0) return;
-    if (pointer()) return m_pointer->scrollNotches(at, layoutBox(), clicks);
-    if (!portal()) return;
+    if (m_pointer) return m_pointer->scrollNotches(at, layoutBox(), clicks);
+    if (!m_portal) return;
     m_portal->moveTo(at);
     m_portal->scrollNotches(clicks);
 }
@@ -93,8 +96,8 @@ void WaylandInputService::scrollWheel(Point at, int clicks)
 void WaylandInputService::scrollPoints(Point at, double points)
 {
     if (points == 0) return;
-    if (pointer()) return m_pointer->scrollPoints(at, layoutBox(), points);
-    if (!portal()) return;
+    if (m_pointer) return m_pointer->scrollPoints(at, layoutBox(), points);
+    if (!m_portal) return;
     m_portal->moveTo(at);
     m_portal->scrollPoints(points);
 }

@@ -12,8 +12,8 @@ namespace glimso {
 // The pointer and scrolling on Wayland, where a desktop offers a way in: wlroots' virtual
 // pointer or KWin's fake input, which scroll by points; without one, nothing can be done
 // for another application and synthesizesInput() says so. The pointer is connected when
-// first needed, and again while it cannot be (KWin offers its fake input only once it has
-// read Glimso's desktop entry). Positions are Qt's screen geometry, which there is the
+// a scrolling capture is asked for, and again at the next while it cannot be (KWin offers
+// its fake input only once it has read Glimso's desktop entry). Positions are Qt's screen geometry, which there is the
 // compositor's layout in points. The picture of the screen may show the pointer (a software
 // pointer that wlroots draws into its copies, KDE's portal), so it is kept off what is
 // pictured. Main thread.
@@ -34,15 +34,16 @@ public:
     void warpPointer(Point to) override;
     void scrollWheel(Point at, int clicks) override;
     void scrollPoints(Point at, double points) override;
-    bool synthesizesInput() const override { return pointer() || portal(); }
-    bool scrollsByPoints() const override { return synthesizesInput(); }
-    bool pointerShowsInPictures() const override { return synthesizesInput(); }
+    // Connects, where it has not yet: asked before every scrolling capture.
+    bool synthesizesInput() const override;
+    bool scrollsByPoints() const override { return m_pointer || m_portal; }
+    bool pointerShowsInPictures() const override { return m_pointer || m_portal; }
     void prepareScrolling(std::function<void(std::optional<QString>)> ready) override;
     void endScrolling() override;
 
 private:
-    VirtualPointer* pointer() const;
-    PortalRemoteDesktop* portal() const;
+    bool connected() const;            // the compositor's own pointer, connected now if it can be
+    PortalRemoteDesktop* portal() const; // the portal, where there is no such pointer
 
     Connect m_connect;
     PortalOffered m_portalOffered;
