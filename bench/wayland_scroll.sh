@@ -8,7 +8,10 @@
 #
 #   bench/wayland_scroll.sh [--build DIR] [--size WxH] [--rounds N]
 #
-# On sway (scripts/wayland-session) unless GLIMSO_BENCH_DESKTOP=kde (scripts/kde-session).
+# On sway (scripts/wayland-session) unless GLIMSO_BENCH_DESKTOP is kde or gnome
+# (scripts/kde-session, scripts/gnome-session; on GNOME the page is a GTK 3 text view of
+# 20 screens of lines, and the run's time includes the portal's dialog, answered by
+# keys).
 default_rounds=3
 session=${GLIMSO_BENCH_DESKTOP:-wayland}
 source "$(dirname "$0")/desktop_session.sh"
@@ -55,6 +58,19 @@ for (var i = 0; i < all.length; ++i) if (all[i].resourceClass == "glimso_scrolli
       grep -o 'glimso-bench-page [0-9]* [0-9]*' "$GLIMSO_KDE_SESSION_DIR/kwin.log" | tail -n1 | cut -d' ' -f2-
     }
     ;;
+  gnome)
+    # GNOME asks at every run (its portal keeps no remote desktop grant): the dialog is
+    # answered from mutter's keyboard; its time is in the run's. The page is a GTK 3 text
+    # view over the work area, so that its place needs no window list.
+    answer_dialog() {
+      for _ in $(seq 60); do
+        gnome-screenshot -f "$work/dialog.png" >/dev/null 2>&1
+        tesseract "$work/dialog.png" - 2>/dev/null | grep -q "Allow remote interaction" && break
+        sleep 0.2
+      done
+      /usr/bin/python3 "$bench_root/tests/harness/gnome_portal_answer.py" share
+    }
+    ;;
   *) echo "$0: no scrolling benchmark on $session" >&2; exit 2 ;;
 esac
 start_glimso
@@ -66,16 +82,26 @@ for area in 400x500 1600x900; do
   runs=() beyond=() frames= height=
   for _ in $(seq "$rounds"); do
     # A fresh page each round, at its top.
-    "$page_app" --rows $((20 * h)) --width "$w" --height "$h" >/dev/null 2>&1 &
-    page=$!
-    [ "$session" = kde ] && sleep 1 # KWin lists it once it is mapped
-    place=
-    for _ in $(seq 100); do place=$(page_window); [ -n "$place" ] && break; sleep 0.1; done
-    [ -n "$place" ] || { echo "$0: the page's window did not appear" >&2; exit 1; }
-    sleep 1
-    read -r x y <<<"$place"
+    if [ "$session" = gnome ]; then
+      /usr/bin/python3 "$bench_root/tests/harness/text_page.py" $((20 * h / 19)) --maximize >/dev/null 2>&1 &
+      page=$!
+      sleep 3
+      x=0 y=100
+    else
+      "$page_app" --rows $((20 * h)) --width "$w" --height "$h" >/dev/null 2>&1 &
+      page=$!
+      [ "$session" = kde ] && sleep 1 # KWin lists it once it is mapped
+      place=
+      for _ in $(seq 100); do place=$(page_window); [ -n "$place" ] && break; sleep 0.1; done
+      [ -n "$place" ] || { echo "$0: the page's window did not appear" >&2; exit 1; }
+      sleep 1
+      read -r x y <<<"$place"
+    fi
     start=$(now_ms)
-    timeout 120 "$glimso" capture --scroll --region "$x,$y,$w,$h" -o "$work/run.png" >/dev/null
+    timeout 120 "$glimso" capture --scroll --region "$x,$y,$w,$h" -o "$work/run.png" >/dev/null &
+    run=$!
+    [ "$session" = gnome ] && answer_dialog
+    wait $run
     runs+=($(( $(now_ms) - start )))
     line=$(grep "scroll: [0-9]* frames" "$log" | tail -n1)
     frames=$(sed -E 's/.*scroll: ([0-9]+) frames.*/\1/' <<<"$line")
