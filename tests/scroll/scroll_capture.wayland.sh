@@ -72,15 +72,20 @@ scroll_lines gtk "$x,$((y + 100)),600,$((h - 100))"
 stop_app $view
 
 # Esc after two frames: the two are joined and saved. The waits are lengthened, so that
-# the key surely comes between the second picture and the third.
+# the key surely comes between the second picture and the third. Glimso's own window (its
+# settings) is away for the run: Wayland does not say where it is.
 stop_glimso
 start_glimso GLIMSO_SCROLL_WAIT_MS=2000
+g settings open
+settings_shown() { swaymsg -t get_tree | grep -q '"name": "Glimso Settings"'; }
+check "the settings window is shown" wait_until 10 settings_shown
 start_page 20000
 page_up
 mark=$(log_mark)
 g capture --scroll --region "$viewport" -o "$test_home/stopped.png" >"$test_home/stopped.out" 2>&1 &
 run=$!
 check "the second frame is taken" wait_until 20 logged_since "$mark" "scroll: frame 2 taken"
+check "Glimso's own window is away during the run" sh -c "! swaymsg -t get_tree | grep -q '\"name\": \"Glimso Settings\"'"
 key Escape
 check "Esc ends the run" wait_until 10 sh -c "! kill -0 $run 2>/dev/null"
 wait "$run" && rc=0 || rc=$?
@@ -88,7 +93,7 @@ expect_eq "the stopped run succeeds" "$rc" "0"
 check "with two frames" logged_since "$mark" "scroll: 2 frames, .*stopped"
 height=$(png_size "$test_home/stopped.png" | cut -dx -f2)
 check "joined: more than one frame high, less than two ($height rows)" test "$height" -gt 500 -a "$height" -lt 1000
-check "the keyboard is the page's again" wait_until 5 app_has_focus glimso_scrolling_page
+check "Glimso's own window is back after it" wait_until 5 settings_shown
 stop_app $page_pid
 stop_glimso
 start_glimso
