@@ -436,8 +436,8 @@
         <translation>Seç</translation>
     </message>
     <message>
-        <source>Scrolling capture is not available on Wayland yet.</source>
-        <translation>Kaydırmalı yakalama Wayland&apos;de henüz kullanılamıyor.</translation>
+        <source>Scrolling capture is not available on this desktop.</source>
+        <translation>Kaydırmalı yakalama bu masaüstünde kullanılamıyor.</translation>
     </message>
     <message>
         <source>Glimso is running, but this desktop has no system tray. Run glimso open glimso://capture to capture an area; set a shortcut for it in your desktop&apos;s keyboard settings. glimso settings open shows the settings, glimso quit ends Glimso.</source>
@@ -548,6 +548,10 @@
     <message>
         <source>Not enough memory to recognize the text.</source>
         <translation>Metni tanımak için yeterli bellek yok.</translation>
+    </message>
+    <message>
+        <source>Scrolling capture needs permission to scroll for you: %1</source>
+        <translation>Kaydırmalı yakalama, sizin yerinize kaydırmak için izin gerektiriyor: %1</translation>
     </message>
 </context>
 <context>
@@ -1210,6 +1214,29 @@
     <message>
         <source>no text recognizer</source>
         <translation>metin tanıyıcı yok</translation>
+    </message>
+</context>
+<context>
+    <name>glimso::PortalRemoteDesktop</name>
+    <message>
+        <source>the desktop did not answer.</source>
+        <translation>masaüstü yanıt vermedi.</translation>
+    </message>
+    <message>
+        <source>the desktop refused it.</source>
+        <translation>masaüstü bunu reddetti.</translation>
+    </message>
+    <message>
+        <source>the desktop gave no pointer.</source>
+        <translation>masaüstü bir işaretçi vermedi.</translation>
+    </message>
+    <message>
+        <source>the request was declined.</source>
+        <translation>istek geri çevrildi.</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s portal cannot do it.</source>
+        <translation>masaüstünün portalı bunu yapamıyor.</translation>
     </message>
 </context>
 <context>

@@ -343,8 +343,8 @@ void AppDelegate::startCapture(bool textMode, bool scrollMode)
         return;
     }
     if (scrollMode && !textMode && platform_.input && !platform_.input->synthesizesInput()) {
-        // It turns the wheel of another application, which Wayland allows no client.
-        showNotice(tr("Scrolling capture is not available on Wayland yet."));
+        // It scrolls another application, which this desktop lets no client do.
+        showNotice(tr("Scrolling capture is not available on this desktop."));
         return;
     }
     if (!screenCaptureAllowed()) return;

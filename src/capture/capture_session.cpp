@@ -227,6 +227,8 @@ void CaptureSession::finish()
 {
     if (m_finished) return;
     m_finished = true;
+    // What the desktop gave for scrolling goes with the session, however it ended.
+    if (m_scrollPrepared && m_platform.input) m_platform.input->endScrolling();
     if (onFinish) onFinish();
 }
 

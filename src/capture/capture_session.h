@@ -83,6 +83,10 @@ private:
                  int cleanCaptureDelayMs);
     void completeScroll(const PickSession::Result& pick);
     void scrollCapture(const Selection& selection, const FrozenDisplay& display, const std::optional<QString>& app);
+    void runScroll(const Selection& selection, const FrozenDisplay& display, const std::optional<QString>& app);
+    // Asks the desktop, where it asks, for the pointer (once a session); `then` learns
+    // whether it had to wait for the answer. A refusal fails the session.
+    void prepareScrolling(std::function<void(bool asked)> then);
     void save(const QImage& image, const std::optional<QString>& app, const CaptureContext& context);
     // While steps are recorded a capture becomes the next step instead of a saved file.
     bool capturesBecomeSteps() const;
@@ -105,6 +109,7 @@ private:
     QPointer<QObject> m_alert;
     QPointer<ScrollCapture> m_scroll;
     bool m_scrollMode = false;
+    bool m_scrollPrepared = false; // the desktop lets the pointer be driven
     std::optional<QString> m_outputPath; // a script's -o file instead of the save folder
     bool m_finished = false;
 };

@@ -59,7 +59,7 @@ void CaptureSession::captureDirect(const DirectCapture& request)
 {
     m_outputPath = request.outputPath;
     if (request.scroll && m_platform.input && !m_platform.input->synthesizesInput()) {
-        fail(QStringLiteral("Scrolling capture is not available on Wayland yet."), false);
+        fail(QStringLiteral("Scrolling capture is not available on this desktop."), false);
         return;
     }
     if (request.target == DirectCapture::Target::last) {

@@ -5,18 +5,49 @@
 #include "capture/capture_plan.h"
 #include "capture/own_windows.h"
 #include "diagnostics/app_log.h"
+#include "platform/input_service.h"
 #include "platform/platform.h"
 #include "scroll/scroll_capture.h"
 #include "selection/detector.h"
 
+#include <QPointer>
 #include <QTimer>
+#include <memory>
 
 namespace glimso {
 
 void CaptureSession::beginScroll()
 {
     m_scrollMode = true;
-    begin();
+    prepareScrolling([this](bool asked) {
+        // A desktop that asked the user shows the overlay once its dialog has gone.
+        if (asked)
+            QTimer::singleShot(kScrollStartDelayMs, this, [this] { begin(); });
+        else
+            begin();
+    });
+}
+
+void CaptureSession::prepareScrolling(std::function<void(bool asked)> then)
+{
+    if (m_scrollPrepared || !m_platform.input) return then(false);
+    auto synchronous = std::make_shared<bool>(true);
+    InputService* input = m_platform.input.get();
+    input->prepareScrolling([self = QPointer<CaptureSession>(this), input, then = std::move(then),
+                             synchronous](std::optional<QString> refusal) {
+        if (!self || self->m_finished) {
+            if (!refusal) input->endScrolling(); // nobody is left to scroll
+            return;
+        }
+        if (refusal) {
+            // A refusal stops here: no overlay, no capture.
+            self->fail(tr("Scrolling capture needs permission to scroll for you: %1").arg(*refusal), false);
+            return;
+        }
+        self->m_scrollPrepared = true;
+        then(!*synchronous);
+    });
+    *synchronous = false;
 }
 
 void CaptureSession::completeScroll(const PickSession::Result& pick)
@@ -51,6 +82,13 @@ void CaptureSession::scrollCapture(const Selection& selection, const FrozenDispl
         fail(tr("Scrolling capture failed."), true);
         return;
     }
+    // A command's capture asks the desktop now; a pick asked before its overlay.
+    prepareScrolling([this, selection, display, app](bool) { runScroll(selection, display, app); });
+}
+
+void CaptureSession::runScroll(const Selection& selection, const FrozenDisplay& display,
+                               const std::optional<QString>& app)
+{
     const double scale = display.scale();
     const Rect rect = selection.rect;
     QTimer::singleShot(kScrollStartDelayMs, this, [this, rect, display, app, scale] {
@@ -66,6 +104,7 @@ void CaptureSession::scrollCapture(const Selection& selection, const FrozenDispl
             const bool tooLow = capture->tooLow();
             const bool repeats = capture->repeats();
             capture->deleteLater();
+            m_platform.input->endScrolling();
             hidden.reset(); // our windows come back before any alert or preview
             if (onScrollProgress) onScrollProgress(0);
             if (repeats) {

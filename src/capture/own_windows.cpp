@@ -4,13 +4,18 @@
 
 namespace glimso {
 
-HiddenOwnWindows::HiddenOwnWindows(const Rect& area)
+bool HiddenOwnWindows::placesKnown()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+HiddenOwnWindows::HiddenOwnWindows(const Rect& area, bool placesKnown)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible()) continue;
         const QRect frame = window->frameGeometry();
-        if (!Rect(frame.x(), frame.y(), frame.width(), frame.height()).intersects(area)) continue;
+        if (placesKnown && !Rect(frame.x(), frame.y(), frame.width(), frame.height()).intersects(area)) continue;
         window->hide();
         m_hidden.emplace_back(window);
     }

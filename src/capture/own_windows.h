@@ -13,8 +13,11 @@ namespace glimso {
 // would turn over them instead of the application below. Shown again when this ends.
 class HiddenOwnWindows {
 public:
-    // Hides every visible top-level window of ours that overlaps `area` (global points).
-    explicit HiddenOwnWindows(const Rect& area);
+    // Hides every visible top-level window of ours that overlaps `area` (global points);
+    // every one where the windows' places are not known (Wayland tells a client none).
+    explicit HiddenOwnWindows(const Rect& area) : HiddenOwnWindows(area, placesKnown()) {}
+    HiddenOwnWindows(const Rect& area, bool placesKnown);
+    static bool placesKnown();
     ~HiddenOwnWindows();
     HiddenOwnWindows(const HiddenOwnWindows&) = delete;
     HiddenOwnWindows& operator=(const HiddenOwnWindows&) = delete;

@@ -2,8 +2,10 @@
 
 #include "core/geometry.h"
 
+#include <QString>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace glimso {
@@ -24,8 +26,25 @@ public:
     // on X11); callers measure the real shift.
     virtual void scrollWheel(Point at, int clicks) = 0;
     // Whether the pointer can be moved and the wheel turned for another application at all
-    // (Wayland lets no client do it).
+    // (a Wayland desktop gives it only through an interface of its own).
     virtual bool synthesizesInput() const { return true; }
+
+    // Whether scrollPoints is offered: the desktop hands a distance in points on to the
+    // application (wlroots' virtual pointer, as a touchpad would), rather than notches.
+    virtual bool scrollsByPoints() const { return false; }
+    // Scrolls the content under `at` by `points` (the pointer moves there first): positive
+    // shows what lies below. The application may still make more or less of it (foot
+    // multiplies by 3 and rounds to its lines); callers measure the real shift.
+    virtual void scrollPoints(Point at, double points) { (void)at, (void)points; }
+    // Gets ready to drive the pointer for a run, where the desktop asks the user first (the
+    // RemoteDesktop portal): `ready` gets nothing once it may, else why not (for the user,
+    // translated). It may be called before this returns. endScrolling lets go of what was
+    // taken; both are harmless where nothing is asked.
+    virtual void prepareScrolling(std::function<void(std::optional<QString> refusal)> ready) { ready(std::nullopt); }
+    virtual void endScrolling() {}
+    // Whether the pointer may show in pictures of the screen (wlroots draws a software
+    // pointer into its copies of an output), so that it must be kept off what is pictured.
+    virtual bool pointerShowsInPictures() const { return false; }
 
     // Roughly how far one notch moves content (GTK about 38, Qt and browsers 48 to 57).
     static constexpr double typicalPointsPerClick = 50;

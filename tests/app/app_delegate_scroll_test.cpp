@@ -42,7 +42,7 @@ TEST(AppDelegateScroll, WithoutSyntheticInputNothingStartsAndTheUserIsTold)
     c.delegate.openURLs({"glimso://scroll"});
     EXPECT_TRUE(pumpUntil([&] { return c.notices.size() >= 2; }, 5000));
     EXPECT_FALSE(c.delegate.sessionRunning());
-    EXPECT_EQ(c.notices, QStringList(2, "Scrolling capture is not available on Wayland yet."));
+    EXPECT_EQ(c.notices, QStringList(2, "Scrolling capture is not available on this desktop."));
 
     std::optional<DirectCaptureOutcome> outcome;
     DirectCapture request;
@@ -51,7 +51,7 @@ TEST(AppDelegateScroll, WithoutSyntheticInputNothingStartsAndTheUserIsTold)
     request.scroll = true;
     c.delegate.captureDirect(request, [&](const DirectCaptureOutcome& o) { outcome = o; });
     ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }, 5000));
-    EXPECT_EQ(outcome->error, "Scrolling capture is not available on Wayland yet.");
+    EXPECT_EQ(outcome->error, "Scrolling capture is not available on this desktop.");
     EXPECT_TRUE(screens.captures().empty());
 }
 

@@ -53,9 +53,6 @@ wl-paste --type image/png >"$out/clip.png"
 check "the copy landed: the clipboard holds it" same_pixels "$out/clip.png" "$out/grim.png" 100 40 400 300
 
 # What a Wayland client cannot do fails with its reason, and writes nothing.
-set +e; err=$(g capture --scroll --region 0,0,400,400 2>&1 >/dev/null); rc=$?; set -e
-expect_eq "a scrolling capture exits 1" "$rc" "1"
-expect_eq "and says why" "$err" "glimso: Scrolling capture is not available on Wayland yet."
 set +e; err=$(g capture --window 2>&1 >/dev/null); rc=$?; set -e
 expect_eq "a window capture exits 1 (no window is known)" "$rc" "1"
 expect_eq "only the region was saved to the folder" "$(files_in "$folder")" "1"

@@ -140,3 +140,75 @@ TEST_F(ScrollSessionTest, FailuresSayWhatHappened)
         EXPECT_EQ(t.input.pointerPosition(), kPointerBefore);
     }
 }
+
+// A desktop that asks the user before a run: a grant, at once or later, lets the run go on
+// and what it gave is let go afterwards; a refusal says so, and nothing is scrolled,
+// grabbed or written.
+TEST_F(ScrollSessionTest, TheDesktopsPermissionComesFirst)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> refusal;
+        std::optional<int> laterMs;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"granted at once", std::nullopt, std::nullopt},
+             {"granted once the user answered", std::nullopt, 200},
+             {"refused", QString("the request was declined."), 200},
+         }) {
+        SCOPED_TRACE(c.name);
+        ScrollSessionTest t;
+        t.input.answerScrolling(c.refusal, c.laterMs);
+        const QString path = t.folder.filePath("long.png");
+        const auto outcome = t.scroll(kViewport, path);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(t.input.scrollingPrepared(), 1);
+        EXPECT_EQ(t.finished, 1);
+        if (c.refusal) {
+            EXPECT_FALSE(outcome->ok);
+            EXPECT_EQ(outcome->error, "Scrolling capture needs permission to scroll for you: the request was declined.");
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_TRUE(t.input.scrolls().empty());
+            EXPECT_EQ(t.screens.captures().size(), 1u); // the freeze alone
+            EXPECT_EQ(t.input.scrollingEnded(), 0);
+        } else {
+            EXPECT_TRUE(outcome->ok) << outcome->error.toStdString();
+            EXPECT_TRUE(QFile::exists(path));
+            EXPECT_GE(t.input.scrollingEnded(), 1);
+        }
+        EXPECT_FALSE(t.keys.escapeGrabbed());
+    }
+}
+
+// From the tray or a URL the desktop is asked before the overlay: a refusal shows no
+// overlay at all.
+TEST_F(ScrollSessionTest, APickAsksBeforeItsOverlay)
+{
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "granted");
+        ScrollSessionTest t;
+        t.input.answerScrolling(refused ? std::optional<QString>("the request was declined.") : std::nullopt, 100);
+        CaptureSession session(*t.platform, t.detector, *t.settings);
+        std::optional<DirectCaptureOutcome> outcome;
+        session.onOutcome = [&](const DirectCaptureOutcome& o) { outcome = o; };
+        session.onFinish = [&] { ++t.finished; };
+        session.beginScroll();
+        EXPECT_TRUE(t.screens.captures().empty()); // nothing frozen while the desktop asks
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 2000 && t.finished == 0 && t.screens.captures().empty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (refused) {
+            EXPECT_EQ(t.finished, 1);
+            ASSERT_TRUE(outcome);
+            EXPECT_EQ(outcome->error, "Scrolling capture needs permission to scroll for you: the request was declined.");
+            EXPECT_TRUE(t.screens.captures().empty());
+        } else {
+            EXPECT_FALSE(t.screens.captures().empty()); // frozen for the overlay, once granted
+            session.cancel();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(t.finished, 1);
+            EXPECT_EQ(t.input.scrollingEnded(), 1); // given back with the cancelled pick
+        }
+    }
+}

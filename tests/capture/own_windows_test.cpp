@@ -23,3 +23,20 @@ TEST(HiddenOwnWindows, HidesOurWindowsOverTheAreaUntilItEnds)
     EXPECT_TRUE(beside.isVisible());
     EXPECT_FALSE(closed.isVisible()); // never shown, never shown by us
 }
+
+// Where the windows' places are not known (Wayland), every one of ours goes for the run.
+TEST(HiddenOwnWindows, AllOfThemWhereTheirPlacesAreNotKnown)
+{
+    QWidget over, beside;
+    over.setGeometry(100, 100, 200, 150);
+    beside.setGeometry(700, 100, 200, 150);
+    over.show();
+    beside.show();
+    {
+        HiddenOwnWindows hidden(Rect(250, 200, 300, 300), false);
+        EXPECT_FALSE(over.isVisible());
+        EXPECT_FALSE(beside.isVisible());
+    }
+    EXPECT_TRUE(over.isVisible());
+    EXPECT_TRUE(beside.isVisible());
+}

@@ -1,4 +1,4 @@
-// A stand-in for the desktop portal's screenshot call, for the wayland scripts' faults:
+// A stand-in for the desktop portal, for the wayland scripts: its screenshot call's faults,
 // it owns org.freedesktop.portal.Desktop on the session bus and answers Screenshot as the
 // file MODEFILE says at the moment of the call:
 //
@@ -15,6 +15,13 @@
 // made at once, bound shortcuts are written to MODEFILE.shortcuts ("ID TRIGGER" lines) and
 // taken as bound, and `org.glimso.FakePortal.Activate(s id)` presses one, as the desktop
 // would when its trigger is typed.
+//
+// And remote desktop (org.freedesktop.portal.RemoteDesktop, with ScreenCast's SelectSources
+// for its monitor): sessions are granted with one stream over the monitor MODEFILE.monitor
+// names ("WIDTH HEIGHT", 1920 1080 without it), a restore token, "glimso-test-token", or
+// refused at Start (response 1) when the mode is "remote-refuse". Every call and pointer
+// event is written to MODEFILE.remote, a line each: "SelectDevices TYPES PERSIST TOKEN",
+// "Start", "motion STREAM X Y", "axis DX DY", "discrete AXIS STEPS", "close".
 //
 // Prints "ready" once it owns the name.
 #include <QCoreApplication>
@@ -152,6 +159,168 @@ private:
     QString m_listFile;
 };
 
+struct IntPair {
+    int a = 0, b = 0;
+};
+Q_DECLARE_METATYPE(IntPair)
+QDBusArgument& operator<<(QDBusArgument& arg, const IntPair& p)
+{
+    arg.beginStructure();
+    arg << p.a << p.b;
+    arg.endStructure();
+    return arg;
+}
+const QDBusArgument& operator>>(const QDBusArgument& arg, IntPair& p)
+{
+    arg.beginStructure();
+    arg >> p.a >> p.b;
+    arg.endStructure();
+    return arg;
+}
+struct StreamEntry {
+    uint node = 0;
+    QVariantMap properties;
+};
+Q_DECLARE_METATYPE(StreamEntry)
+QDBusArgument& operator<<(QDBusArgument& arg, const StreamEntry& s)
+{
+    arg.beginStructure();
+    arg << s.node << s.properties;
+    arg.endStructure();
+    return arg;
+}
+const QDBusArgument& operator>>(const QDBusArgument& arg, StreamEntry& s)
+{
+    arg.beginStructure();
+    arg >> s.node >> s.properties;
+    arg.endStructure();
+    return arg;
+}
+
+// Writes one line of what the remote desktop was asked.
+class RemoteLog {
+public:
+    explicit RemoteLog(QString path) : m_path(std::move(path)) {}
+    void write(const QString& line) const
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::Append)) file.write((line + u'\n').toUtf8());
+    }
+
+private:
+    QString m_path;
+};
+
+// A session object: Close ends it.
+class FakeSession : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
+public:
+    FakeSession(QObject* parent, const RemoteLog* log) : QDBusAbstractAdaptor(parent), m_log(log) {}
+
+public slots:
+    void Close() { m_log->write(QStringLiteral("close")); }
+
+private:
+    const RemoteLog* m_log;
+};
+
+class FakeRemoteDesktopPortal : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.RemoteDesktop")
+    Q_PROPERTY(uint AvailableDeviceTypes READ availableDeviceTypes)
+    Q_PROPERTY(uint version READ version)
+public:
+    FakeRemoteDesktopPortal(QObject* parent, QString modeFile)
+        : QDBusAbstractAdaptor(parent), m_modeFile(std::move(modeFile)), m_log(m_modeFile + QStringLiteral(".remote"))
+    {
+    }
+    uint availableDeviceTypes() const { return 7; }
+    uint version() const { return 1; }
+
+public slots:
+    QDBusObjectPath CreateSession(const QVariantMap& options, const QDBusMessage& call)
+    {
+        const QString session = requestPath(call, options, QStringLiteral("session"));
+        auto* object = new QObject(this);
+        new FakeSession(object, &m_log);
+        QDBusConnection::sessionBus().registerObject(session, object, QDBusConnection::ExportAdaptors);
+        const QString path = requestPath(call, options);
+        respondLater(this, path, 0, {{QStringLiteral("session_handle"), session}});
+        return QDBusObjectPath(path);
+    }
+    QDBusObjectPath SelectDevices(const QDBusObjectPath&, const QVariantMap& options, const QDBusMessage& call)
+    {
+        m_log.write(QStringLiteral("SelectDevices %1 %2 %3")
+                        .arg(options.value(QStringLiteral("types")).toUInt())
+                        .arg(options.value(QStringLiteral("persist_mode")).toUInt())
+                        .arg(options.value(QStringLiteral("restore_token"), QStringLiteral("-")).toString()));
+        const QString path = requestPath(call, options);
+        respondLater(this, path, 0, {});
+        return QDBusObjectPath(path);
+    }
+    QDBusObjectPath Start(const QDBusObjectPath&, const QString&, const QVariantMap& options, const QDBusMessage& call)
+    {
+        m_log.write(QStringLiteral("Start"));
+        const QString path = requestPath(call, options);
+        if (mode() == QLatin1String("remote-refuse")) {
+            respondLater(this, path, 1, {});
+            return QDBusObjectPath(path);
+        }
+        IntPair size{1920, 1080};
+        QFile monitor(m_modeFile + QStringLiteral(".monitor"));
+        if (monitor.open(QIODevice::ReadOnly)) {
+            const QStringList words = QString::fromUtf8(monitor.readAll()).split(u' ', Qt::SkipEmptyParts);
+            if (words.size() == 2) size = {words[0].toInt(), words[1].toInt()};
+        }
+        const QList<StreamEntry> streams{
+            {77, {{QStringLiteral("position"), QVariant::fromValue(IntPair{0, 0})},
+                  {QStringLiteral("size"), QVariant::fromValue(size)}}}};
+        respondLater(this, path, 0,
+                     {{QStringLiteral("devices"), 2u},
+                      {QStringLiteral("streams"), QVariant::fromValue(streams)},
+                      {QStringLiteral("restore_token"), QStringLiteral("glimso-test-token")}});
+        return QDBusObjectPath(path);
+    }
+    void NotifyPointerMotionAbsolute(const QDBusObjectPath&, const QVariantMap&, uint stream, double x, double y)
+    {
+        m_log.write(QStringLiteral("motion %1 %2 %3").arg(stream).arg(x).arg(y));
+    }
+    void NotifyPointerAxis(const QDBusObjectPath&, const QVariantMap&, double dx, double dy)
+    {
+        m_log.write(QStringLiteral("axis %1 %2").arg(dx).arg(dy));
+    }
+    void NotifyPointerAxisDiscrete(const QDBusObjectPath&, const QVariantMap&, uint axis, int steps)
+    {
+        m_log.write(QStringLiteral("discrete %1 %2").arg(axis).arg(steps));
+    }
+
+private:
+    QString mode() const
+    {
+        QFile file(m_modeFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+    QString m_modeFile;
+    RemoteLog m_log;
+};
+
+// ScreenCast's SelectSources, which a remote desktop session takes for its monitors.
+class FakeScreenCastPortal : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.ScreenCast")
+public:
+    explicit FakeScreenCastPortal(QObject* parent) : QDBusAbstractAdaptor(parent) {}
+
+public slots:
+    QDBusObjectPath SelectSources(const QDBusObjectPath&, const QVariantMap& options, const QDBusMessage& call)
+    {
+        const QString path = requestPath(call, options);
+        respondLater(this, path, 0, {});
+        return QDBusObjectPath(path);
+    }
+};
+
 // What the test asks of the stand-in.
 class FakePortalControl : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -183,6 +352,11 @@ int main(int argc, char** argv)
     new FakeScreenshotPortal(&portal, modeFile);
     auto* shortcuts = new FakeShortcutsPortal(&portal, modeFile + QStringLiteral(".shortcuts"));
     new FakePortalControl(&portal, shortcuts);
+    qDBusRegisterMetaType<IntPair>();
+    qDBusRegisterMetaType<StreamEntry>();
+    qDBusRegisterMetaType<QList<StreamEntry>>();
+    new FakeRemoteDesktopPortal(&portal, modeFile);
+    new FakeScreenCastPortal(&portal);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                             QDBusConnection::ExportAdaptors)

@@ -313,3 +313,174 @@ TEST(ScrollCapture, LinesThatDifferOnlyInACounterAreFollowedToTheEnd)
     EXPECT_EQ(*out.image, d.content);
     d.expectGivenBack(area.center());
 }
+
+TEST(ScrollCaptureSteps, DistancesInPoints)
+{
+    // A sixteenth of the step first, within a sixteenth of the room at the scale.
+    EXPECT_EQ(ScrollCapture::firstPoints(300, 460, 1), 18);
+    EXPECT_EQ(ScrollCapture::firstPoints(300, 460, 2), 14);
+    EXPECT_EQ(ScrollCapture::firstPoints(48, 40, 1), 2);
+    EXPECT_EQ(ScrollCapture::firstPoints(1, 40, 1), 1);
+    // Exactly the step where a point moves a pixel; kept within the room.
+    EXPECT_EQ(ScrollCapture::pointsFor(1, 300, 460), 300);
+    EXPECT_EQ(ScrollCapture::pointsFor(2, 600, 960), 300);
+    EXPECT_EQ(ScrollCapture::pointsFor(2.85, 300, 460), 105);
+    EXPECT_EQ(ScrollCapture::pointsFor(3, 900, 460), 153);
+    EXPECT_EQ(ScrollCapture::pointsFor(0, 300, 460), 1);
+    // A quarter more, and a pixel or two.
+    EXPECT_EQ(ScrollCapture::pointsReach(100, 1, 1), 127);
+    EXPECT_EQ(ScrollCapture::pointsReach(300, 2, 2), 754);
+    // Below one repetition, down to one point.
+    EXPECT_EQ(ScrollCapture::pointsWithin(300, 1, 1, std::nullopt), 300);
+    EXPECT_EQ(ScrollCapture::pointsWithin(300, 1, 1, 150), 117);
+    EXPECT_LT(ScrollCapture::pointsReach(117, 1, 1), 150);
+    EXPECT_GE(ScrollCapture::pointsReach(118, 1, 1), 150);
+    EXPECT_EQ(ScrollCapture::pointsWithin(50, 1, 1, 150), 50);
+    EXPECT_EQ(ScrollCapture::pointsWithin(300, 3, 1, 4), 1);
+}
+
+TEST(ScrollCaptureSteps, ThePointerWaitsBesideTheArea)
+{
+    const Rect display(0, 0, 800, 600);
+    const Rect area(100, 50, 400, 500);
+    struct Case {
+        const char* name;
+        Rect area;
+        std::optional<Point> pointer;
+        std::optional<Point> expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"where it was, away from the area", area, Point{700, 20}, Point{700, 20}},
+             {"where it was, on another display", area, Point{-300, 20}, Point{-300, 20}},
+             {"on the area: right of it", area, Point{300, 300}, Point{564, 300}},
+             {"too near the area: right of it", area, Point{530, 300}, Point{564, 300}},
+             {"unknown: right of it", area, std::nullopt, Point{564, 300}},
+             {"no room right: left of it", Rect(300, 50, 480, 500), std::nullopt, Point{236, 300}},
+             {"no room beside: below", Rect(0, 0, 800, 400), std::nullopt, Point{400, 464}},
+             {"no room below: above", Rect(0, 200, 800, 400), std::nullopt, Point{400, 136}},
+             {"no room at all", display, Point{10, 10}, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScrollCapture::parkingPlace(c.area, display, c.pointer), c.expected);
+    }
+}
+
+std::vector<double> pointsOf(const FakeInputService& input)
+{
+    std::vector<double> points;
+    for (const auto& s : input.scrolls()) points.push_back(s.points);
+    return points;
+}
+
+// Where the desktop scrolls by points, the first scroll asks for a sixteenth of the step, and
+// the later ones for what moves 0.6 of the area: the step itself where a point moves a
+// point, less where the application multiplies. The page is joined row for row.
+TEST(ScrollCapture, ScrollsByPointsAndJoinsThePageToItsEnd)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        double pixelsPerPoint;
+        int lineRows;
+        std::vector<double> firstPoints;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a point a pixel", 1, 1, 1, {18, 300, 300, 300}},
+             {"scale 2", 2, 2, 1, {18, 300, 300, 300}},
+             {"a terminal that multiplies by 3 and moves by lines", 1, 3, 19, {18, 142, 97}},
+             {"a Qt scroll area, 6 pixels a point", 1, 6, 1, {18, 50, 50}},
+             {"a tall GTK 3 view, 10.4 pixels a point", 1, 10.4, 1, {18, 29, 29}},
+             {"an application that makes half of it", 1, 0.5, 1, {18, 600, 600}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        const Rect area(100, 50, 400, 500);
+        d.input.setScrollsByPoints(true);
+        d.setUpPage(area, 5000, 0, c.scale);
+        d.page->scrollByPoints(c.pixelsPerPoint, c.lineRows);
+        ScrollCapture capture(area, d.display(c.scale), d.services());
+        capture.waitMs = 0;
+        const Outcome out = d.run(capture);
+        ASSERT_TRUE(out.image);
+        EXPECT_FALSE(out.noOverlap);
+        EXPECT_TRUE(d.input.scrolls().front().clicks == 0);
+        const std::vector<double> points = pointsOf(d.input);
+        ASSERT_GE(points.size(), c.firstPoints.size());
+        EXPECT_EQ(std::vector<double>(points.begin(), points.begin() + long(c.firstPoints.size())), c.firstPoints);
+        // To the page's end, or 30 frames of it.
+        EXPECT_EQ(*out.image, d.content.copy(0, 0, d.content.width(), out.image->height()));
+        EXPECT_TRUE(out.frames == 30 || out.image->height() == 5000) << out.frames << " frames";
+        d.expectGivenBack(area.center());
+    }
+}
+
+TEST(ScrollCapture, ByPointsEscAfterTwoStepsKeepsTwoFramesAndAPageAtItsEndOne)
+{
+    const Rect area(100, 50, 400, 500);
+    {
+        SCOPED_TRACE("Esc after two steps");
+        Desk d;
+        d.input.setScrollsByPoints(true);
+        d.setUpPage(area, 5000, 0);
+        d.page->scrollByPoints(1);
+        ScrollCapture capture(area, d.display(), d.services());
+        capture.waitMs = 60;
+        Outcome out;
+        QEventLoop loop;
+        capture.onFrame = [&](int frames) {
+            out.frames = frames;
+            if (frames == 2) QTimer::singleShot(20, [&] { EXPECT_TRUE(d.keys.pressEscape()); });
+        };
+        capture.run([&](std::optional<QImage> image) {
+            out.image = std::move(image);
+            loop.quit();
+        });
+        loop.exec();
+        ASSERT_TRUE(out.image);
+        EXPECT_EQ(out.frames, 2);
+        EXPECT_EQ(d.screens.captures().size(), 2u);
+        EXPECT_EQ(*out.image, d.content.copy(0, 0, 400, 500 + 18));
+        d.expectGivenBack(area.center());
+    }
+    {
+        SCOPED_TRACE("at its end");
+        Desk d;
+        d.input.setScrollsByPoints(true);
+        d.setUpPage(area, 500, 0);
+        d.page->scrollByPoints(1);
+        ScrollCapture capture(area, d.display(), d.services());
+        capture.waitMs = 0;
+        const Outcome out = d.run(capture);
+        ASSERT_TRUE(out.image);
+        EXPECT_FALSE(out.noOverlap);
+        EXPECT_EQ(out.frames, 1);
+        EXPECT_EQ(*out.image, d.content);
+        d.expectGivenBack(area.center());
+    }
+}
+
+// Where the desktop draws the pointer into its pictures, the pointer waits beside the area
+// while they are taken and visits the centre only to scroll: none of it is in the page.
+TEST(ScrollCapture, ThePointerStaysOutOfThePictures)
+{
+    Desk d;
+    const Rect area(100, 50, 400, 500);
+    d.input.setScrollsByPoints(true);
+    d.input.setPointerShowsInPictures(true);
+    d.setUpPage(area, 2000, 0);
+    d.page->scrollByPoints(1);
+    d.page->showPointer();
+    d.input.setPointer(area.center()); // where the pick left it
+    ScrollCapture capture(area, d.display(), d.services());
+    capture.waitMs = 0;
+    const Outcome out = d.run(capture);
+    ASSERT_TRUE(out.image);
+    EXPECT_EQ(*out.image, d.content);
+    for (const auto& s : d.input.scrolls()) EXPECT_EQ(s.at, area.center());
+    const Point parked{564, 300};
+    ASSERT_FALSE(d.input.warps().empty());
+    EXPECT_EQ(d.input.warps().front(), parked);
+    EXPECT_EQ(d.input.warps().size(), d.input.scrolls().size() + 2); // once a scroll, and back at the end
+    EXPECT_EQ(d.input.pointerPosition(), area.center());
+    EXPECT_FALSE(d.keys.escapeGrabbed());
+}

@@ -1,14 +1,18 @@
 // A scrolling application for the x11 scroll checks: a scroll area showing the page of
 // page_test_support.h, so that a stitched capture can be compared with it row for row.
-// Prints "viewport X Y W H" (global pixels) whenever the viewport's place changes.
+// Prints "viewport X Y W H" (global pixels) whenever the viewport's place changes; with
+// --report-pointer also "pointer X Y" (in the viewport) whenever the pointer moves over it,
+// which is where a Wayland client learns the pointer's place.
 //
-//   glimso_scrolling_page [--rows N] [--width W] [--height H] [--repeat P] [--at X,Y] [--save FILE]
+//   glimso_scrolling_page [--rows N] [--width W] [--height H] [--repeat P] [--at X,Y]
+//                         [--report-pointer] [--save FILE]
 //
 // --repeat makes the rows repeat every P rows (a list of identical entries); --save writes
 // the page as an image file and exits.
 #include "scroll/page_test_support.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -20,9 +24,19 @@ namespace {
 
 class Page : public QWidget {
 public:
-    explicit Page(QImage image) : m_image(std::move(image)) { setFixedSize(m_image.size()); }
+    Page(QImage image, bool reportPointer) : m_image(std::move(image))
+    {
+        setFixedSize(m_image.size());
+        setMouseTracking(reportPointer);
+    }
 
 protected:
+    void mouseMoveEvent(QMouseEvent* event) override { report(event->position().toPoint()); }
+    // A pointer put there at once only enters.
+    void enterEvent(QEnterEvent* event) override
+    {
+        if (hasMouseTracking()) report(event->position().toPoint());
+    }
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
@@ -30,6 +44,12 @@ protected:
     }
 
 private:
+    void report(QPoint at)
+    {
+        at = mapTo(parentWidget(), at);
+        std::printf("pointer %d %d\n", at.x(), at.y());
+        std::fflush(stdout);
+    }
     QImage m_image;
 };
 
@@ -61,7 +81,7 @@ int main(int argc, char** argv)
     area.setFrameShape(QFrame::NoFrame);
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area.setWidget(new Page(page()));
+    area.setWidget(new Page(page(), args.contains("--report-pointer")));
     area.viewport()->setFixedSize(width, height);
     area.setFixedSize(width + area.verticalScrollBar()->sizeHint().width(), height);
     area.setWindowTitle("Glimso scrolling page");

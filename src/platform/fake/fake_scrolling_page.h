@@ -20,6 +20,13 @@ public:
     FakeScrollingPage(FakeScreenService& screens, FakeInputService& input, uint32_t displayId,
                       const Rect& viewport, QImage page, int pixelsPerClick);
 
+    // Scrolls by points too: `pixelsPerPoint` a point (the scale, times what the application
+    // multiplies by), moved by whole lines of `lineRows` with the rest carried to the next
+    // scroll, as a terminal does.
+    void scrollByPoints(double pixelsPerPoint, int lineRows = 1);
+    // Draws the pointer over the screen where the desktop puts it into its pictures.
+    void showPointer() { m_state->showPointer = true; }
+
     int position() const { return m_state->position; } // page row at the viewport's top
     void hang() { m_state->hung = true; }
     void close() { m_state->closed = true; }
@@ -30,6 +37,13 @@ private:
         QImage desktop;
         QRect viewport; // display pixels
         int pixelsPerClick = 0;
+        double pixelsPerPoint = 0;
+        int lineRows = 1;
+        double carried = 0; // pixels short of a whole line
+        bool showPointer = false;
+        FakeInputService* input = nullptr;
+        double scale = 1;
+        Point origin; // the display's
         int position = 0;
         bool hung = false;
         bool closed = false;

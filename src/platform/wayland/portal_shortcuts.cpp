@@ -96,6 +96,7 @@ std::optional<HotKeyService::Reference> PortalHotKeyService::registerHotKey(uint
 
 void PortalHotKeyService::unregisterHotKey(Reference reference)
 {
+    if (m_escape.release(reference)) return;
     if (m_registrations.erase(reference)) scheduleBind();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/hotkey_service.h"
+#include "platform/wayland/escape_grab.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -47,7 +48,11 @@ public:
     void setRefusalHandler(std::function<void(uint32_t id)> handler) override { m_refused = std::move(handler); }
     std::optional<Reference> registerHotKey(uint32_t keyCode, uint32_t modifiers, uint32_t id) override;
     void unregisterHotKey(Reference reference) override;
-    std::optional<Reference> grabEscape(std::function<void()>) override { return std::nullopt; }
+    // Escape through the layer shell, where the compositor has one (KWin).
+    std::optional<Reference> grabEscape(std::function<void()> pressed) override
+    {
+        return m_escape.grab(std::move(pressed));
+    }
     void describe(uint32_t id, const QString& text) override { m_descriptions[id] = text; }
 
 private slots:
@@ -77,6 +82,7 @@ private:
     QString m_session; // the bound session's handle, once the portal has made it
     int m_attempt = 0; // answers to an earlier attempt than this are stale
     bool m_bindScheduled = false;
+    EscapeGrabs m_escape;
 };
 
 } // namespace glimso

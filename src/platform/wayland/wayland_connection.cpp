@@ -2,6 +2,10 @@
 
 #include <wayland-client.h>
 
+#include <poll.h>
+#include <cerrno>
+#include <chrono>
+
 namespace glimso {
 
 WaylandConnection::~WaylandConnection()
@@ -41,6 +45,31 @@ std::optional<std::vector<std::string>> WaylandConnection::globalInterfaces()
     wl_registry_add_listener(connection.registry, &listener, &names);
     if (wl_display_roundtrip(connection.display) < 0) return std::nullopt;
     return names;
+}
+
+bool WaylandConnection::dispatchUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        while (wl_display_prepare_read(display) != 0)
+            if (wl_display_dispatch_pending(display) < 0) return false;
+        if (done()) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        wl_display_flush(display);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+        const int ready = left > 0 ? poll(&fd, 1, int(left)) : 0;
+        if (ready <= 0) {
+            wl_display_cancel_read(display);
+            if (ready < 0 && errno == EINTR) continue;
+            return false;
+        }
+        if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) return false;
+    }
+    return true;
 }
 
 } // namespace glimso

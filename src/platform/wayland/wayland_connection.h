@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     // Globals that came, went or changed since, and what the new ones say of themselves.
     // False when the connection broke.
     bool catchUp();
+    // Reads and dispatches events until `done` holds; false after `timeoutMs` or when the
+    // connection broke.
+    bool dispatchUntil(const std::function<bool()>& done, int timeoutMs);
 
     // The interfaces the compositor offers as globals, over a connection that comes and goes
     // at once; nothing when no compositor answers.

@@ -3,7 +3,7 @@
 #include "platform/accessibility_service.h"
 #include "platform/capture_access.h"
 #include "platform/hotkey_service.h"
-#include "platform/input_service.h"
+#include "platform/wayland/escape_grab.h"
 #include "platform/wayland/portal_grant.h"
 #include "platform/window_service.h"
 
@@ -13,7 +13,7 @@
 namespace glimso {
 
 // What Wayland keeps from a client: the other windows, the pointer outside our own
-// surfaces, synthetic input and global key grabs. These say so to the callers.
+// surfaces and global key grabs. These say so to the callers.
 
 // No window list: Wayland does not show a client the others.
 class WaylandWindowService : public WindowService {
@@ -34,24 +34,21 @@ public:
     AccessibleChain focusedElement(int, Deadline) override { return {}; }
 };
 
-// No global pointer and no synthetic scrolling.
-class WaylandInputService : public InputService {
-public:
-    std::optional<Point> pointerPosition() override { return std::nullopt; }
-    void warpPointer(Point) override {}
-    void scrollWheel(Point, int) override {}
-    bool synthesizesInput() const override { return false; }
-};
-
 // No global shortcuts: the desktop's own keyboard settings run `glimso open
-// glimso://capture` instead.
+// glimso://capture` instead. Escape alone can be taken where the layer shell is offered.
 class WaylandHotKeyService : public HotKeyService {
 public:
     void setPressHandler(std::function<void(uint32_t)>) override {}
     std::optional<Reference> registerHotKey(uint32_t, uint32_t, uint32_t) override { return std::nullopt; }
-    void unregisterHotKey(Reference) override {}
-    std::optional<Reference> grabEscape(std::function<void()>) override { return std::nullopt; }
+    void unregisterHotKey(Reference reference) override { m_escape.release(reference); }
+    std::optional<Reference> grabEscape(std::function<void()> pressed) override
+    {
+        return m_escape.grab(std::move(pressed));
+    }
     bool registersShortcuts() const override { return false; }
+
+private:
+    EscapeGrabs m_escape;
 };
 
 // Screen access is the portal's to give: missing once it refused, until it grants again.

@@ -6,9 +6,11 @@
 #include "platform/wayland/kwin_screen_service.h"
 #include "platform/wayland/kwin_windows.h"
 #include "platform/wayland/portal_permission.h"
+#include "platform/wayland/portal_remote_desktop.h"
 #include "platform/wayland/portal_screenshot.h"
 #include "platform/wayland/portal_shortcuts.h"
 #include "platform/wayland/wayland_desktop_services.h"
+#include "platform/wayland/wayland_input_service.h"
 #include "platform/wayland/wayland_screen_service.h"
 
 
@@ -64,7 +66,11 @@ void installWaylandServices(Platform& platform)
                                                  ? QStringLiteral("screens through KWin's screenshot interface")
                                                  : QStringLiteral("screens through the desktop portal"));
     if (platform.windows->listsWindows()) AppLog::info(QStringLiteral("platform"), QStringLiteral("windows listed by KWin"));
-    platform.input = std::make_unique<WaylandInputService>();
+    // wlroots lets a client have a pointer of its own, KWin one it trusts; elsewhere the
+    // portal may. GLIMSO_WAYLAND_INPUT=portal leaves the compositor's own aside (tests).
+    const bool portalInput = qEnvironmentVariable("GLIMSO_WAYLAND_INPUT") == QLatin1String("portal");
+    platform.input = std::make_unique<WaylandInputService>(
+        portalInput ? WaylandInputService::Connect{} : &VirtualPointer::connect, &PortalRemoteDesktop::offered);
     platform.captureAccess = std::make_unique<PortalCaptureAccess>(grant);
     // The desktop's shortcuts portal where it has one; else the user binds the command.
     if (PortalShortcuts::offered())
