@@ -48,37 +48,30 @@ stop_glimso; glimso_pid= # the cold runs start no resident
 png_size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
 elapsed_ms() { local s=$(date +%s%N); "$@" >/dev/null 2>&1; echo $(( ($(date +%s%N) - s) / 1000000 )); }
 
-printf '%-10s %-10s %22s %22s %8s\n' image size "glimso text ms (p90)" "tesseract ms (p90)" ratio
-for name in screen ui800 xterm; do
-  image=$out/$name.png
-  : >"$out/g.times"; : >"$out/t.times"
-  for ((i = 0; i < rounds; i++)); do
-    elapsed_ms "$glimso" text "$image" >>"$out/g.times"
-    elapsed_ms tesseract "$image" - >>"$out/t.times"
+# `glimso text` and `tesseract` on each image, interleaved, rounds times: medians and p90.
+compare_rounds() {
+  printf '%-10s %-10s %22s %22s %8s\n' image size "glimso text ms (p90)" "tesseract ms (p90)" ratio
+  for name in screen ui800 xterm; do
+    image=$out/$name.png
+    : >"$out/g.times"; : >"$out/t.times"
+    for ((i = 0; i < rounds; i++)); do
+      elapsed_ms "$glimso" text "$image" >>"$out/g.times"
+      elapsed_ms tesseract "$image" - >>"$out/t.times"
+    done
+    read -r gm gp < <(stats <"$out/g.times")
+    read -r tm tp < <(stats <"$out/t.times")
+    printf '%-10s %-10s %14s (%5s) %14s (%5s) %8s\n' "$name" "$(png_size "$image")" "$gm" "$gp" "$tm" "$tp" \
+      "$(awk -v g="$gm" -v t="$tm" 'BEGIN { printf "%.2f", g / t }')"
   done
-  read -r gm gp < <(stats <"$out/g.times")
-  read -r tm tp < <(stats <"$out/t.times")
-  printf '%-10s %-10s %14s (%5s) %14s (%5s) %8s\n' "$name" "$(png_size "$image")" "$gm" "$gp" "$tm" "$tp" \
-    "$(awk -v g="$gm" -v t="$tm" 'BEGIN { printf "%.2f", g / t }')"
-done
+}
+
+compare_rounds
 
 echo
 echo "warm through the resident (glimso text with a Glimso running, its engines started):"
 start_glimso "$out"
 for name in screen ui800 xterm; do "$glimso" text "$out/$name.png" >/dev/null 2>&1; done # engines up
-printf '%-10s %-10s %22s %22s %8s\n' image size "glimso text ms (p90)" "tesseract ms (p90)" ratio
-for name in screen ui800 xterm; do
-  image=$out/$name.png
-  : >"$out/g.times"; : >"$out/t.times"
-  for ((i = 0; i < rounds; i++)); do
-    elapsed_ms "$glimso" text "$image" >>"$out/g.times"
-    elapsed_ms tesseract "$image" - >>"$out/t.times"
-  done
-  read -r gm gp < <(stats <"$out/g.times")
-  read -r tm tp < <(stats <"$out/t.times")
-  printf '%-10s %-10s %14s (%5s) %14s (%5s) %8s\n' "$name" "$(png_size "$image")" "$gm" "$gp" "$tm" "$tp" \
-    "$(awk -v g="$gm" -v t="$tm" 'BEGIN { printf "%.2f", g / t }')"
-done
+compare_rounds
 stop_glimso; glimso_pid=
 
 echo

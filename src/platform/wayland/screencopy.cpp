@@ -79,32 +79,7 @@ struct Screencopy::State {
 
     // Reads and dispatches events until `done` holds; false after the time-out or when
     // the connection broke.
-    bool dispatchUntil(const std::function<bool()>& done)
-    {
-        wl_display* display = connection.display;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-        while (!done()) {
-            while (wl_display_prepare_read(display) != 0)
-                if (wl_display_dispatch_pending(display) < 0) return false;
-            if (done()) {
-                wl_display_cancel_read(display);
-                break;
-            }
-            wl_display_flush(display);
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now()).count();
-            pollfd fd{wl_display_get_fd(display), POLLIN, 0};
-            const int ready = left > 0 ? poll(&fd, 1, int(left)) : 0;
-            if (ready <= 0) {
-                wl_display_cancel_read(display);
-                if (ready < 0 && errno == EINTR) continue;
-                return false;
-            }
-            if (wl_display_read_events(display) < 0) return false;
-            if (wl_display_dispatch_pending(display) < 0) return false;
-        }
-        return true;
-    }
+    bool dispatchUntil(const std::function<bool()>& done) { return connection.dispatchUntil(done, kTimeoutMs); }
 };
 
 namespace {
