@@ -5,11 +5,8 @@
 
 #include <wayland-client.h>
 
-#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <cerrno>
-#include <chrono>
 #include <functional>
 #include <map>
 
