@@ -70,6 +70,11 @@ TEST(XdgOpen, ExitStatusesReadAsFailures)
 
 TEST(XdgOpen, TellsWhatTheOpenerSaidAndPassesTheArgumentUntouched)
 {
+#if defined(__SANITIZE_THREAD__)
+    // As for wl-copy: QProcess starts the opener from a vfork-like child that runs on this
+    // thread's memory before its exec, which the thread checker cannot follow.
+    GTEST_SKIP() << "a vfork-started opener confuses the thread checker";
+#endif
     QTemporaryDir dir;
     const QString folder = dir.filePath("my shots $(touch x) 'q'");
     const struct {
@@ -104,6 +109,11 @@ TEST(XdgOpen, TellsWhatTheOpenerSaidAndPassesTheArgumentUntouched)
 // been busy a while, and goes on running afterwards.
 TEST(XdgOpen, AnOpenerThatStaysIsASuccessAndIsLeftRunning)
 {
+#if defined(__SANITIZE_THREAD__)
+    // As for wl-copy: QProcess starts the opener from a vfork-like child that runs on this
+    // thread's memory before its exec, which the thread checker cannot follow.
+    GTEST_SKIP() << "a vfork-started opener confuses the thread checker";
+#endif
     QTemporaryDir dir;
     const QString program = standIn(dir, "stays", "sleep 2\ntouch \"$(dirname \"$0\")/still-ran\"\nexit 4");
     const Outcome outcome = openWith(program, QUrl::fromLocalFile(dir.path()), 1);
