@@ -72,7 +72,9 @@ expect_eq "through the resident: a relative path" "$(cd "$(dirname "$sample")" &
 set +e; out=$(g text "$test_home/notes.png" 2>&1); rc=$?; set -e
 expect_eq "through the resident: no image, exit 2" "$rc" "2"
 check "through the resident: says so" grep -q "^glimso: not an image: " <<<"$out"
-strace -f -qq -e trace=openat -o "$test_home/trace" "$GLIMSO_BIN" text "$sample" >"$test_home/traced.txt"
+# (The leak checker of a sanitizer build cannot run under ptrace.)
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  strace -f -qq -e trace=openat -o "$test_home/trace" "$GLIMSO_BIN" text "$sample" >"$test_home/traced.txt"
 expect_eq "the traced command printed the text" "$(cat "$test_home/traced.txt")" "$all"
 check "and never opened the module" sh -c "! grep -q 'glimso_app.so' '$test_home/trace'"
 kill $resident; wait $resident 2>/dev/null || true
